@@ -1,0 +1,4 @@
+// Almost locked and almost hidden sets of the grid, enumerated on every pass.
+#pragma once
+
+void find_all_als();

@@ -1,0 +1,11 @@
+// Candidates assumed true or false, honoured by every exact-cover evaluation.
+#pragma once
+
+#include "engine/core_types.h"
+
+extern NodeBitset g_mark_on_bits;   // assumed true
+extern NodeBitset g_mark_off_bits;  // assumed false
+extern int g_assume_flags;          // 0x1 some false, 0x2 some true
+
+void reset_assumptions();
+void toggle_assumption(int row, int col, int digit);

@@ -1,0 +1,18 @@
+// The edit buffer of logic paths.
+#pragma once
+
+#include "engine/core_types.h"
+
+extern int g_npaths;
+extern int g_cur_path;
+extern SetBitset* g_truth_bits;   // the current truths
+extern SetBitset* g_link_bits;    // the current links
+extern SetBitset g_work_truths;
+extern SetBitset g_work_links;
+
+void reset_edit_buffer();
+void new_path(int flag);
+void append_working_as_path(int path, int keep);
+void cleanup_edit_buffer();
+// The cover group that path shows (0 when the path does not exist).
+int path_shown_item(int path);

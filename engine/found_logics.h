@@ -1,0 +1,6 @@
+// Found-logic list, virtual set 324 and the Chaos search.
+#pragma once
+
+void build_v_set();
+void clear_v_set();
+int run_chaos();

@@ -1,0 +1,4 @@
+// The logic-panel commands.
+#pragma once
+
+int logic_command(int command);

@@ -1,0 +1,20 @@
+// The statistics panel beside the picture: eleven rows of label and value, written on the worker
+// and shown by the GUI on notification channel 104.
+#pragma once
+#include "engine/core_types.h"
+
+constexpr int STATS_ROWS = 11;
+constexpr int STATS_WIDTH = 40;
+
+extern char g_stats_labels[STATS_ROWS][STATS_WIDTH];
+extern char g_status_texts[STATS_ROWS][STATS_WIDTH];
+extern int g_stats_mode;     // 0x1 values written, 0x2 labels written, 0x4 set on every load
+extern u8 g_can_highlight[NCANDS];
+extern int g_search_count, g_dup_count, g_reject_count, g_subpath_count;
+
+// Mode 0 edit, 1 search, 2 generator. Writes and announces the labels when the mode changes.
+void set_stats_labels(int mode);
+void format_status_texts(int mode);
+void clear_candidate_highlights();
+// Forgets the label mode last written, so the next set_stats_labels writes again.
+void reset_stats_label_mode();

@@ -1,0 +1,17 @@
+#include "engine/window_words.h"
+
+int g_logic_mode = LM_SET_EDIT;
+int g_cursor_mode;
+int g_display_flags;
+int g_show_flags;
+int g_show_flags2;
+int g_filter;
+int g_filter_digit;
+const char* const g_filter_names[5] = {"Cell", "Hatch", "Hide", "Truth", "None"};
+int g_maker_type;
+int g_run_flag;
+int g_library_mode;
+int g_list_sel;
+char g_cmd_arg[260];
+int g_new_puzzle_file;
+int g_ui_level = 2;

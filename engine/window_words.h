@@ -1,0 +1,35 @@
+// Words that the main window writes and the engine reads (mode words, display and show options,
+// filters, maker type). Defined in the core so that the engine and its tests run without windows.
+#pragma once
+
+// g_logic_mode bits.
+constexpr int LM_LOG_EDITS = 0x10;
+constexpr int LM_VIRTUAL_SETS = 0x200;
+constexpr int LM_SHOW_ALS = 0x800;
+constexpr int LM_LINK_BARS_ELIMS = 0x1000;
+constexpr int LM_SET_EDIT = 0x8000;
+constexpr int LM_STRONG_LINKS = 0x80000;
+constexpr int LM_AURS = 0x400000;
+constexpr int LM_FAVOUR_ELIMS = 0x1000000;
+constexpr int LM_SKIP_BOX_LINE = 0x2000000;
+constexpr int LM_CAND_EDIT = 0x4000000;
+constexpr int LM_COVER_VIEW = 0x8000000;
+constexpr int LM_IGNORE_SINGLES = 0x10000000;
+constexpr int LM_AUTO_LINKS = 0x20000000;
+constexpr int LM_MODE_CLEAR = (int)0xf3ff7fff;  // clears set-edit, candidate-edit and view mode
+
+extern int g_logic_mode;
+extern int g_cursor_mode;      // what a set-edit click toggles: 0 truth, 1 link
+extern int g_display_flags;
+extern int g_show_flags;
+extern int g_show_flags2;
+extern int g_filter;
+extern int g_filter_digit;
+extern const char* const g_filter_names[5];
+extern int g_maker_type;
+extern int g_run_flag;
+extern int g_library_mode;
+extern int g_list_sel;
+extern char g_cmd_arg[260];
+extern int g_new_puzzle_file;
+extern int g_ui_level;

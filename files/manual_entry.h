@@ -1,0 +1,4 @@
+// Manual puzzle entry.
+#pragma once
+
+void run_puzzle_entry(int fresh);

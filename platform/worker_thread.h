@@ -1,0 +1,15 @@
+// The worker thread: started once by the GUI, stopped cooperatively and joined at exit.
+#pragma once
+#include <atomic>
+
+extern std::atomic<int> g_worker_started;  // 1 once the worker has entered engine_main
+extern std::atomic<int> g_quit;            // 1: every wait loop of the worker ends; engine_main returns
+
+// op 1: start the worker and wait at most 500 ms for it to run; 0, or -1 when it could not be
+// created or did not start in time. op 2: ask it to quit (g_quit, g_stop) and join it; 0.
+// Suspend and resume (ops 3, 4) are not needed: the engine exclusion replaces them. Others: -1.
+int thread_control(int op);
+void worker_main();
+int is_worker_thread();
+void log_thread_value(const char* text, int value);
+void sleep_ms(int ms);

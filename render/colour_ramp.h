@@ -1,0 +1,4 @@
+// The colour ramp.
+#pragma once
+
+void build_colour_ramp(int scheme);

@@ -1,0 +1,7 @@
+// The worker's wait step: polls the request words, redraws when anything shown changed, and
+// returns the next command code.
+#pragma once
+
+// Mode 0 waits for a command; modes 1 and 3 draw one picture and return 0.
+int run_view_loop(int mode);
+void reset_after_load();

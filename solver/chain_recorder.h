@@ -1,0 +1,4 @@
+// The chain recorder.
+#pragma once
+
+extern int g_chaining;

@@ -1,0 +1,4 @@
+// The step solver.
+#pragma once
+
+int solve_puzzle(int mode);

@@ -1,0 +1,6 @@
+// Stand-in until this part is built: the least that keeps the engine loop running.
+#include "engine/found_logics.h"
+
+void build_v_set() {}
+void clear_v_set() {}
+int run_chaos() { return 1; }

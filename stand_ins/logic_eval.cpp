@@ -1,0 +1,7 @@
+// Stand-in until this part is built: the least that keeps the engine loop running.
+#include "engine/logic_eval.h"
+
+u8 g_result_mark[NCANDS];
+int g_nelims;
+int g_nassigns;
+int g_nperms_found;

@@ -1,0 +1,4 @@
+// Stand-in until this part is built: the least that keeps the engine loop running.
+#include "files/manual_entry.h"
+
+void run_puzzle_entry(int) {}

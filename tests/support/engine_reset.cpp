@@ -1,0 +1,72 @@
+#include "engine_reset.h"
+
+#include <cstring>
+
+#include "engine/assumptions.h"
+#include "engine/candidate_model.h"
+#include "engine/candidate_nodes.h"
+#include "engine/edit_buffer.h"
+#include "engine/requests.h"
+#include "engine/status_texts.h"
+#include "engine/window_words.h"
+#include "fake_window_ops.h"
+#include "files/settings.h"
+#include "solver/grid_eval.h"
+
+void reset_engine_state() {
+  memset(g_can_state, 0, sizeof g_can_state);
+  memset(g_digit_grid, 0, sizeof g_digit_grid);
+  memset(g_cell_colour, 0, sizeof g_cell_colour);
+  memset(g_digit_marks, 0, sizeof g_digit_marks);
+  memset(g_check_mark, 0, sizeof g_check_mark);
+  g_grid_status = 0;
+  reset_assumptions();
+  g_job = 0;
+  g_pending_cmd = 0;
+  g_pending_arg = 0;
+  g_reload = 0;
+  g_posted_key = 0;
+  g_key_mods = 0;
+  g_assume_pick = 0;
+  g_last_request = 0;
+  g_stop = 1;
+  g_dirty = 0;
+  g_morph_state = 0;
+  g_clear_frame_request = 0;
+  g_view_item = 0;
+  g_logic_mode = LM_SET_EDIT;
+  g_display_flags = 0;
+  g_show_flags = g_show_flags2 = 0;
+  g_filter = 0;
+  g_options = OptionsRecord{};
+  g_solution_known = 0;
+  reset_edit_buffer();
+  reset_stats_label_mode();
+  g_stats_mode = 0;
+  g_fake_windows.clear();
+}
+
+void load_puzzle_candidates(const char* puzzle) {
+  for (int cell = 0; cell < NCELLS; cell++) {
+    char ch = puzzle[cell];
+    g_digit_grid[cell] = (ch >= '1' && ch <= '9') ? (u8)(ch - '0') : 0;
+  }
+  load_grid_states();
+  for (int cell = 0; cell < NCELLS; cell++) {
+    int g = g_digit_grid[cell];
+    if (!g) continue;
+    int row = cell / 9, col = cell % 9, box = cell_box(row, col);
+    for (int other = 0; other < NCELLS; other++) {
+      int r = other / 9, c = other % 9;
+      if (other == cell || g_digit_grid[other]) continue;
+      if (r == row || c == col || cell_box(r, c) == box) g_can_state[can_index(r, c, g - 1)] = 0;
+    }
+  }
+}
+
+void rebuild_candidate_model() {
+  init_candidate_nodes();
+  build_set_records();
+  make_all_links();
+  prepare_candidates();
+}

@@ -1,0 +1,32 @@
+// Recording stand-ins for the window operations: tests assert what the core asked of the windows.
+#pragma once
+#include <mutex>
+#include <string>
+#include <vector>
+
+struct LoggedLine {
+  std::string text;
+  int style;
+};
+
+struct WindowCall {
+  std::string name;
+  int a, b;
+};
+
+struct FakeWindows {
+  std::mutex lock;
+  std::vector<LoggedLine> log;
+  std::vector<WindowCall> calls;
+  int confirm_reply = 0;     // answer of confirm_bad_links
+  int case_number = -1;      // answer of load_case_dialog (0-based), -1 leaves g_puzzle_num
+  int close_requests = 0;
+
+  void clear();
+  // All logged text joined, for substring checks.
+  std::string log_text();
+  bool logged(const std::string& text, int style = -1);
+  int count(const std::string& call_name);
+};
+
+extern FakeWindows g_fake_windows;
