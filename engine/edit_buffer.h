@@ -9,6 +9,8 @@ extern SetBitset* g_truth_bits;   // the current truths
 extern SetBitset* g_link_bits;    // the current links
 extern SetBitset g_work_truths;
 extern SetBitset g_work_links;
+extern SetBitset g_saved_truths;   // the other side of "Swap path/base"
+extern SetBitset g_saved_links;
 
 void reset_edit_buffer();
 void new_path(int flag);

@@ -15,3 +15,5 @@ int g_list_sel;
 char g_cmd_arg[260];
 int g_new_puzzle_file;
 int g_ui_level = 2;
+int g_vset_mode;
+u16 g_ncand_truth;

@@ -1,6 +1,7 @@
 // Words that the main window writes and the engine reads (mode words, display and show options,
 // filters, maker type). Defined in the core so that the engine and its tests run without windows.
 #pragma once
+#include "engine/core_types.h"
 
 // g_logic_mode bits.
 constexpr int LM_LOG_EDITS = 0x10;
@@ -33,3 +34,5 @@ extern int g_list_sel;
 extern char g_cmd_arg[260];
 extern int g_new_puzzle_file;
 extern int g_ui_level;
+extern int g_vset_mode;      // virtual-set mode, low nibble 1 to 4
+extern u16 g_ncand_truth;    // solver window's truth-size check boxes, bits 1 to 8

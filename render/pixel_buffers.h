@@ -3,6 +3,10 @@
 
 extern int g_board_colour;
 extern float g_tilt_scale;
+extern int g_view_flags;                      // view flags of the renderer, saved per puzzle
+extern float g_zoom;                          // 3D zoom
+extern float g_angle_a, g_angle_b, g_angle_c; // 3D rotation and view value
+extern int g_pointer_x, g_pointer_y;          // pointer position in panel pixels
 
 void init_view();
 void init_palette();

@@ -5,6 +5,8 @@ int g_npaths;
 int g_cur_path;
 SetBitset g_work_truths;
 SetBitset g_work_links;
+SetBitset g_saved_truths;
+SetBitset g_saved_links;
 SetBitset* g_truth_bits = &g_work_truths;
 SetBitset* g_link_bits = &g_work_links;
 

@@ -3,6 +3,10 @@
 
 int g_board_colour = 0xECEAD8;
 float g_tilt_scale = 1.0f;
+int g_view_flags;
+float g_zoom = 1.0f;
+float g_angle_a, g_angle_b, g_angle_c;
+int g_pointer_x, g_pointer_y;
 
 void init_view() {}
 void init_palette() {}
