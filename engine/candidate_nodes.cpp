@@ -55,18 +55,32 @@ int makelink(CandidateNode* a, CandidateNode* b, int i, int j, int plane) {
   return 1;
 }
 
+// Partners come from the open members of the candidate's four sets (build_set_records has run),
+// sorted by partner index and then by plane, which is the order a pairwise walk would give.
 void make_all_links() {
   for (int i = 0; i < NCANDS; i++) {
     if (!(g_can_state[i] & 0x02)) continue;
     CandidateNode* a = &g_can_node[i];
-    for (int j = i + 1; j < NCANDS; j++) {
-      if (!(g_can_state[j] & 0x02)) continue;
-      CandidateNode* b = &g_can_node[j];
-      bool same_digit = a->digit == b->digit;
-      if (same_digit && a->row == b->row) makelink(a, b, a->row, a->digit, 0);
-      if (same_digit && a->column == b->column) makelink(a, b, a->column, a->digit, 1);
-      if (a->row == b->row && a->column == b->column) makelink(a, b, a->row, a->column, 2);
-      if (same_digit && a->box == b->box) makelink(a, b, a->box, a->digit, 3);
+    int partner[4 * 9], plane[4 * 9], n = 0;
+    for (int k = 0; k < 4; k++) {
+      const SetRecord& rec = g_set_rec[a->set[k]];
+      for (int m = 0; m < rec.nopen; m++) {
+        int j = rec.open_member[m];
+        if (j <= i) continue;
+        int at = n++;
+        while (at > 0 && (partner[at - 1] > j || (partner[at - 1] == j && plane[at - 1] > k))) {
+          partner[at] = partner[at - 1];
+          plane[at] = plane[at - 1];
+          at--;
+        }
+        partner[at] = j;
+        plane[at] = k;
+      }
+    }
+    for (int m = 0; m < n; m++) {
+      CandidateNode* b = &g_can_node[partner[m]];
+      int set_id = a->set[plane[m]];
+      makelink(a, b, set_id % 81 / 9, set_id % 9, plane[m]);
     }
   }
 }

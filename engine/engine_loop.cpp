@@ -236,6 +236,14 @@ EngineNext engine_dispatch(int code, int* singles_mask) {
   return NEXT_PASS;
 }
 
+EngineNext engine_after_wait(int code, int* singles_mask) {
+  if (g_reload == 1) {
+    *singles_mask = 0;
+    return NEXT_LOAD;
+  }
+  return engine_dispatch(code, singles_mask);
+}
+
 void engine_main() {
   EngineLockGuard held;
   engine_startup();
@@ -251,8 +259,7 @@ void engine_main() {
         code = run_view_loop(0);
       }
       if (g_quit) break;
-      if (g_reload == 1) break;
-      next = engine_dispatch(code, &singles_mask);
+      next = engine_after_wait(code, &singles_mask);
     }
   }
 }

@@ -16,3 +16,5 @@ void engine_pass(int singles_mask);
 enum EngineNext { NEXT_PASS, NEXT_WAIT, NEXT_LOAD };
 // Carries out the command code; *singles_mask receives the planes forced for the next pass.
 EngineNext engine_dispatch(int code, int* singles_mask);
+// After the wait step: a load request (g_reload == 1) wins over any code.
+EngineNext engine_after_wait(int code, int* singles_mask);
