@@ -139,13 +139,20 @@ int read_puzzle_index() {
   check_file_version(h);
   g_puzzle_count = h.count;
   char* pool = g_title_pool + 1;  // g_title_pool[0] stays the empty title
+  constexpr int RUN = 32;          // entries read at a time
+  static u8 run[RUN * ENTRY_SIZE];
+  long have_from = -1, have = 0;   // entries in run: from have_from, bytes have
   for (int i = 0; i < h.count; i++) {
-    u8 image[ENTRY_HEADER_SIZE];
+    if (i >= have_from + RUN || have_from < 0) {
+      have_from = i;
+      have = read_at(fd, entry_offset(i), run, (long)RUN * ENTRY_SIZE);
+    }
+    long at = (i - have_from) * (long)ENTRY_SIZE;
     EntryHeader e;
     const char* title = NO_PUZZLE_TITLE;
     u32 flags = 0;
-    if (read_at(fd, entry_offset(i), image, ENTRY_HEADER_SIZE) == ENTRY_HEADER_SIZE) {
-      decode_entry_header(image, &e);
+    if (have >= at + ENTRY_HEADER_SIZE) {
+      decode_entry_header(run + at, &e);
       if (e.marker == ENTRY_MARKER) {
         title = e.title;
         flags = e.flags;

@@ -248,9 +248,13 @@ TEST_F(EntryOps, AnyFailedWriteLeavesTheFileAsItWas) {
       else if (k == writes + 1) g_io_faults.fail_fsync = 1;
       else g_io_faults.fail_rename = 1;
       g_fake_windows.clear();
+      g_puzzle_count = 6;
+      g_puzzle_case = 3;
       int result = op.run();
       g_io_faults = IoFaults{};
       EXPECT_EQ(result, op.failure);
+      EXPECT_EQ(g_puzzle_count, 6);
+      EXPECT_EQ(g_puzzle_case, 3);
       EXPECT_GE(error_lines(), 1);
       EXPECT_EQ(read_bytes(op.target), before);
       EXPECT_EQ(read_bytes(file), original);

@@ -81,7 +81,8 @@ std::vector<RawEntry> numbered_entries(int n) {
   std::vector<RawEntry> v;
   for (int i = 0; i < n; i++) {
     RawEntry e;
-    e.title = "P" + std::to_string(i);
+    e.title = std::to_string(i);
+    e.title.insert(e.title.begin(), 'P');
     e.id = 1000 + i;
     e.seed = (u8)i;
     v.push_back(e);
