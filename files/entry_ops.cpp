@@ -314,10 +314,8 @@ int paste_puzzle_entries(int n) {
   int count = src.header.count, pasted = copy.header.count;
   int m = n < count ? n : count;
   int new_count = count + pasted;
-  const char* refusal = nullptr;
   if (new_count > MAX_PUZZLES) log_file_limit();
-  else if (pasted == 0) refusal = "Nothing to paste\n";
-  if (refusal) log_message(refusal, 4);
+  else if (pasted == 0) log_message("Nothing to paste\n", 4);
   Rewrite rw;
   bool ok = new_count <= MAX_PUZZLES && pasted > 0;
   if (ok && !rewrite_begin(&rw, src.path)) {

@@ -7,8 +7,6 @@
 #include <cstring>
 
 #include "engine/candidate_model.h"
-#include "engine/edit_buffer.h"
-#include "engine/engine_loop.h"
 #include "engine/log_format.h"
 #include "engine/window_ops.h"
 #include "engine/window_words.h"

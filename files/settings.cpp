@@ -1,6 +1,5 @@
 #include "files/settings.h"
 
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <cstdio>
