@@ -9,6 +9,7 @@ int g_filter;
 int g_filter_digit;
 const char* const g_filter_names[5] = {"Cell", "Hatch", "Hide", "Truth", "None"};
 int g_maker_type;
+int g_custom_colour;
 int g_run_flag;
 int g_library_mode;
 int g_list_sel;

@@ -28,6 +28,7 @@ extern int g_filter;
 extern int g_filter_digit;
 extern const char* const g_filter_names[5];
 extern int g_maker_type;
+extern int g_custom_colour;   // custom grid colour 0xRRGGBB, mirrored in the settings file
 extern int g_run_flag;
 extern int g_library_mode;
 extern int g_list_sel;

@@ -2,6 +2,7 @@
 #pragma once
 
 extern int g_board_colour;
+extern int g_colour_intensity;                // 130 to 230, 205 by default
 extern float g_tilt_scale;
 extern int g_view_flags;                      // view flags of the renderer, saved per puzzle
 extern float g_zoom;                          // 3D zoom

@@ -10,5 +10,6 @@ int g_saved_ncover;
 int g_saved_diag_state;
 i16 g_saved_base_ids[100];
 i16 g_saved_cover_ids[100];
+int g_diag_saved_ok;
 
 void clear_accumulated_marks() { memset(g_mark_acc, 0, sizeof g_mark_acc); }

@@ -2,6 +2,7 @@
 #include "render/pixel_buffers.h"
 
 int g_board_colour = 0xECEAD8;
+int g_colour_intensity = 205;
 float g_tilt_scale = 1.0f;
 int g_view_flags;
 float g_zoom = 1.0f;

@@ -1,0 +1,86 @@
+// The dump file: started afresh on the first append of a run, appended to afterwards, one
+// failure report per run, and whole lines from two threads.
+#include <filesystem>
+#include <thread>
+
+#include "support/fake_window_ops.h"
+#include "files/dump_file.h"
+#include "files/file_io.h"
+#include "temp_home.h"
+
+namespace {
+
+class DumpFile : public TempHome {
+ protected:
+  std::string text(const char* name) {
+    Bytes b = read_bytes(at(name));
+    return std::string(b.begin(), b.end());
+  }
+};
+
+TEST_F(DumpFile, FirstAppendOfARunReplacesTheOldFile) {
+  write_bytes(at("mdump.txt"), Bytes{'o', 'l', 'd', '\n'});
+  append_dump_text("one", 0);
+  append_dump_text(" two", 1);
+  dump_append("three\n");
+  append_dump_text(nullptr, 1);
+  EXPECT_EQ(text("mdump.txt"), "one two\nthree\n");
+  close_dump_files();  // a new run
+  append_dump_text("again", 1);
+  EXPECT_EQ(text("mdump.txt"), "again\n");
+}
+
+TEST_F(DumpFile, SolverFileStartsAfreshAfterANullText) {
+  append_solver_text("a");
+  append_solver_text("b");
+  EXPECT_EQ(text("solver.txt"), "a\nb\n");
+  append_solver_text(nullptr);
+  append_solver_text("c");
+  EXPECT_EQ(text("solver.txt"), "c\n");
+}
+
+TEST_F(DumpFile, FailureIsReportedOnceAndLaterAppendsDoNothing) {
+  std::filesystem::create_directory(at("mdump.txt"));  // cannot be made a file
+  append_dump_text("x", 1);
+  append_dump_text("y", 1);
+  EXPECT_EQ(error_lines(), 1);
+  EXPECT_TRUE(g_fake_windows.logged("Can't open dumpfile\n", 3));
+
+  std::filesystem::remove(at("mdump.txt"));
+  close_dump_files();
+  append_dump_text("kept", 1);
+  g_io_faults.write_fail_at = 1;
+  append_dump_text("lost", 1);
+  append_dump_text("lost too", 1);
+  EXPECT_TRUE(g_fake_windows.logged("Can't write dumpfile\n", 3));
+  EXPECT_EQ(text("mdump.txt"), "kept\n");
+}
+
+TEST_F(DumpFile, LinesFromTwoThreadsNeverInterleave) {
+  auto writer = [](char mark) {
+    std::string line(60, mark);
+    for (int i = 0; i < 300; i++) {
+      append_dump_text(line.substr(0, 30).c_str(), 0);
+      append_dump_text(line.substr(30).c_str(), 1);
+    }
+  };
+  // Each line is written in two appends; the lock keeps each append whole.
+  std::thread a(writer, 'a'), b(writer, 'b');
+  a.join();
+  b.join();
+  std::string all = text("mdump.txt");
+  EXPECT_EQ(all.size(), 2u * 300u * 61u);
+  size_t runs = 0;
+  for (size_t i = 0; i < all.size();) {
+    size_t j = all.find_first_not_of(all[i], i);
+    if (j == std::string::npos) j = all.size();
+    if (all[i] != '\n') {
+      EXPECT_EQ((j - i) % 30, 0u) << "at " << i;
+    }
+    runs++;
+    i = j;
+  }
+  EXPECT_GT(runs, 0u);
+}
+
+}  // namespace
