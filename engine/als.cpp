@@ -1,9 +1,14 @@
 #include "engine/als.h"
 
+#include <cstdio>
+
 #include "engine/bits.h"
 #include "engine/candidate_model.h"
 #include "engine/candidate_nodes.h"
+#include "engine/edit_buffer.h"
 #include "engine/log_format.h"
+#include "engine/set_notation.h"
+#include "engine/window_ops.h"
 
 i16 g_als_list[MAX_ALS][9];
 u8 g_als_size[MAX_ALS];
@@ -116,4 +121,20 @@ int find_all_als() {
     }
   }
   return g_nals;
+}
+
+void list_als_as_paths() {
+  if (g_nals == 0) return;
+  for (int unit = 0; unit < ALS_UNITS; unit++) {
+    const AlsUnit& u = g_als_unit[unit];
+    for (int a = u.first; a < u.first + u.count && a < g_nals; a++) {
+      for (int j = 0; j < g_als_size[a]; j++) {
+        char name[12];
+        snprintf(name, sizeof name, "%s ", set_name_lower(g_als_list[a][j]).s);
+        log_message(name, unit % 9 & 3);
+      }
+      log_message("\n", 0);
+      add_path_from_lists(g_als_list[a], nullptr, g_als_size[a], 0, 0);
+    }
+  }
 }

@@ -45,3 +45,7 @@ int find_all_als();
 // Appends the entries of unit (0..53) whose m (at most 9) member sets are listed with their
 // positions; group is unit / 9. A unit or m out of range adds nothing.
 void enumerate_als_in_unit(int unit, const int* sets, const int* positions, int m, int group);
+// Logs every entry unit by unit (its members' link names, each followed by a blank, in the style
+// of the unit's index within its group & 3, then "\n") and stores its members as the truths of a
+// new path without links. Does nothing when the table is empty.
+void list_als_as_paths();

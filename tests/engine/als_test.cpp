@@ -200,6 +200,20 @@ TEST(AlmostLockedSets, SmallGrids) {
   }
 }
 
+TEST(AlmostLockedSets, ListingNamesEveryEntry) {
+  craft_grid({{0, 0, {1, 2}}, {0, 1, {2, 3}}, {4, 4, {5, 6}}, {4, 6, {6, 7}}});
+  ASSERT_EQ(find_all_als(), 2);
+  g_fake_windows.clear();
+  list_als_as_paths();
+  EXPECT_EQ(g_fake_windows.log_text(), "n11 n12 \nn55 n57 \n");
+  EXPECT_TRUE(g_fake_windows.logged("n55 ", 4 & 3)) << "style from the unit's index";
+  craft_grid({});
+  ASSERT_EQ(find_all_als(), 0);
+  g_fake_windows.clear();
+  list_als_as_paths();
+  EXPECT_EQ(g_fake_windows.log_text(), "");
+}
+
 TEST(AlmostLockedSets, FullTableStopsTheEnumeration) {
   // Rows of eight cells {1, c + 1}: every group of them is almost locked, 238 per row.
   craft_grid({});
