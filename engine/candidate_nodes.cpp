@@ -18,7 +18,7 @@ i16 g_node_to_can[NCANDS];
 int g_nplaced;
 int g_bitset_words = NODE_WORDS;
 NodeBitset g_set_bits[NSETS];
-u8 g_set_count[NSETS];
+u16 g_set_count[NSETS];
 NodeBitset g_peer_bits[NCANDS];
 int g_visit_stamp;
 
@@ -144,7 +144,10 @@ int prepare_candidates() {
     remember_assumptions(marks);
   }
   index_candidates();
-  if (assumed) restore_assumptions(marks);
+  if (assumed) {
+    restore_assumptions(marks);
+    refresh_assumptions();
+  }
   if (g_inode > MAX_NODES) {
     log_printf(4, "Edit only for %d cand.\n", g_inode);
     log_printf(4, "Max candidates is %d\n", MAX_NODES);

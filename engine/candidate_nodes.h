@@ -27,7 +27,7 @@ extern i16 g_node_to_can[NCANDS];
 extern int g_nplaced;
 extern int g_bitset_words;
 extern NodeBitset g_set_bits[NSETS];
-extern u8 g_set_count[NSETS];
+extern u16 g_set_count[NSETS];   // open members per set; the virtual sets may pass 255
 extern NodeBitset g_peer_bits[NCANDS];
 extern int g_visit_stamp;
 

@@ -18,3 +18,7 @@ void append_working_as_path(int path, int keep);
 void cleanup_edit_buffer();
 // The cover group that path shows (0 when the path does not exist).
 int path_shown_item(int path);
+
+// Stores a path built from a truth list and a link list (16-bit set ids; links may be null).
+// Returns 0 when stored, 1 or 2 when the duplicate check of options 1 or 2 refused it.
+int add_path_from_lists(const i16* truths, const i16* links, int ntruths, int nlinks, int options);

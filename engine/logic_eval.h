@@ -7,3 +7,7 @@ extern u8 g_result_mark[NCANDS];
 extern int g_nelims;
 extern int g_nassigns;
 extern int g_nperms_found;
+extern NodeBitset g_perm_mask;        // base candidates of the last evaluation
+extern NodeBitset g_result_union;     // union of the perms of the last expansion or evaluation
+extern NodeBitset g_result_inter;     // their intersection
+extern NodeBitset g_elim_base_bits;   // covered nodes in no perm of the current generation

@@ -16,3 +16,4 @@ extern ChaosParams g_chaos_params;
 extern int g_chaos_flag;   // choice mode in bits 0-1, Use Marks in bit 2
 extern int g_chaos_cmd;
 extern double g_search_limit, g_search_total, g_search_start;
+extern int g_find_nres;   // result count of the found logic being traced

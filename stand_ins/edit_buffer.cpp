@@ -21,3 +21,4 @@ void new_path(int) {
 void append_working_as_path(int, int) {}
 void cleanup_edit_buffer() {}
 int path_shown_item(int) { return 0; }
+int add_path_from_lists(const i16*, const i16*, int, int, int) { return 0; }

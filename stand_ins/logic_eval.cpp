@@ -5,3 +5,7 @@ u8 g_result_mark[NCANDS];
 int g_nelims;
 int g_nassigns;
 int g_nperms_found;
+NodeBitset g_perm_mask;
+NodeBitset g_result_union;
+NodeBitset g_result_inter;
+NodeBitset g_elim_base_bits;

@@ -3,5 +3,6 @@
 
 int g_cursor_row, g_cursor_col, g_cursor_digit;
 u8 g_can_sel[NCANDS];
+int g_hover_set;
 
 int track_hover_candidate() { return 0; }

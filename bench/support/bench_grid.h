@@ -1,0 +1,9 @@
+// Puzzles for the benchmarks, loaded into the candidate model as an engine pass would.
+#pragma once
+
+// A few public puzzles of 220 to 300 open candidates.
+extern const char* const g_bench_puzzles[];
+extern const int g_bench_puzzle_count;
+
+// Givens of the 81-character puzzle placed, their peers' candidates removed, model rebuilt.
+void load_bench_puzzle(const char* puzzle);
