@@ -18,3 +18,6 @@ void append_working_as_path(int path, int keep);
 void cleanup_edit_buffer();
 // The cover group that path shows (0 when the path does not exist).
 int path_shown_item(int path);
+
+// Per set id: 0x0001 the user's set mark, 0x8000 a link that takes part in the logic.
+extern u16 g_set_flags[NSETS];

@@ -7,3 +7,5 @@ extern u8 g_result_mark[NCANDS];
 extern int g_nelims;
 extern int g_nassigns;
 extern int g_nperms_found;
+extern u8 g_set_role[NSETS];   // per set: 0x01 truth, 0x02 link, 0x08 link row of the problem
+extern int g_vset_word;         // perm statistics of virtual set 324 (0 when they do not apply)

@@ -2,3 +2,5 @@
 #pragma once
 
 void rebuild_set_members();
+
+extern int g_perm_status;   // status of the last perm expansion shown in the labels

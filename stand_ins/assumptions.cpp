@@ -13,3 +13,8 @@ void reset_assumptions() {
   g_assume_flags = 0;
 }
 void toggle_assumption(int, int, int) {}
+
+int candidates_to_highlight(NodeBitset& nodes) {
+  memset(&nodes, 0, sizeof nodes);
+  return 5;
+}

@@ -21,3 +21,5 @@ void new_path(int) {
 void append_working_as_path(int, int) {}
 void cleanup_edit_buffer() {}
 int path_shown_item(int) { return 0; }
+
+u16 g_set_flags[NSETS];

@@ -5,3 +5,5 @@ u8 g_result_mark[NCANDS];
 int g_nelims;
 int g_nassigns;
 int g_nperms_found;
+u8 g_set_role[NSETS];
+int g_vset_word;

@@ -2,3 +2,5 @@
 #include "engine/perm_ring.h"
 
 void rebuild_set_members() {}
+
+int g_perm_status;
