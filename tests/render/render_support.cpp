@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/candidate_model.h"
+#include "engine/candidate_nodes.h"
 #include "engine/edit_buffer.h"
 #include "engine/found_logics.h"
 #include "engine/logic_eval.h"
@@ -145,6 +146,11 @@ void reset_render_state() {
   memset(g_can_colour, 0, sizeof g_can_colour);
   memset(g_mark_acc, 0, sizeof g_mark_acc);
   for (auto& rec : g_set_rec) rec.flags = 0;
+  for (int v : {VSET_MARKED, VSET_ELIMS}) {
+    g_set_bits[v] = NodeBitset{};
+    g_set_rec[v].nopen = 0;
+  }
+  g_nelims = g_nassigns = 0;
   g_selection_on = 0;
   g_view3d = 0;
   g_steering = 0;
