@@ -24,21 +24,36 @@ void display_window_origin(int* left, int* top) {
 
 static inline int channel_sum(const u8* p) { return p[0] + p[1] + p[2]; }
 
-// Gain of a pixel against its eight neighbours (neighbours outside the frame repeat the edge):
-// 1 + 0.2 (1 - n / 8c), limited to 0.5-1.5; a black pixel gets 0.5.
-static float sharpen_gain(int fx, int fy) {
-  const u8* row = g_frame + 3 * fy * FRAME_WIDTH;
-  int c = channel_sum(row + 3 * fx);
+// Gain of a pixel of channel sum c whose eight neighbours sum to n: 1 + 0.2 (1 - n / 8c),
+// limited to 0.5-1.5; a black pixel gets 0.5.
+static inline float sharpen_gain(int c, int n) {
   if (c == 0) return 0.5f;
-  int n = 0;
-  for (int dy = -1; dy <= 1; dy++)
-    for (int dx = -1; dx <= 1; dx++) {
-      if (!dx && !dy) continue;
-      int x = std::clamp(fx + dx, 0, FRAME_WIDTH - 1), y = std::clamp(fy + dy, 0, FRAME_HEIGHT - 1);
-      n += channel_sum(g_frame + 3 * (y * FRAME_WIDTH + x));
-    }
   float gain = (float)(1.0 + 0.2 * (1.0 - n / (8.0 * c)));
   return std::clamp(gain, 0.5f, 1.5f);
+}
+
+// One window row sharpened against the frame rows above and below it (both inside the frame:
+// the window's first and last rows are not sharpened). Neighbours left of column 0 or right of
+// the last column repeat the edge column.
+static void sharpen_row(int left, int fy, u8* dst) {
+  static int column_sums[DISPLAY_WIDTH + 2];
+  const u8* rows[3] = {g_frame + 3 * (fy - 1) * FRAME_WIDTH, g_frame + 3 * fy * FRAME_WIDTH,
+                       g_frame + 3 * (fy + 1) * FRAME_WIDTH};
+  for (int i = 0; i < DISPLAY_WIDTH + 2; i++) {
+    int x = std::clamp(left - 1 + i, 0, FRAME_WIDTH - 1);
+    column_sums[i] = channel_sum(rows[0] + 3 * x) + channel_sum(rows[1] + 3 * x) + channel_sum(rows[2] + 3 * x);
+  }
+  const u8* src = rows[1] + 3 * left;
+  for (int x = 0; x < DISPLAY_WIDTH; x++, src += 3, dst += 3) {
+    int c = channel_sum(src);
+    int n = column_sums[x] + column_sums[x + 1] + column_sums[x + 2] - c;
+    if (n == 8 * c) {   // gain 1: most of a picture
+      dst[0] = src[2], dst[1] = src[1], dst[2] = src[0];
+      continue;
+    }
+    float gain = sharpen_gain(c, n);
+    for (int i = 0; i < 3; i++) dst[2 - i] = (u8)std::clamp((int)(src[i] * gain), 0, 255);
+  }
 }
 
 void blit_frame_to_display() {
@@ -46,17 +61,13 @@ void blit_frame_to_display() {
   display_window_origin(&left, &top);
   bool flat = !g_view3d;
   for (int r = 0; r < DISPLAY_ROWS; r++) {
-    const u8* src = g_frame + 3 * ((top + r) * FRAME_WIDTH + left);
     u8* dst = g_display + 3 * r * DISPLAY_WIDTH;
-    bool sharpen = flat && r >= 1 && r <= DISPLAY_HEIGHT - 1;
-    for (int x = 0; x < DISPLAY_WIDTH; x++, src += 3, dst += 3) {
-      if (!sharpen) {
-        dst[0] = src[2], dst[1] = src[1], dst[2] = src[0];
-        continue;
-      }
-      float gain = sharpen_gain(left + x, top + r);
-      for (int i = 0; i < 3; i++) dst[2 - i] = (u8)std::clamp((int)(src[i] * gain), 0, 255);
+    if (flat && r >= 1 && r <= DISPLAY_HEIGHT - 1) {
+      sharpen_row(left, top + r, dst);
+      continue;
     }
+    const u8* src = g_frame + 3 * ((top + r) * FRAME_WIDTH + left);
+    for (int x = 0; x < DISPLAY_WIDTH; x++, src += 3, dst += 3) dst[0] = src[2], dst[1] = src[1], dst[2] = src[0];
   }
   // The export keeps the sharpened picture; it is written back after the pass so that every
   // pixel was sharpened against the original neighbours.
@@ -64,8 +75,7 @@ void blit_frame_to_display() {
     for (int r = 1; r < DISPLAY_HEIGHT; r++) {
       u8* dst = g_frame + 3 * ((top + r) * FRAME_WIDTH + left);
       const u8* src = g_display + 3 * r * DISPLAY_WIDTH;
-      for (int x = 0; x < DISPLAY_WIDTH; x++, src += 3, dst += 3)
-        dst[0] = src[2], dst[1] = src[1], dst[2] = src[0];
+      for (int x = 0; x < DISPLAY_WIDTH; x++, src += 3, dst += 3) dst[0] = src[2], dst[1] = src[1], dst[2] = src[0];
     }
   present_frame_buffer();
 }
