@@ -21,7 +21,7 @@
 
 namespace {
 
-struct FontSpec {
+struct FontPlan {
   const char* file;       // output name
   int rows, row_bytes, glyphs;
   const char* face;       // DejaVu file; null for the hand-drawn 6 x 8 face
@@ -30,7 +30,7 @@ struct FontSpec {
 };
 
 // Cell sizes and glyph counts as the program's font table has them.
-const FontSpec kFonts[] = {
+const FontPlan kFonts[] = {
     {"pc6x8.sfo", 8, 8, 256, nullptr, 0, 6},
     {"pc8x16.sfo", 16, 8, 256, "DejaVuSansMono.ttf", 14, 8},
     {"helv15.sfo", 16, 16, 128, "DejaVuSans.ttf", 14, 0},
@@ -66,26 +66,26 @@ bool ink_at(const FT_Bitmap& bm, int x, int y) {
 }
 
 // The baseline row: the digits stand centred between the top and the bottom row.
-int baseline_row(FT_Face face, const FontSpec& spec) {
+int baseline_row(FT_Face face, const FontPlan& plan) {
   int top = 0;
   for (char d = '0'; d <= '9'; d++)
     if (load_char(face, (unsigned long)d)) top = std::max(top, face->glyph->bitmap_top);
-  if (top <= 0 || top >= spec.rows) return spec.rows - 1;
-  int margin = (spec.rows - top) / 2;
-  return std::min(spec.rows - 1, margin + top);
+  if (top <= 0 || top >= plan.rows) return plan.rows - 1;
+  int margin = (plan.rows - top) / 2;
+  return std::min(plan.rows - 1, margin + top);
 }
 
-void render_glyph(FT_Face face, const FontSpec& spec, int code, int baseline, unsigned char* cells) {
-  unsigned long ch = code_point(code, spec.glyphs);
+void render_glyph(FT_Face face, const FontPlan& plan, int code, int baseline, unsigned char* cells) {
+  unsigned long ch = code_point(code, plan.glyphs);
   int width = 0;
   bool have = ch && load_char(face, ch);
-  if (have) width = spec.advance ? spec.advance : (int)((face->glyph->advance.x + 32) >> 6);
-  width = std::clamp(width, 0, spec.row_bytes);
-  for (int r = 0; r < spec.rows; r++) {
-    unsigned char* row = cells + r * spec.row_bytes;
-    memset(row, kPaper, spec.row_bytes);
-    if (width < spec.row_bytes) row[width] = kEnd;
-    for (int k = width + 1; k < spec.row_bytes; k++) row[k] = kPaper;
+  if (have) width = plan.advance ? plan.advance : (int)((face->glyph->advance.x + 32) >> 6);
+  width = std::clamp(width, 0, plan.row_bytes);
+  for (int r = 0; r < plan.rows; r++) {
+    unsigned char* row = cells + r * plan.row_bytes;
+    memset(row, kPaper, plan.row_bytes);
+    if (width < plan.row_bytes) row[width] = kEnd;
+    for (int k = width + 1; k < plan.row_bytes; k++) row[k] = kPaper;
   }
   if (!have) return;
   FT_GlyphSlot g = face->glyph;
@@ -94,20 +94,20 @@ void render_glyph(FT_Face face, const FontSpec& spec, int code, int baseline, un
   if (left + (int)g->bitmap.width > width) left = std::max(0, width - (int)g->bitmap.width);
   for (int y = 0; y < (int)g->bitmap.rows; y++) {
     int r = baseline - g->bitmap_top + y;
-    if (r < 0 || r >= spec.rows) continue;
+    if (r < 0 || r >= plan.rows) continue;
     for (int x = 0; x < (int)g->bitmap.width; x++) {
       int c = left + x;
-      if (c < width && ink_at(g->bitmap, x, y)) cells[r * spec.row_bytes + c] = kInk;
+      if (c < width && ink_at(g->bitmap, x, y)) cells[r * plan.row_bytes + c] = kInk;
     }
   }
 }
 
-void table_glyph(const FontSpec& spec, int code, unsigned char* cells) {
+void table_glyph(const FontPlan& plan, int code, unsigned char* cells) {
   bool have = code >= PC6X8_FIRST && code <= PC6X8_LAST;
-  int width = have ? spec.advance : 0;
-  for (int r = 0; r < spec.rows; r++) {
-    unsigned char* row = cells + r * spec.row_bytes;
-    memset(row, kPaper, spec.row_bytes);
+  int width = have ? plan.advance : 0;
+  for (int r = 0; r < plan.rows; r++) {
+    unsigned char* row = cells + r * plan.row_bytes;
+    memset(row, kPaper, plan.row_bytes);
     row[width] = kEnd;
     if (!have) continue;
     unsigned char bits = kPc6x8Rows[code - PC6X8_FIRST][r];
@@ -116,31 +116,31 @@ void table_glyph(const FontSpec& spec, int code, unsigned char* cells) {
   }
 }
 
-bool write_font(FT_Library lib, const std::string& dejavu, const std::string& out, const FontSpec& spec,
+bool write_font(FT_Library lib, const std::string& dejavu, const std::string& out, const FontPlan& plan,
                 std::vector<unsigned char>* keep = nullptr) {
-  int glyph_size = spec.rows * spec.row_bytes;
-  std::vector<unsigned char> data(kHeaderSize + (size_t)glyph_size * spec.glyphs, 0);
+  int glyph_size = plan.rows * plan.row_bytes;
+  std::vector<unsigned char> data(kHeaderSize + (size_t)glyph_size * plan.glyphs, 0);
   snprintf((char*)data.data(), kHeaderSize, "Morva bitmap font %s: %d rows of %d cells, %d glyphs, from %s",
-           spec.file, spec.rows, spec.row_bytes, spec.glyphs, spec.face ? spec.face : "a drawn table");
-  if (!spec.face) {
-    for (int code = 0; code < spec.glyphs; code++)
-      table_glyph(spec, code, data.data() + kHeaderSize + (size_t)code * glyph_size);
+           plan.file, plan.rows, plan.row_bytes, plan.glyphs, plan.face ? plan.face : "a drawn table");
+  if (!plan.face) {
+    for (int code = 0; code < plan.glyphs; code++)
+      table_glyph(plan, code, data.data() + kHeaderSize + (size_t)code * glyph_size);
   } else {
     FT_Face face;
-    std::string face_path = dejavu + "/" + spec.face;
+    std::string face_path = dejavu + "/" + plan.face;
     if (FT_New_Face(lib, face_path.c_str(), 0, &face)) {
       fprintf(stderr, "make_fonts: can't open %s\n", face_path.c_str());
       return false;
     }
-    FT_Set_Pixel_Sizes(face, 0, spec.pixels);
-    int baseline = baseline_row(face, spec);
-    for (int code = 0; code < spec.glyphs; code++)
-      render_glyph(face, spec, code, baseline, data.data() + kHeaderSize + (size_t)code * glyph_size);
+    FT_Set_Pixel_Sizes(face, 0, plan.pixels);
+    int baseline = baseline_row(face, plan);
+    for (int code = 0; code < plan.glyphs; code++)
+      render_glyph(face, plan, code, baseline, data.data() + kHeaderSize + (size_t)code * glyph_size);
     FT_Done_Face(face);
   }
   if (keep) *keep = data;
   if (out.empty()) return true;
-  std::string path = out + "/" + spec.file;
+  std::string path = out + "/" + plan.file;
   std::string temp = path + ".part";
   FILE* f = fopen(temp.c_str(), "wb");
   if (!f) {
@@ -157,12 +157,12 @@ bool write_font(FT_Library lib, const std::string& dejavu, const std::string& ou
   return true;
 }
 
-void preview(const FontSpec& spec, const std::vector<unsigned char>& data, const char* text) {
-  int glyph_size = spec.rows * spec.row_bytes;
-  for (int r = 0; r < spec.rows; r++) {
+void preview(const FontPlan& plan, const std::vector<unsigned char>& data, const char* text) {
+  int glyph_size = plan.rows * plan.row_bytes;
+  for (int r = 0; r < plan.rows; r++) {
     for (const char* p = text; *p; p++) {
-      const unsigned char* row = data.data() + kHeaderSize + (unsigned char)*p * glyph_size + r * spec.row_bytes;
-      for (int k = 0; k < spec.row_bytes && row[k] != kEnd; k++) putchar(row[k] == kInk ? '#' : '.');
+      const unsigned char* row = data.data() + kHeaderSize + (unsigned char)*p * glyph_size + r * plan.row_bytes;
+      for (int k = 0; k < plan.row_bytes && row[k] != kEnd; k++) putchar(row[k] == kInk ? '#' : '.');
       putchar('|');
     }
     putchar('\n');
@@ -183,14 +183,14 @@ int main(int argc, char** argv) {
   }
   int status = 0;
   if (argc >= 6 && strcmp(argv[3], "--preview") == 0) {
-    for (const FontSpec& spec : kFonts)
-      if (strcmp(spec.file, argv[4]) == 0) {
+    for (const FontPlan& plan : kFonts)
+      if (strcmp(plan.file, argv[4]) == 0) {
         std::vector<unsigned char> data;
-        if (write_font(lib, argv[2], "", spec, &data)) preview(spec, data, argv[5]);
+        if (write_font(lib, argv[2], "", plan, &data)) preview(plan, data, argv[5]);
       }
   } else {
-    for (const FontSpec& spec : kFonts)
-      if (!write_font(lib, argv[2], argv[1], spec)) status = 1;
+    for (const FontPlan& plan : kFonts)
+      if (!write_font(lib, argv[2], argv[1], plan)) status = 1;
   }
   FT_Done_FreeType(lib);
   return status;
