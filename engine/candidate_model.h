@@ -34,11 +34,14 @@ extern u8 g_can_state[NCANDS];
 extern SetRecord g_set_rec[NSETS];
 extern u16 g_set_open_mask[NSETS];
 extern int g_grid_status;
+// Every per-cell table (digits, colour marks, draw marks, check marks, and the renderer's class
+// marks and cell selection) is indexed row * 9 + column.
 extern u8 g_digit_grid[NCELLS];
 extern u8 g_cell_colour[NCELLS];
 extern u8 g_digit_marks[NCELLS];
 extern u8 g_check_mark[NCELLS];
 
+inline int cell_index(int row, int col) { return row * 9 + col; }
 inline int can_index(int row, int col, int digit) { return row * 81 + col * 9 + digit; }
 inline int can_row(int can) { return can / 81; }
 inline int can_col(int can) { return can / 9 % 9; }

@@ -22,3 +22,5 @@ int path_shown_item(int path);
 // Stores a path built from a truth list and a link list (16-bit set ids; links may be null).
 // Returns 0 when stored, 1 or 2 when the duplicate check of options 1 or 2 refused it.
 int add_path_from_lists(const i16* truths, const i16* links, int ntruths, int nlinks, int options);
+// Per set id: 0x0001 the user's set mark, 0x8000 a link that takes part in the logic.
+extern u16 g_set_flags[NSETS];

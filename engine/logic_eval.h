@@ -11,3 +11,5 @@ extern NodeBitset g_perm_mask;        // base candidates of the last evaluation
 extern NodeBitset g_result_union;     // union of the perms of the last expansion or evaluation
 extern NodeBitset g_result_inter;     // their intersection
 extern NodeBitset g_elim_base_bits;   // covered nodes in no perm of the current generation
+extern u8 g_set_role[NSETS];   // per set: 0x01 truth, 0x02 link, 0x08 link row of the problem
+extern int g_vset_word;         // perm statistics of virtual set 324 (0 when they do not apply)

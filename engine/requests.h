@@ -78,6 +78,7 @@ extern std::atomic<int> g_reload;
 extern std::atomic<int> g_posted_key;
 extern std::atomic<int> g_key_mods;
 extern std::atomic<int> g_mouse_buttons;
+extern std::atomic<int> g_mouse_x, g_mouse_y;   // pointer position in panel pixels
 extern std::atomic<int> g_assume_pick;
 extern std::atomic<int> g_last_request;
 extern std::atomic<int> g_stop;

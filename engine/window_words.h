@@ -28,7 +28,6 @@ extern int g_filter;
 extern int g_filter_digit;
 extern const char* const g_filter_names[5];
 extern int g_maker_type;
-extern int g_custom_colour;   // custom grid colour 0xRRGGBB, mirrored in the settings file
 extern int g_run_flag;
 extern int g_library_mode;
 extern int g_list_sel;
@@ -36,4 +35,5 @@ extern char g_cmd_arg[260];
 extern int g_new_puzzle_file;
 extern int g_ui_level;
 extern int g_vset_mode;      // virtual-set mode, low nibble 1 to 4
-extern u16 g_ncand_truth;    // solver window's truth-size check boxes, bits 1 to 8
+extern u16 g_ncand_truth;
+extern float g_slider_scale;   // the panel slider / 100 while it scales the search colour levels    // solver window's truth-size check boxes, bits 1 to 8

@@ -8,6 +8,7 @@
 #include "engine/log_format.h"
 #include "engine/window_ops.h"
 #include "engine/window_words.h"
+#include "render/pixel_buffers.h"
 #include "files/byte_fields.h"
 #include "files/file_io.h"
 #include "files/home_dir.h"

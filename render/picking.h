@@ -6,5 +6,7 @@
 extern int g_cursor_row, g_cursor_col, g_cursor_digit;
 extern u8 g_can_sel[NCANDS];
 extern int g_hover_set;   // the set under the pointer, 0 when none
+extern u8 g_cell_sel[NCELLS];   // cell selection, row * 9 + column
+extern int g_selection_on;      // 1 while a selection exists
 
 int track_hover_candidate();

@@ -4,3 +4,6 @@
 void bt_init_box_tables() {}
 void bt_init_mask_tables() {}
 int backtrack_save(int, int) { return 0; }
+
+u8 g_bt_solutions[BT_MAX_SOLUTIONS][NCELLS];
+int g_bt_result;

@@ -22,3 +22,5 @@ void append_working_as_path(int, int) {}
 void cleanup_edit_buffer() {}
 int path_shown_item(int) { return 0; }
 int add_path_from_lists(const i16*, const i16*, int, int, int) { return 0; }
+
+u16 g_set_flags[NSETS];

@@ -9,3 +9,5 @@ NodeBitset g_perm_mask;
 NodeBitset g_result_union;
 NodeBitset g_result_inter;
 NodeBitset g_elim_base_bits;
+u8 g_set_role[NSETS];
+int g_vset_word;

@@ -2,3 +2,6 @@
 #include "files/manual_entry.h"
 
 void run_puzzle_entry(int) {}
+
+int g_entry_mode;
+int g_entry_saved = 1;

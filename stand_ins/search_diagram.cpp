@@ -1,4 +1,8 @@
 // Stand-in until this part is built: the least that keeps the engine loop running.
 #include "engine/search_diagram.h"
 
-void clear_search_marks() {}
+#include <cstring>
+
+u8 g_can_colour[NCANDS];
+
+void clear_search_marks() { memset(g_can_colour, 0, sizeof g_can_colour); }

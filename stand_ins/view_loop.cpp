@@ -8,6 +8,9 @@
 #include "platform/worker_thread.h"
 #include "solver/undo_history.h"
 
+int g_view3d;
+std::atomic<int> g_steering{0};
+
 static int finish(int code) {
   if (g_clear_frame_request) g_clear_frame_request = 0;
   return code;

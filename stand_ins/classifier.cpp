@@ -1,4 +1,5 @@
 // Stand-in until this part is built: the least that keeps the engine loop running.
-#include "render/colour_ramp.h"
+#include "solver/classifier.h"
 
-void build_colour_ramp(int) {}
+u8 g_class_marks[NCELLS];
+u8 g_class_sets[NSETS];

@@ -1,4 +1,4 @@
 // Stand-in until this part is built: the least that keeps the engine loop running.
-#include "render/raster.h"
+#include "render/legend.h"
 
-void fill_rect(int, int, int, int, int) {}
+void draw_legend() {}
