@@ -17,3 +17,4 @@ int g_new_puzzle_file;
 int g_ui_level = 2;
 int g_vset_mode;
 u16 g_ncand_truth;
+int g_solver_open;

@@ -5,3 +5,4 @@ int g_naurs;
 int g_aur_status;
 
 void clear_aur_count() { g_naurs = 0; }
+void mark_aur_candidates(unsigned char) {}

@@ -5,3 +5,4 @@ u8 g_result_mark[NCANDS];
 int g_nelims;
 int g_nassigns;
 int g_nperms_found;
+int g_eval_flags;
