@@ -93,7 +93,8 @@ int g_trace;
 
 // Digit-bands whose positions changed since their units were last checked for hidden singles:
 // bit digit * 3 + band.
-u32 g_dirty;
+u32 g_changed;
+constexpr u32 ALL_DIGIT_BANDS = 0x7ffffff;
 
 // Places digit d in cell (band, bit): the cell loses every other digit and the digit leaves the
 // cell's peers. Marks the digit-bands it changes.
@@ -111,7 +112,7 @@ inline void place(BtState& s, int d, int band, u32 bit, int cell) {
   p[2] &= ~peer[2];
   p[band] |= bit;
   s.open[band] &= ~bit;
-  g_dirty |= changed;
+  g_changed |= changed;
 }
 
 // Every row and every box of the band holds a position.
@@ -206,15 +207,15 @@ inline bool hidden_singles(BtState& s, int d, u32 bands, bool& placed) {
 
 // Naked and hidden singles in rows, columns and boxes until a round places nothing. False on a
 // contradiction: an open cell without a digit, or a digit without a place in a unit (this also
-// catches a cell that is the only place of two digits of a unit). Units whose digit-band did not
-// change since they were last checked are not checked again.
+// catches a cell that is the only place of two digits of a unit). Only the digit-bands in
+// g_changed are checked for hidden singles: all of them for a new grid, and for a branch those
+// that its placement changed, the rest of the grid being a fixed point already.
 bool propagate(BtState& s) {
-  g_dirty = 0x7ffffff;
   for (;;) {
     bool placed = false;
     if (!naked_singles(s, placed)) return false;
-    u32 dirty = g_dirty;
-    g_dirty = 0;
+    u32 dirty = g_changed;
+    g_changed = 0;
     for (int d = 0; dirty; d++, dirty >>= 3)
       if ((dirty & 7) && !hidden_singles(s, d, dirty & 7, placed)) return false;
     if (!placed) return true;
@@ -287,6 +288,7 @@ int search(int level) {
         if (!(s.pos[d * 3 + b] & bit)) continue;
         BtState& next = g_levels[level + 1];
         next = s;
+        g_changed = 0;
         place(next, d, b, bit, cell);
         if (search(level + 1) == SOLVE_SOLVED && g_bt_nsolutions >= g_limit) {
           result = SOLVE_SOLVED;
@@ -378,6 +380,7 @@ int bt(int level, int max_solutions, int trace) {
   if (level < 1) level = 1;
   start_search(max_solutions, trace);
   if (level <= BT_MAXLEVEL) load_input_grid(g_levels[level]);
+  g_changed = ALL_DIGIT_BANDS;
   return search(level);
 }
 
@@ -418,6 +421,7 @@ int count_solutions_grid(int limit, const u8* givens) {
   memcpy(g_bt_value, givens, NCELLS);
   if (!load_givens(g_levels[1])) return 0;
   start_search(limit, 0);
+  g_changed = ALL_DIGIT_BANDS;
   search(1);
   return g_bt_nsolutions;
 }
@@ -432,6 +436,7 @@ int bt_solve_string(const char* text) {
   }
   if (load_givens(g_levels[1])) {
     start_search(2, 0);
+    g_changed = ALL_DIGIT_BANDS;
     search(1);
   }
   return g_bt_nsolutions;
