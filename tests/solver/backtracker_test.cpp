@@ -92,23 +92,6 @@ TEST_F(Backtracker, EmptyGridStopsAtTheLimit) {
   EXPECT_EQ(g_fake_windows.log_text(), "");
 }
 
-// Four cells (r1,c1) (r1,c2) (r2,c1) (r2,c2) in exactly two boxes holding a b / b a: with the
-// four cells emptied the rest of the grid cannot tell the two ways apart.
-bool find_deadly_rectangle(const std::string& g, int* cells) {
-  for (int r1 = 0; r1 < 9; r1++)
-    for (int r2 = r1 + 1; r2 < 9; r2++)
-      for (int c1 = 0; c1 < 9; c1++)
-        for (int c2 = c1 + 1; c2 < 9; c2++) {
-          bool two_boxes = (r1 / 3 == r2 / 3) != (c1 / 3 == c2 / 3);
-          if (!two_boxes) continue;
-          if (g[r1 * 9 + c1] == g[r2 * 9 + c2] && g[r1 * 9 + c2] == g[r2 * 9 + c1]) {
-            cells[0] = r1 * 9 + c1, cells[1] = r1 * 9 + c2, cells[2] = r2 * 9 + c1, cells[3] = r2 * 9 + c2;
-            return true;
-          }
-        }
-  return false;
-}
-
 TEST_F(Backtracker, OpenDeadlyRectangleHasTwoSolutions) {
   int made = 0;
   for (const auto& c : solution_cases()) {

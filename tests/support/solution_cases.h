@@ -16,3 +16,6 @@ const std::vector<SolutionCase>& solution_cases();
 void puzzle_givens(const std::string& puzzle, u8* givens);
 // Solution slot k of the backtracker as 81 digits.
 std::string bt_solution_text(int k);
+// Four cells (r1,c1) (r1,c2) (r2,c1) (r2,c2) in exactly two boxes holding a b / b a in a solved
+// grid: emptied, the rest of the grid cannot tell the two ways apart. False when there is none.
+bool find_deadly_rectangle(const std::string& grid, int* cells);
