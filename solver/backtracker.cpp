@@ -214,10 +214,13 @@ bool propagate(BtState& s) {
   for (;;) {
     bool placed = false;
     if (!naked_singles(s, placed)) return false;
-    u32 dirty = g_changed;
-    g_changed = 0;
-    for (int d = 0; dirty; d++, dirty >>= 3)
-      if ((dirty & 7) && !hidden_singles(s, d, dirty & 7, placed)) return false;
+    // Digit-bands changed by placements of this sweep are taken up when the sweep reaches them.
+    for (int d = 0; d < 9; d++) {
+      u32 bands = g_changed >> (d * 3) & 7;
+      if (!bands) continue;
+      g_changed &= ~(7u << (d * 3));
+      if (!hidden_singles(s, d, bands, placed)) return false;
+    }
     if (!placed) return true;
   }
 }
