@@ -118,14 +118,24 @@ int select_path_record(int path, int options);
 // Rebuilds the path's lists from its bitsets (ascending ids; descending with 0x10000000) and
 // ORs the low 16 bits of options into the flags of every listed link.
 void GBg(int path, int options);
+// Loads the path's listed truths and its listed links in use (flag 0x8000) into the working
+// sets, then points the current pointers back at the path. Nothing for a path not held.
 void load_path_into_working(int path);
+// Exchanges the current sets with the saved base pair; an empty buffer first counts one path.
 void swap_path_base();
+// Current pointers at the working sets, both emptied; result marks, path marks (state bit 0x80)
+// and user set marks cleared.
 void reset_working_sets();
+// After a checkpoint: as reset_working_sets, and the current path's sets and candidates emptied
+// (edited non-zero asks for a rebuild).
 void reset_current_path(int edited);
+// Keeps only the current path, moved to slot 0; nothing with one path or fewer.
 void cleanup_edit_buffer();
+// Empties the buffer and every set flag.
 void reset_edit_buffer();
 // 0 when exactly one path is held and it has no truths, else 1.
 int edit_buffer_nonempty();
+// Open candidates with an elimination mark become 0, with an assignment mark 1.
 void apply_result_marks();
 // Loads the current pair from lists; with mask non-zero only the links whose set flags share a
 // bit with it. Returns the number of links set.
