@@ -11,3 +11,4 @@ NodeBitset g_result_inter;
 NodeBitset g_elim_base_bits;
 u8 g_set_role[NSETS];
 int g_vset_word;
+int g_eval_flags;

@@ -2,3 +2,4 @@
 #include "solver/step_solver.h"
 
 int solve_puzzle(int) { return 0; }
+void clear_path_text(int) {}
