@@ -5,3 +5,5 @@ u8 g_result_mark[NCANDS];
 int g_nelims;
 int g_nassigns;
 int g_nperms_found;
+i16 g_elim_list[ELIM_LIST_SIZE];
+i16 g_assign_list[ASSIGN_LIST_SIZE];
