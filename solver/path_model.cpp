@@ -39,7 +39,7 @@ i16 g_paths_node_list[PATHS_MAX_NODES];
 int g_paths_nlist;
 u8 g_paths_box_is_line[81];
 
-int g_paths_size_mask;
+int g_paths_size_mask = 0x7e;
 int g_paths_plane_skip;
 int g_paths_one_digit;
 int g_paths_groups;
@@ -172,25 +172,28 @@ void paths_read_states() {
 }
 
 int paths_load_grid(int flags) {
+  paths_init();
   for (int c = 0; c < NCANDS; c++) g_paths_can_node[c] = PATHS_NO_NODE;
   memset(g_paths_set_count, 0, sizeof g_paths_set_count);
   memset(g_paths_set_bits, 0, sizeof g_paths_set_bits);
   memset(g_paths_peers, 0, sizeof g_paths_peers);
   g_paths_nsolved = 0;
+  // Node numbers change: the old node lists mean nothing any more.
+  g_paths_nlist = 0;
+  memset(g_paths_node_nsets, 0, sizeof g_paths_node_nsets);
   int open = 0;
   for (int cell = 0; cell < NCELLS; cell++) {
     int mask = g_paths_cell_mask[cell] & ALL_DIGITS;
     if (mask == 0) {
       if (g_paths_cell_digit[cell]) g_paths_nsolved++;
     } else {
-      open += popcount((u32)mask);
+      open += g_paths_bitcount9[mask];
     }
   }
   if (open > PATHS_NODE_CAP) {
     log_message("paths_load_grid:nodes> MAX_NODES\n", 3);
     g_paths_nnodes = 0;
     g_paths_words = 0;
-    g_paths_nlist = 0;
     return -1;
   }
 
@@ -384,11 +387,13 @@ int paths_pair_intersect(const NodeBitset& a, const NodeBitset& b, NodeBitset& o
   return any ? 1 : 0;
 }
 
+// Counted per 16-bit half through the lookup table: no processor popcount is assumed.
+static inline int count_word(u32 w) { return g_paths_bitcount16[w & 0xffff] + g_paths_bitcount16[w >> 16]; }
+
 int bitset_count(const NodeBitset& bits) {
   int n = 0, full = g_paths_nnodes >> 5;
-  for (int w = 0; w < full && w < NODE_WORDS; w++) n += popcount(bits.w[w]);
-  if ((g_paths_nnodes & 31) && full < NODE_WORDS)
-    n += popcount(bits.w[full] & ((1u << (g_paths_nnodes & 31)) - 1));
+  for (int w = 0; w < full && w < NODE_WORDS; w++) n += count_word(bits.w[w]);
+  if ((g_paths_nnodes & 31) && full < NODE_WORDS) n += count_word(bits.w[full] & ((1u << (g_paths_nnodes & 31)) - 1));
   return n;
 }
 
@@ -396,7 +401,7 @@ int bitset_andnot_count(NodeBitset& out, const NodeBitset& a, const NodeBitset& 
   int n = 0;
   for (int w = 0; w < g_paths_words; w++) {
     out.w[w] = b.w[w] & ~a.w[w];
-    n += popcount(out.w[w]);
+    n += count_word(out.w[w]);
   }
   return n;
 }

@@ -92,7 +92,7 @@ void paths_build_pair_table();
 // logs "Solve:bad data\n" (style 4) and counts as open.
 void paths_read_states();
 // Rebuilds the node layer from the cell masks and recounts g_paths_nsolved; flag 0x02 also
-// builds the node lists. Returns the number of nodes, or -1 when the grid has more open
+// builds the node lists, which are otherwise left empty. Returns the number of nodes, or -1 when the grid has more open
 // candidates than a node bitset holds (logged; the node layer is then empty).
 int paths_load_grid(int flags);
 // Rebuilds the per-node set lists from the engine parameters.

@@ -280,6 +280,7 @@ int paths_search_b(int start, int size, int max_found) { return search_frame(sta
 
 int print_path(int target, int flags) {
   int depth = g_paths_depth;
+  if (depth < 0 || depth >= PATHS_MAX_LEVELS || target < 0 || target >= NCANDS) return 0;
   if (depth + 1 > g_paths_found_size) g_paths_found_size = depth + 1;
   if (g_paths_mode & PATHS_MODE_RATING) return 1;
   g_search_total += (double)timer_b_elapsed();

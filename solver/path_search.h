@@ -58,5 +58,6 @@ int paths_search_b(int start, int size, int max_found);
 // Reports the path s0..s(g_paths_depth) of g_paths_set_list for the target: writes its text and
 // hands it to save_found_path. Flag PATH_FLAG_LISTS_FILLED: g_elim_list and g_assign_list are
 // already set. Returns 0 when the path was refused, else 1 (measured in rating mode, stored, or
-// dropped for a pending stop request).
+// dropped for a pending stop request). A depth outside 0..PATHS_MAX_LEVELS-1 or a target outside
+// 0..728 is refused with 0.
 int print_path(int target, int flags);

@@ -276,12 +276,14 @@ TEST(PathModel, NodeListsFollowSizeMaskPlanesAndBoxLines) {
     int mask = c.no_single ? c.size_mask & 0xffc : c.size_mask;
     i16 masks[81];
     copy_cell_masks(masks);
+    std::vector<std::vector<int>> set_members;
+    for (int s = 0; s < NCONSTRAINTS; s++) set_members.push_back(set_candidates(masks, s));
     int expected_total = 0;
     for (int k = 0; k < g_paths_nnodes; k++) {
       int a = g_paths_node_can[k];
       std::vector<int> expected;
       for (int s = 0; s < NCONSTRAINTS; s++) {
-        std::vector<int> members = set_candidates(masks, s);
+        const std::vector<int>& members = set_members[s];
         int n = (int)members.size();
         if (!n || !((mask >> n) & 1) || ((c.plane_skip >> (s / 81)) & 1)) continue;
         bool holds_a = false, holds_peer = false;
@@ -294,7 +296,7 @@ TEST(PathModel, NodeListsFollowSizeMaskPlanesAndBoxLines) {
           for (int m : members) one_row &= m / 81 == members[0] / 81, one_col &= m / 9 % 9 == members[0] / 9 % 9;
           if (one_row) line = members[0] / 81 * 9 + members[0] % 9;
           if (one_col) line = 81 + members[0] / 9 % 9 * 9 + members[0] % 9;
-          if (line >= 0 && (int)set_candidates(masks, line).size() == n) continue;
+          if (line >= 0 && (int)set_members[line].size() == n) continue;
         }
         expected.push_back(s);
       }

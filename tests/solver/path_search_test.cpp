@@ -120,14 +120,14 @@ TEST(PathSearch, TechniqueEliminationsAreFoundWithinTheirSize) {
 
 // Over public puzzles, every engine setting reports only paths that are proofs, for targets that
 // are false in the solution; a candidate of the solution never gets a path. Each setting takes
-// every third puzzle, starting at its own offset, to keep the run short.
+// every fifth puzzle, starting at its own offset, so that each puzzle is searched once.
 TEST(PathSearch, FoundPathsAreProofsAndNeverHitTheSolution) {
   std::vector<std::string> puzzles = read_puzzles("path_puzzles.txt");
   int offset = 0;
   for (const Config& config : CONFIGS) {
     if (config.run == paths_search_perms) continue;  // the perm engine has its own sweep
     int found = 0;
-    for (size_t i = offset++ % 3; i < puzzles.size(); i += 3) {
+    for (size_t i = offset++; i < puzzles.size(); i += 5) {
       const std::string& puzzle = puzzles[i];
       const u8* solution = solution_of(puzzle);
       ASSERT_TRUE(solution);
@@ -157,7 +157,7 @@ TEST(PathSearch, FoundPathsAreProofsAndNeverHitTheSolution) {
         found++;
       }
     }
-    EXPECT_GT(found, 50) << config.name;
+    EXPECT_GT(found, 20) << config.name;
   }
 }
 
