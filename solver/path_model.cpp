@@ -14,7 +14,7 @@ int g_paths_nsolved;
 
 int g_paths_nnodes;
 int g_paths_words = NODE_WORDS;
-i16 g_paths_node_can[PATHS_NODE_CAP];
+i16 g_paths_node_can[MAX_NODES];
 i16 g_paths_can_node[NCANDS];
 NodeBitset g_paths_set_bits[NCONSTRAINTS];
 i8 g_paths_set_count[NCONSTRAINTS];
@@ -33,8 +33,8 @@ i32 g_paths_cell_box_start[NCELLS];
 i32 g_paths_box_start[9];
 const i32 g_paths_box_offset[9] = {0, 1, 2, 9, 10, 11, 18, 19, 20};
 
-i32 g_paths_node_first[PATHS_NODE_CAP];
-i16 g_paths_node_nsets[PATHS_NODE_CAP];
+i32 g_paths_node_first[MAX_NODES];
+i16 g_paths_node_nsets[MAX_NODES];
 i16 g_paths_node_list[PATHS_MAX_NODES];
 int g_paths_nlist;
 u8 g_paths_box_is_line[81];
@@ -190,7 +190,7 @@ int paths_load_grid(int flags) {
       open += g_paths_bitcount9[mask];
     }
   }
-  if (open > PATHS_NODE_CAP) {
+  if (open > MAX_NODES) {
     log_message("paths_load_grid:nodes> MAX_NODES\n", 3);
     g_paths_nnodes = 0;
     g_paths_words = 0;

@@ -7,13 +7,12 @@
 //   R   0- 80  row*9+digit      C  81-161  81+col*9+digit
 //   N 162-242  162+row*9+col    B 243-323  243+box*9+digit
 // Nodes are the set bits of the cell masks in candidate order; a node bitset (NodeBitset) has
-// bit k of word k/32 for node k, and only the first g_paths_words words are read or written.
+// bit k of word k/32 for node k, and only the first g_paths_words words are read or written. It
+// holds MAX_NODES (320) nodes: a grid with more open candidates loads an empty node layer and
+// reports "paths_load_grid:nodes> MAX_NODES\n".
 #pragma once
 #include "engine/core_types.h"
 
-// Nodes a node bitset holds: ten words of 32 bits. A grid with more open candidates loads an
-// empty node layer and reports "paths_load_grid:nodes> MAX_NODES\n".
-constexpr int PATHS_NODE_CAP = MAX_NODES;
 // Entries of the per-node set lists g_paths_node_list, all nodes together ("Limit nodes\n").
 constexpr int PATHS_MAX_NODES = 89998;
 constexpr int PATHS_NO_NODE = 730;   // g_paths_can_node of a candidate that is no node
@@ -40,7 +39,7 @@ extern int g_paths_nsolved;             // cells that hold a digit
 // Node layer.
 extern int g_paths_nnodes;
 extern int g_paths_words;                          // (nnodes+31)/32; 10 before the first load
-extern i16 g_paths_node_can[PATHS_NODE_CAP];       // candidate of each node
+extern i16 g_paths_node_can[MAX_NODES];            // candidate of each node
 extern i16 g_paths_can_node[NCANDS];               // node of each candidate, PATHS_NO_NODE if none
 extern NodeBitset g_paths_set_bits[NCONSTRAINTS];  // nodes of each set
 extern i8 g_paths_set_count[NCONSTRAINTS];
@@ -62,8 +61,8 @@ extern i32 g_paths_box_start[9];                   // top-left cell of each box
 extern const i32 g_paths_box_offset[9];            // 0 1 2 9 10 11 18 19 20
 
 // Per-node set lists for the perm-counting search (paths_build_nodes).
-extern i32 g_paths_node_first[PATHS_NODE_CAP];
-extern i16 g_paths_node_nsets[PATHS_NODE_CAP];
+extern i32 g_paths_node_first[MAX_NODES];
+extern i16 g_paths_node_nsets[MAX_NODES];
 extern i16 g_paths_node_list[PATHS_MAX_NODES];
 extern int g_paths_nlist;
 extern u8 g_paths_box_is_line[81];  // per box-digit set: its nodes are exactly one line's

@@ -50,7 +50,7 @@ int smallest_size(Engine run, int candidate, int largest) {
   int node = g_paths_can_node[candidate];
   if (node == PATHS_NO_NODE) return 0;
   for (int size = 1; size <= largest; size++)
-    if (run(node, size, 1)) return size;
+    if (search_fresh(run, node, size)) return size;
   return 0;
 }
 
@@ -208,19 +208,19 @@ TEST(PathSearch, ReportsStoreMeasureAndStop) {
   for (int k = 0; k < g_paths_nnodes && start < 0; k++) {
     for (int s = 1; s <= 4 && start < 0; s++) {
       g_paths_mode = PATHS_MODE_RATING;
-      g_npaths = 0;
+      reset_edit_buffer();
       if (!paths_search_c(k, s, 1)) continue;
-      g_paths_mode = PATHS_MODE_SOLVER;
+      g_paths_mode = 0;
       paths_search_c(k, s, 0);
       if (g_npaths >= 3) start = k, size = s;
       break;
     }
   }
   ASSERT_GE(start, 0);
-  g_paths_mode = PATHS_MODE_SOLVER;
+  g_paths_mode = 0;
   int target = g_paths_node_can[start];
 
-  g_npaths = 0;
+  reset_edit_buffer();
   EXPECT_EQ(paths_search_c(start, size, 2), size);
   EXPECT_EQ(g_npaths, 2);
   EXPECT_EQ(g_nelims, 1);
@@ -235,7 +235,7 @@ TEST(PathSearch, ReportsStoreMeasureAndStop) {
   snprintf(head, sizeof head, "r%dc%d <> %d = ", target / 81 + 1, target / 9 % 9 + 1, target % 9 + 1);
   EXPECT_EQ(text.rfind(head, 0), 0u) << text;
 
-  g_npaths = 0;
+  reset_edit_buffer();
   g_paths_mode = PATHS_MODE_RATING;
   strcpy(g_path_text, "untouched");
   EXPECT_EQ(paths_search_c(start, size, 1), size);
@@ -243,7 +243,7 @@ TEST(PathSearch, ReportsStoreMeasureAndStop) {
   EXPECT_STREQ(g_path_text, "untouched");
   EXPECT_TRUE(g_fake_windows.log.empty());
 
-  g_paths_mode = PATHS_MODE_SOLVER;
+  g_paths_mode = 0;
   g_stop = 1;
   EXPECT_EQ(paths_search_c(start, size, 1), 0);
   EXPECT_EQ(paths_search_b(start, size, 1), 0);
@@ -280,14 +280,14 @@ TEST(PrintPath, StopStepIndexAndBounds) {
   int target = g_paths_node_can[0];
   g_paths_text_mode = 1;
 
-  g_npaths = 0;
+  reset_edit_buffer();
   g_paths_depth = 2;
   g_stop = 1;
   EXPECT_EQ(print_path(target, 0), 1);
   EXPECT_EQ(g_npaths, 0);
   g_stop = 0;
 
-  g_paths_mode = PATHS_MODE_SOLVER | PATHS_MODE_KEEP_STEP;
+  g_paths_mode = PATHS_MODE_KEEP_STEP;
   g_paths_step = -1;
   g_paths_engine = 4;
   g_fake_windows.clear();

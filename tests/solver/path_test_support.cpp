@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "engine/candidate_model.h"
+#include "engine/edit_buffer.h"
 #include "engine/requests.h"
 #include "solver/path_model.h"
 #include "solver/perm_path_search.h"
@@ -184,7 +185,7 @@ void reset_path_parameters() {
   g_paths_size_mask = 0x7e;
   g_paths_plane_skip = g_paths_one_digit = g_paths_groups = g_paths_whip = g_paths_revisit = 0;
   g_paths_skip_box_lines = g_paths_no_single_sets = g_paths_single_pending = 0;
-  g_paths_mode = PATHS_MODE_SOLVER;
+  g_paths_mode = 0;
   g_paths_perm_max = 2;
   g_paths_perm_min = 1;
   g_paths_link_width = 2;
@@ -192,6 +193,11 @@ void reset_path_parameters() {
   g_paths_all_sets = g_paths_perm_adapt = g_paths_prefer_few = g_paths_perm_whip = g_paths_second_pass = 0;
   g_paths_engine = 1;
   g_stop = 0;
+}
+
+int search_fresh(int (*run)(int, int, int), int start, int size, int max_found) {
+  reset_edit_buffer();
+  return run(start, size, max_found);
 }
 
 void load_engine_puzzle(const char* puzzle) {

@@ -40,6 +40,8 @@ Assignments enumerate_assignments(const i16 masks[81], const std::vector<int>& s
 // from them and sets every engine parameter to its default with the stop word clear.
 void load_engine_puzzle(const char* puzzle);
 void reset_path_parameters();
+// Runs one search with an emptied edit buffer, so that every report can be stored.
+int search_fresh(int (*run)(int start, int size, int max_found), int start, int size, int max_found = 1);
 
 // Puzzles of a fixture file in tests/data: one 81-character puzzle per line, '#' comments.
 std::vector<std::string> read_puzzles(const char* file);

@@ -77,7 +77,7 @@ TEST(PermPathSearch, ReportedLogicsMatchABruteForceCountAndTheSolution) {
         int target = g_paths_node_can[k];
         int size = 0;
         for (int s = 1; s <= 4 && !size; s++)
-          if (paths_search_perms(k, s, 1)) size = s;
+          if (search_fresh(paths_search_perms, k, s)) size = s;
         if (!size) continue;
         found++;
         std::string where = std::string(setting.name) + " " + puzzle + " target " + std::to_string(target) +
@@ -119,6 +119,7 @@ TEST(PermPathSearch, NodeListsAndStop) {
   load_engine_puzzle(puzzle);
   paths_singles();
   paths_load_grid(0);
+  g_paths_mode = PATHS_MODE_RATING;  // count only
   int found = 0;
   for (int k = 0; k < g_paths_nnodes; k++)
     for (int s = 1; s <= 3; s++) found += paths_search_perms(k, s, 1) > 0;
@@ -140,8 +141,9 @@ TEST(PermPathSearch, NodeListsAndStop) {
 
   g_paths_size_mask = 0x3e;
   paths_build_nodes();
+  g_paths_mode = 0;
   g_stop = 1;
-  g_npaths = 0;
+  reset_edit_buffer();
   for (int k = 0; k < g_paths_nnodes; k++) EXPECT_EQ(paths_search_perms(k, 2, 1), 0);
   EXPECT_EQ(g_npaths, 0);
 }
@@ -171,7 +173,7 @@ TEST(PathEngines, StepByStepSolvingKeepsTheSolution) {
         for (int k = 0; k < g_paths_nnodes && target < 0; k++) {
           int c = g_paths_node_can[k];
           if (solution[c / 9] == c % 9 + 1) continue;
-          if ((perms ? paths_search_perms : paths_search_c)(k, size, 1)) target = c;
+          if (search_fresh(perms ? paths_search_perms : paths_search_c, k, size)) target = c;
         }
       if (target < 0) break;
       std::vector<int> eliminations{target};
