@@ -21,3 +21,10 @@ constexpr int ELIM_LIST_SIZE = 300;
 constexpr int ASSIGN_LIST_SIZE = 81;
 extern i16 g_elim_list[ELIM_LIST_SIZE];
 extern i16 g_assign_list[ASSIGN_LIST_SIZE];
+
+// Evaluates path `path` of the edit buffer: its truths and the links that carry set flag 0x8000.
+// Fills the result marks and lists and the path's counts, and marks the path evaluated (flag
+// 0x1000000; 0x40000000 when something is eliminated). Flags: 0x01 statistics, 0x08 no
+// virtual-set statistics, 0x20 stop past 89999 perms. Returns 0 evaluated (also for a path
+// without truths), NONE_FOUND for an illegal or too large logic, 1 when the stop word ended it.
+int dlx_eval_logic(int path, int flags);

@@ -19,3 +19,6 @@ int g_vset_mode;
 u16 g_ncand_truth;
 float g_slider_scale = 1.0f;
 int g_solver_open;
+u16 g_engine_flags;
+int g_unchecked_policy;
+int g_solver_sel;

@@ -299,6 +299,7 @@ TEST(PrintPath, StopStepIndexAndBounds) {
 
   g_paths_engine = 1;
   g_paths_depth = PATHS_MAX_LEVELS - 1;  // 60 sets
+  reset_edit_buffer();  // the same sets again would be refused as a duplicate
   g_fake_windows.clear();
   EXPECT_EQ(print_path(target, 0), 1);
   EXPECT_TRUE(g_fake_windows.logged("nQ=MAXQ\n", 3));

@@ -16,6 +16,9 @@
 #include "render/picking.h"
 #include "solver/backtracker.h"
 #include "solver/grid_eval.h"
+#include "solver/search_schedule.h"
+#include "solver/step_history.h"
+#include "solver/step_solver.h"
 #include "solver/undo_history.h"
 
 void reset_engine_state() {
@@ -57,6 +60,14 @@ void reset_engine_state() {
   g_select_set = -1;
   g_cursor_mode = 0;
   g_solver_open = 0;
+  g_solver_engine = 0;
+  g_engine_flags = 0;
+  g_unchecked_policy = 0;
+  g_solver_sel = 0;
+  g_rank0_only = 0;
+  g_search_busy = 0;
+  g_solver_step_limit = MAX_SOLVER_STEPS;
+  step_set_index(0);
   g_run_flag = 0;
   g_keep_logic = 0;
   g_library_mode = 0;

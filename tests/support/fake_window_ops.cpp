@@ -12,6 +12,7 @@ void FakeWindows::clear() {
   confirm_reply = 0;
   case_number = -1;
   close_requests = 0;
+  on_call = nullptr;
 }
 
 std::string FakeWindows::log_text() {
@@ -36,8 +37,11 @@ int FakeWindows::count(const std::string& call_name) {
 }
 
 static void record(const char* name, int a = 0, int b = 0) {
-  std::lock_guard<std::mutex> hold(g_fake_windows.lock);
-  g_fake_windows.calls.push_back({name, a, b});
+  {
+    std::lock_guard<std::mutex> hold(g_fake_windows.lock);
+    g_fake_windows.calls.push_back({name, a, b});
+  }
+  if (g_fake_windows.on_call) g_fake_windows.on_call(name);
 }
 
 void log_message(const char* text, int style) {

@@ -1,5 +1,6 @@
 // Recording stand-ins for the window operations: tests assert what the core asked of the windows.
 #pragma once
+#include <functional>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -21,6 +22,9 @@ struct FakeWindows {
   int confirm_reply = 0;     // answer of confirm_bad_links
   int case_number = -1;      // answer of load_case_dialog (0-based), -1 leaves g_puzzle_num
   int close_requests = 0;
+  // Called (outside the lock) after every recorded window call, with its name: a test can act
+  // as the user would while the worker runs, for example press Stop.
+  std::function<void(const std::string&)> on_call;
 
   void clear();
   // All logged text joined, for substring checks.

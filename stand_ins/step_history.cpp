@@ -1,6 +1,0 @@
-// Stand-in until this part is built: the least that keeps the engine loop running.
-#include "solver/step_history.h"
-
-int g_nsteps;
-
-int step_kind(int) { return 0; }
