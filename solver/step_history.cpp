@@ -29,12 +29,12 @@ struct StoredStep {
 };
 
 StoredStep g_steps[MAX_STEPS];
-// Steps 0..g_steps_held-1 hold data stored since the history was last emptied.
-int g_steps_held;
+// The steps that hold data stored since the history was last emptied or cut before them.
+bool g_step_held[MAX_STEPS];
 
 SetBitset g_kept_truths, g_kept_links;
 
-bool held(int step) { return step >= 0 && step < MAX_STEPS && step < g_steps_held; }
+bool held(int step) { return step >= 0 && step < MAX_STEPS && g_step_held[step]; }
 
 const char* kind_name() {
   int engine = g_solver_engine;
@@ -116,7 +116,7 @@ int step_push(int advance) {
     memcpy(s.ordered, p.ordered_truths, n * sizeof(i16));
     s.flags = p.flags;
   }
-  if (g_steps_held < g_step_top + 1) g_steps_held = g_step_top + 1;
+  g_step_held[g_step_top] = true;
   if (advance) {
     g_step_top++;
     g_step_end = g_step_cur = g_nsteps = g_step_top;
@@ -186,8 +186,8 @@ void step_set_index(int n) {
   if (n < 0) n = 0;
   if (n > MAX_STEPS) n = MAX_STEPS;
   g_step_top = g_step_end = g_step_cur = g_nsteps = n;
-  if (n == 0) g_steps_held = 0;
-  else if (g_steps_held > n + 1) g_steps_held = n + 1;
+  // Step n itself keeps its grid: a solve cut there starts from it.
+  for (int i = n == 0 ? 0 : n + 1; i < MAX_STEPS; i++) g_step_held[i] = false;
 }
 
 void step_set_status(u32 flags) {
