@@ -234,6 +234,7 @@ int find_in_grid() {
   } else if (g_npaths == 1) {
     order_found_paths();
   }
+  g_find_mode = 0;
   g_stop = 1;
   g_search_busy = 0;
   return g_npaths;

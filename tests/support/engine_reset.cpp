@@ -67,6 +67,8 @@ void reset_engine_state() {
   g_rank0_only = 0;
   g_search_busy = 0;
   g_solver_step_limit = MAX_SOLVER_STEPS;
+  g_find_mode = 0;
+  g_saved_paths = 0;
   step_set_index(0);
   g_run_flag = 0;
   g_keep_logic = 0;
