@@ -78,6 +78,9 @@ bool is_named(const LogicPath& p) { return p.flags & PATH_CLASSIFIED; }
 
 int path_method_state(const LogicPath& p) { return is_named(p) ? method_state(p.method_id) : 0; }
 
+// Search time of the run in milliseconds (0 before the clock is calibrated).
+double search_ms() { return g_ticks_per_ms > 0 ? g_search_total / g_ticks_per_ms : 0.0; }
+
 // The candidate states from the path engine's cell layer: a digit gives its state 1, an empty
 // cell state 2 for each digit of its mask. A cell with neither stops the rebuild there.
 void states_from_cell_layer() {
@@ -293,7 +296,7 @@ void singles_failed() {
 
 void record_solution() {
   g_view_item = 0;
-  g_solve_time = g_search_total / g_ticks_per_ms;
+  g_solve_time = search_ms();
   record_step("Solution", PATH_SOLUTION_STEP, 1);
 }
 
@@ -345,7 +348,7 @@ int solve_steps() {
     g_search_kind = ' ';
     g_wing_flags = 0;
     r = g_solver_engine == 0 ? search_schedule(0) : search_one_engine();
-    g_solve_time = g_search_total / g_ticks_per_ms;
+    g_solve_time = search_ms();
     if (stop_requested()) {
       record_step("Exit...", 0, 1);
       break;

@@ -1,5 +1,6 @@
 #include "solver_fixture.h"
 
+#include <cstdio>
 #include <cstring>
 #include <fstream>
 
@@ -59,12 +60,15 @@ void load_solver_puzzle(const std::string& puzzle, int engine, bool window_open)
 }
 
 std::string grid_disagreement(const u8* solution) {
+  char text[40];
   for (int c = 0; c < NCANDS; c++) {
     int cell = c / 9, digit = c % 9 + 1;
-    if (g_can_state[c] == CAN_TRUE && solution[cell] != digit)
-      return "r" + std::to_string(cell / 9 + 1) + "c" + std::to_string(cell % 9 + 1) + " placed " + std::to_string(digit);
-    if (solution[cell] == digit && g_can_state[c] != CAN_TRUE && !(g_can_state[c] & CAN_OPEN))
-      return "r" + std::to_string(cell / 9 + 1) + "c" + std::to_string(cell % 9 + 1) + " lost " + std::to_string(digit);
+    const char* what = nullptr;
+    if (g_can_state[c] == CAN_TRUE && solution[cell] != digit) what = "placed";
+    if (solution[cell] == digit && g_can_state[c] != CAN_TRUE && !(g_can_state[c] & CAN_OPEN)) what = "lost";
+    if (!what) continue;
+    snprintf(text, sizeof text, "r%dc%d %s %d", cell / 9 + 1, cell % 9 + 1, what, digit);
+    return text;
   }
   return {};
 }

@@ -495,7 +495,8 @@ TEST(SaveFoundPath, TraceLinesAndTheFiveHundredMark) {
     g_fake_windows.clear();
     ASSERT_EQ(report({n * 2, n * 2 + 1}, 3, c.effort), 1);
     n++;
-    std::string line = "(" + std::to_string(n) + ")save[3]f " + c.text + "\n";
+    char line[64];
+    snprintf(line, sizeof line, "(%d)save[3]f %s\n", n, c.text);
     EXPECT_TRUE(g_fake_windows.logged(line, 2)) << line;
   }
   g_paths_progress = 0;
