@@ -160,7 +160,7 @@ int name_code(const char* name) {
 }  // namespace
 
 void run_find_schedule() {
-  g_paths_mode = PATHS_MODE_SOLVER | 0x0c;
+  g_paths_mode = 0x0d;  // solver, rating bit clear
   g_paths_progress_style = 0;
   g_schedule_phase = 0;
   if (g_switch_sk) g_paths_progress = 1;

@@ -99,7 +99,10 @@ int run_levels(int flag) {
     // last one (two more with option 0x10).
     auto done = [&](int limit) {
       if (stop_requested() || g_npaths >= limit) return true;
-      if (g_npaths > 0 && last == SCHEDULE_LAST_LEVEL) last = further && i + 2 < SCHEDULE_LAST_LEVEL ? i + 2 : further ? SCHEDULE_LAST_LEVEL : i;
+      if (g_npaths > 0 && last == SCHEDULE_LAST_LEVEL) {
+        last = further ? i + 2 : i;
+        if (last > SCHEDULE_LAST_LEVEL) last = SCHEDULE_LAST_LEVEL;
+      }
       return false;
     };
     if (g_switch_rings && i == 3) {
@@ -207,7 +210,7 @@ int search_sizes(int first, int last) {
 }
 
 int search_schedule(int flag) {
-  g_paths_mode = PATHS_MODE_SOLVER | 0x0c;
+  g_paths_mode = 0x0d;  // solver, rating bit clear
   g_paths_progress_style = 0;
   g_schedule_phase = 0;
   for (;;) {
