@@ -1,6 +1,9 @@
 // The undo ring.
 #pragma once
 
+extern int g_hist_count;   // undo position; 0 after a load
+extern int g_hist_saved;   // the position at the last save of the puzzle
+
 void history_save(int kind, int flag);
 void history_reset(int flag);
 void history_undo();
