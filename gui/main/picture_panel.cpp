@@ -3,6 +3,7 @@
 #include <wx/cshelp.h>
 #include <wx/log.h>
 
+#include <algorithm>
 #include <cstring>
 
 #include "engine/requests.h"
@@ -54,6 +55,9 @@ wxEND_EVENT_TABLE()
 // clang-format on
 
 constexpr int STAT_LABEL_HEIGHT = 13;
+constexpr int SLIDER_HEIGHT = 23;      // the slider's place: 70 to 93, over its label
+constexpr int SLIDER_BOTTOM = 93;
+constexpr int SLIDER_TOP_LIMIT = 59;   // just under the first row of labels
 
 // Value column colours, row by row.
 static const unsigned char STAT_VALUE_COLOURS[STATS_ROWS][3] = {
@@ -78,7 +82,11 @@ QelPanel::QelPanel(wxWindow* parent, int x, int y, int width, int height)
     const unsigned char* c = STAT_VALUE_COLOURS[i];
     g_stat_values[i]->SetForegroundColour(wxColour(c[0], c[1], c[2]));
   }
-  g_slider = new wxSlider(this, SLIDER_ID, 50, 0, 100, wxPoint(10, 70), wxSize(135, 23));
+  // GTK's slider needs more height than the 23 pixels of its place: it grows upwards into the
+  // gap above it, so that it still ends where its label begins.
+  g_slider = new wxSlider(this, SLIDER_ID, 50, 0, 100, wxPoint(10, 70), wxSize(135, -1));
+  int slider_height = std::max(g_slider->GetSize().y, SLIDER_HEIGHT);
+  g_slider->SetSize(10, std::max(SLIDER_BOTTOM - slider_height, SLIDER_TOP_LIMIT), 135, slider_height);
   g_slider->SetBackgroundColour(face);
   g_slider->SetToolTip("Logic Visibility, or SHIFT for Color Highlight Intensity");
   g_slider->SetHelpText(
