@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <memory>
+#include <sstream>
 #include <thread>
 
 #include "engine/requests.h"
@@ -125,11 +126,11 @@ TEST(LogWindow, ColoursReplacementAndTheOrderOfLinesFromBothThreads) {
       do_step("order",
               [writers] {
                 writers->writer.join();
-                std::string expected;
-                for (int i = 0; i < 50; i++) expected += "w" + std::to_string(i) + "\n";
-                expected += "gui\n";
-                for (int i = 50; i < 100; i++) expected += "w" + std::to_string(i) + "\n";
-                CHILD_EXPECT_EQ(log_text(), expected);
+                std::ostringstream expected;
+                for (int i = 0; i < 50; i++) expected << 'w' << i << '\n';
+                expected << "gui\n";
+                for (int i = 50; i < 100; i++) expected << 'w' << i << '\n';
+                CHILD_EXPECT_EQ(log_text(), expected.str());
                 g_main_frame->Close();
               }),
   };

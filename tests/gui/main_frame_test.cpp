@@ -2,6 +2,8 @@
 // worker, the label refresh of channel 104, the start-up menu marks; and, without a display,
 // the title, the key codes, the frame position and the panel cursor.
 #include <gtest/gtest.h>
+#include <wx/testing.h>
+#include <wx/textdlg.h>
 
 #include <cstring>
 
@@ -9,6 +11,7 @@
 #include "engine/status_texts.h"
 #include "engine/window_ops.h"
 #include "engine/window_words.h"
+#include "files/puzzle_file.h"
 #include "files/settings.h"
 #include "gui/main/gui_channel.h"
 #include "gui/main/log_window.h"
@@ -62,6 +65,40 @@ void send_key(int code, bool shift) {
 
 void set_text(char* field, const char* text) { snprintf(field, STATS_WIDTH, "%s", text); }
 
+class ExpectMessage : public wxExpectModalBase<wxMessageDialog, ExpectMessage> {
+ public:
+  ExpectMessage(const char* caption, const char* text, int answer) : m_caption(caption), m_text(text), m_answer(answer) {}
+
+ protected:
+  int OnInvoked(wxMessageDialog* box) const override {
+    CHILD_EXPECT_EQ(box->GetCaption().ToStdString(), m_caption);
+    CHILD_EXPECT_EQ(box->GetMessage().ToStdString(), m_text);
+    return m_answer;
+  }
+
+ private:
+  std::string m_caption, m_text;
+  int m_answer;
+};
+
+// Types the number into the case-number box and answers it.
+class ExpectCaseNumber : public wxExpectModalBase<wxTextEntryDialog, ExpectCaseNumber> {
+ public:
+  ExpectCaseNumber(const char* typed, int answer) : m_typed(typed), m_answer(answer) {}
+
+ protected:
+  int OnInvoked(wxTextEntryDialog* box) const override {
+    CHILD_EXPECT_EQ(box->GetTitle().ToStdString(), std::string("Load Case Number"));
+    CHILD_EXPECT_EQ(box->GetValue().ToStdString(), std::string("0"));
+    box->SetValue(m_typed);
+    return m_answer;
+  }
+
+ private:
+  const char* m_typed;
+  int m_answer;
+};
+
 }  // namespace
 
 TEST(MainFrame, LayoutsKeysLabelsAndMenuMarks) {
@@ -103,6 +140,23 @@ TEST(MainFrame, LayoutsKeysLabelsAndMenuMarks) {
               }),
       {"both columns copied",
        [] { return g_stat_names[0]->GetLabel() == "n1" && g_stat_values[0]->GetLabel() == "v1"; }, 3000},
+      do_step("the worker's questions, asked on this thread", [] {
+        const char* text = "List has 3 bad sets or links.\n This list may not belong to this grid, continue?";
+        int answer = -1;
+        wxTEST_DIALOG(answer = confirm_bad_links(3), ExpectMessage("Confirm", text, wxID_OK));
+        CHILD_EXPECT_EQ(answer, 0);
+        wxTEST_DIALOG(answer = confirm_bad_links(3), ExpectMessage("Confirm", text, wxID_CANCEL));
+        CHILD_EXPECT_EQ(answer, 1);
+        wxTEST_DIALOG(load_case_dialog(KEY_MOD_CTRL), ExpectCaseNumber("3", wxID_OK));
+        CHILD_EXPECT_EQ(g_puzzle_num, 2);
+        CHILD_EXPECT_EQ(g_list_sel, 2);
+        CHILD_EXPECT(g_log_window->GetValue().EndsWith("loading case 2\n"));
+        CHILD_EXPECT(g_puzzle_combo->GetStringSelection().StartsWith("3  --> "));
+        wxTEST_DIALOG(load_case_dialog(KEY_MOD_CTRL), ExpectCaseNumber("99", wxID_CANCEL));
+        CHILD_EXPECT_EQ(g_puzzle_num, 2);
+        wxTEST_DIALOG(load_case_dialog(KEY_MOD_CTRL), ExpectCaseNumber("99", wxID_OK));   // beyond the file
+        CHILD_EXPECT_EQ(g_puzzle_num, 0);
+      }),
       do_step("start-up menu marks skip ids without an item",
               [] {
                 auto* menu = new wxMenu;

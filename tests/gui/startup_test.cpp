@@ -183,19 +183,27 @@ TEST(Program, EachStartupErrorShowsItsTextAndEndsBeforeAnyWindow) {
 }
 
 TEST(Program, ClosingStoresThePositionWritesTheSettingsAndEndsPromptly) {
+  enum WorkerState { IDLE, WAITS_FOR_PICTURE, WAITS_FOR_ANSWER };
   const struct {
     const char* name;
-    bool worker_waits;
-  } cases[] = {{"close_idle", false}, {"close_waiting", true}};
+    WorkerState worker;
+  } cases[] = {{"close_idle", IDLE}, {"close_picture", WAITS_FOR_PICTURE}, {"close_question", WAITS_FOR_ANSWER}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     std::string home = make_fixture_home(c.name);
     Script script;
     script.steps = {settle(), do_step("move", [] { g_main_frame->Move(37, 45); }), settle()};
-    if (c.worker_waits) {
-      // The worker hands over a picture and waits for this thread, which is busy closing.
-      script.steps.push_back(do_step("close while the worker waits", [] {
-        g_dirty = 1;
+    if (c.worker != IDLE) {
+      // The worker hands over a picture, or asks for a case number (a load with a modifier key
+      // held), and waits for this thread, which is busy closing.
+      bool question = c.worker == WAITS_FOR_ANSWER;
+      script.steps.push_back(do_step("close while the worker waits", [question] {
+        if (question) {
+          g_key_mods = KEY_MOD_CTRL;
+          g_reload = 1;
+        } else {
+          g_dirty = 1;
+        }
         auto end = std::chrono::steady_clock::now() + std::chrono::seconds(3);
         while (gui_waits_pending() == 0 && std::chrono::steady_clock::now() < end) wxMilliSleep(1);
         CHILD_EXPECT(gui_waits_pending() > 0);
@@ -210,6 +218,7 @@ TEST(Program, ClosingStoresThePositionWritesTheSettingsAndEndsPromptly) {
     EXPECT_EQ(run.exit_code, 0);
     EXPECT_GE(run.close_to_exit_ms, 0.0);
     EXPECT_LT(run.close_to_exit_ms, 2000.0);
+    RecordProperty(std::string(c.name) + "_ms", std::to_string((int)run.close_to_exit_ms));
     std::vector<unsigned char> settings = read_file_bytes(home + "/morva.dfs");
     ASSERT_EQ(settings.size(), 808u);
     EXPECT_EQ(settings[752] | (settings[753] << 8), 37);

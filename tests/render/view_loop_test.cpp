@@ -164,7 +164,9 @@ TEST_F(ViewLoop, TiltBandKeepsTheViewItHad) {
     apply_tilt_test();
     EXPECT_EQ(g_view3d, c.after) << c.before << " " << c.tilt;
     EXPECT_EQ(g_dirty.load(), c.before != c.after ? 1 : 0) << c.before << " " << c.tilt;
-    if (c.tilt < SPIN_STOP) EXPECT_EQ(g_angle_a, 0.0f);
+    if (c.tilt < SPIN_STOP) {
+      EXPECT_EQ(g_angle_a, 0.0f);
+    }
   }
 }
 
