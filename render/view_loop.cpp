@@ -271,7 +271,9 @@ static void draw_picture(int mode) {
   if (g_dirty) compute_box_sizes();
   g_filter_drawn = 0;
   redraw_grid_2d(1);
-  if (!g_view3d || g_logic_visibility < 0.95f) lay_grid_on_board();
+  // The cube's candidates are not drawn under the face yet, so the grid picture stands for the
+  // board in both views.
+  lay_grid_on_board();
   if (!g_view3d && (g_options.main_flags & OPT_COORDINATES)) draw_coordinates();
   if (mode == 0) draw_wait_overlays();
   blit_frame_to_display();

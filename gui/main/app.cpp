@@ -190,7 +190,12 @@ bool MyApp::OnInit() {
   return true;
 }
 
-int MyApp::OnExit() { return 0; }
+int MyApp::OnExit() {
+  // The toolkit's objects held by globals go before the toolkit does.
+  g_label_font = wxNullFont;
+  for (auto& icon : g_menu_icons) icon = wxNullBitmap;
+  return 0;
+}
 
 MyApp::~MyApp() {
   if (!s_startup_failed) save_settings_files();

@@ -114,6 +114,7 @@ QelPanel::~QelPanel() {
   g_log_window = nullptr;
   g_main_panel = nullptr;
   g_slider = nullptr;
+  g_custom_cursor = wxNullCursor;
 }
 
 static void set_label(wxStaticText* label, const char* text) {

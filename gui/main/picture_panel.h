@@ -58,6 +58,7 @@ extern wxStaticText* g_log_label;
 extern int g_busy_cursor;   // 1 while a command asked for the busy cursor
 extern int g_menu_open;     // 1 while a menu of the frame is open
 extern int g_frames_presented;   // frames shown since start-up
+extern wxCursor g_custom_cursor; // the cursor of a chosen cell-command mode (g_cursor_mode)
 
 PanelCursor panel_cursor_kind();
 // The label texts of the engine (40 characters each) into the two columns.
