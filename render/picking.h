@@ -10,3 +10,4 @@ extern u8 g_cell_sel[NCELLS];   // cell selection, row * 9 + column
 extern int g_selection_on;      // 1 while a selection exists
 
 int track_hover_candidate();
+extern int g_hover_can;   // candidate under the pointer

@@ -34,3 +34,21 @@ void draw_rect(int x1, int y1, int x2, int y2, int colour);
 // 1; box 4 is 13 rows from t with a white line under it. y2 only takes part in choosing t.
 void draw_bevel_box3(int x1, int y1, int x2, int y2, int colour);
 void draw_bevel_box4(int x1, int y1, int x2, int y2, int colour);
+
+// Depth-tested pixels of the frame: g_frame with g_depth_buffer (entry y * 1250 + x; smaller is
+// nearer, DEPTH_FAR when empty). Only pixels with 0 <= x <= 1249 and 0 <= y <= 949 are ever
+// tested or written; any other is skipped, never wrapped.
+//
+// Colour and depth z written where entry + slack > z: slack 1 for lines (entry >= z), 0 for
+// solid faces and opaque texels (entry > z), 2 for the digits drawn on their own tiles.
+void frame_plot_depth(int x, int y, int z, int colour, int slack);
+// Where entry > z each channel becomes the low byte of c + floor((o - c) * keep / 256) (c of the
+// colour, o of the old pixel); the depth entry is not written, so later drawing behind the pixel
+// still shows through it. keep 0 paints the colour, 256 leaves the pixel.
+void frame_blend_depth(int x, int y, int z, int colour, int keep);
+// A row x1..x2 (nothing when x1 > x2) with depth z = trunc(z1 + (z2 - z1) / (x2 - x1) (x - x1))
+// (z1 for a single pixel): solid (entry > z, colour and depth written) or blended as above.
+void frame_fill_span_depth(int x1, int x2, int y, int z1, int z2, int colour);
+void frame_blend_span_depth(int x1, int x2, int y, int z1, int z2, int colour, int keep);
+// The colour of frame pixel (x, y) (0 outside the frame).
+int frame_colour_at(int x, int y);

@@ -2,3 +2,6 @@
 #pragma once
 
 int solve_puzzle(int mode);
+
+// Recomputes the path's ordering key.
+void set_path_order_key(int path);

@@ -4,3 +4,5 @@
 int g_cover_group;
 
 void apply_cover_groups(int, int) {}
+
+void select_cover_group(int) {}

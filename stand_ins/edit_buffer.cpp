@@ -24,3 +24,14 @@ int path_shown_item(int) { return 0; }
 int add_path_from_lists(const i16*, const i16*, int, int, int) { return 0; }
 
 u16 g_set_flags[NSETS];
+
+LogicPath g_paths[MAX_PATH];
+u32* g_cur_mask = g_paths[0].cand_mask;
+i16 g_truth_lists[PATH_LIST_POOL];
+i16 g_link_lists[PATH_LIST_POOL];
+
+int select_path_record(int path, int) {
+  if (path >= 0 && path < MAX_PATH) g_cur_mask = g_paths[path].cand_mask;
+  return 0;
+}
+void load_path_into_working(int) {}

@@ -3,3 +3,6 @@
 
 void clean_busets() {}
 void clear_current_sets(int) {}
+
+void select_path_sets(int) {}
+void load_path_candidates(int) {}

@@ -8,3 +8,4 @@ u8 g_cell_sel[NCELLS];
 int g_selection_on;
 
 int track_hover_candidate() { return 0; }
+int g_hover_can;

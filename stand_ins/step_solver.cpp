@@ -2,3 +2,5 @@
 #include "solver/step_solver.h"
 
 int solve_puzzle(int) { return 0; }
+
+void set_path_order_key(int) {}

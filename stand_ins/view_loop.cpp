@@ -10,6 +10,16 @@
 
 int g_view3d;
 std::atomic<int> g_steering{0};
+float g_logic_visibility = 0.9f;
+float g_tilt_sq;
+int g_cand_box_size = 8;
+int g_set_box_size = 6;
+int g_box_scale = 18;
+int g_blink_on;
+int g_blink_redraw;
+float g_light_dir[3];
+int g_last_path_drawn = -1;
+int g_filter_drawn;
 
 static int finish(int code) {
   if (g_clear_frame_request) g_clear_frame_request = 0;

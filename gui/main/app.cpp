@@ -100,4 +100,6 @@ void refresh_child_windows() {}
 void set_frame_title(const char*, const char*, int) {}
 void leave_cover_view(int) {}
 void solver_write_solution_list(int, int) {}
+void solver_show_linking_step(int) {}
+void fill_puzzle_list(int) {}
 void present_frame_buffer() {}
