@@ -146,7 +146,18 @@ void draw_candidate_box(int a, int b, int c, int hx, int hy, int hz, int colour,
     spread_in_cell(c, &centre[0], &centre[1]);
   float half[3] = {(float)hx, (float)hy, (float)hz};
   int face_style = style & FACE_STYLE_BITS;
-  for (int f : BOX_FACE_ORDER) draw_box_face(f, centre, half, colours[f], face_style);
+  for (int f : BOX_FACE_ORDER) {
+    // A box flat along an axis has its two faces across that axis on the same corners; the
+    // second of a solid pair cannot pass the depth test where the first was drawn, so it is
+    // skipped (a translucent pair blends twice, an outline in another colour shows).
+    int axis = f == CF_FAR ? 2 : f == CF_TOP ? 1 : f == CF_RIGHT ? 0 : -1;
+    if (axis >= 0 && hx * (axis == 0) + hy * (axis == 1) + hz * (axis == 2) == 0 &&
+        !(face_style & FACE_TRANSLUCENT)) {
+      int pair = f == CF_FAR ? CF_NEAR : f == CF_TOP ? CF_BOTTOM : CF_LEFT;
+      if (!(face_style & FACE_OUTLINE) || colours[pair] == colours[f]) continue;
+    }
+    draw_box_face(f, centre, half, colours[f], face_style);
+  }
   if ((style & BOX_SHADOW) && g_view3d && (g_display_flags & DF_SHADOWS)) {
     float lo[3] = {centre[0] - half[0], centre[1] - half[1], 0};
     float hi[3] = {centre[0] + half[0], centre[1] + half[1], 0};

@@ -160,20 +160,23 @@ void texture_span_depth(int x1, int y, int z1, int x2, int y2, int z2, float v) 
   int h = (int)(256.0f * v), intensity = g_colour_intensity, board = g_board_colour;
   bool weak = v < 0.1f;
   float half = (float)(g_grid_side / 2);
-  const float* m = g_view_matrix;
-  float fy = (float)(FRAME_CENTRE_Y - y);
-  float slope = x2 != x1 ? (float)(z2 - z1) / (float)(x2 - x1) : 0.0f;
-  int side = g_image_side;
+  // Locals: the frame's bytes may alias anything, so nothing is re-read after a pixel write.
+  const float m0 = g_view_matrix[0], m1 = g_view_matrix[1], m3 = g_view_matrix[3], m4 = g_view_matrix[4];
+  const float m6 = g_view_matrix[6], m7 = g_view_matrix[7];
+  const float fy = (float)(FRAME_CENTRE_Y - y), row_x = m3 * fy, row_y = m4 * fy;
+  const float slope = x2 != x1 ? (float)(z2 - z1) / (float)(x2 - x1) : 0.0f;
+  const int side = g_image_side;
+  const u8* image = g_grid_image;
   int lo = std::max(x1, 0), hi = std::min(x2, FRAME_WIDTH - 1);
   for (int x = lo; x <= hi; x++) {
     int z = x1 == x2 ? z1 : (int)((float)z1 + slope * (float)(x - x1));
     float fx = (float)(x - FRAME_CENTRE_X), fz = (float)z;
-    float X = m[0] * fx + m[3] * fy + m[6] * fz;
-    float Y = m[1] * fx + m[4] * fy + m[7] * fz;
+    float X = m0 * fx + row_x + m6 * fz;
+    float Y = m1 * fx + row_y + m7 * fz;
     int u = (int)(X + half), w = (int)(half - Y);
     int texel = FALLBACK_TEXEL;
-    if (u >= 0 && u < side && w >= 0 && w < side) {
-      const u8* t = g_grid_image + 3 * (w * side + u);
+    if ((unsigned)u < (unsigned)side && (unsigned)w < (unsigned)side) {
+      const u8* t = image + 3 * (w * side + u);
       texel = (t[2] << 16) | (t[1] << 8) | t[0];
     }
     switch (texel & 3) {

@@ -184,32 +184,6 @@ void draw_bevel_box4(int x1, int y1, int x2, int y2, int colour) {
 
 // ---- Depth-tested pixels of the frame ----
 
-static inline bool in_frame(int x, int y) {
-  return (unsigned)x < (unsigned)FRAME_WIDTH && (unsigned)y < (unsigned)FRAME_HEIGHT;
-}
-
-static inline void blend_into(u8* p, int colour, int keep) {
-  int c0 = colour & 0xFF, c1 = (colour >> 8) & 0xFF, c2 = (colour >> 16) & 0xFF;
-  p[0] = (u8)(c0 + (((p[0] - c0) * keep) >> 8));
-  p[1] = (u8)(c1 + (((p[1] - c1) * keep) >> 8));
-  p[2] = (u8)(c2 + (((p[2] - c2) * keep) >> 8));
-}
-
-void frame_plot_depth(int x, int y, int z, int colour, int slack) {
-  if (!in_frame(x, y)) return;
-  int i = y * FRAME_WIDTH + x;
-  if ((i64)g_depth_buffer[i] + slack <= z) return;
-  g_depth_buffer[i] = z;
-  write_pixel(g_frame, FRAME_WIDTH, x, y, colour);
-}
-
-void frame_blend_depth(int x, int y, int z, int colour, int keep) {
-  if (!in_frame(x, y)) return;
-  int i = y * FRAME_WIDTH + x;
-  if (g_depth_buffer[i] <= z) return;
-  blend_into(g_frame + 3 * i, colour, keep);
-}
-
 // Depth along a row: z1 at x1, z2 at x2, in single precision as the painters compute it.
 struct RowDepth {
   int x1, z1;
@@ -247,12 +221,12 @@ void frame_blend_span_depth(int x1, int x2, int y, int z1, int z2, int colour, i
   u8* row = g_frame + 3 * y * FRAME_WIDTH;
   for (int x = lo; x <= hi; x++) {
     int z = x1 == x2 ? z1 : d.at(x);
-    if (depth[x] > z) blend_into(row + 3 * x, colour, keep);
+    if (depth[x] > z) frame_blend_into(row + 3 * x, colour, keep);
   }
 }
 
 int frame_colour_at(int x, int y) {
-  if (!in_frame(x, y)) return 0;
+  if (!frame_contains(x, y)) return 0;
   const u8* p = g_frame + 3 * (y * FRAME_WIDTH + x);
   return (p[2] << 16) | (p[1] << 8) | p[0];
 }

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "engine/core_types.h"
+#include "render/pixel_buffers.h"
 
 // The current drawing target of every primitive but draw_line.
 extern u8* g_target_pixels;
@@ -41,14 +42,44 @@ void draw_bevel_box4(int x1, int y1, int x2, int y2, int colour);
 //
 // Colour and depth z written where entry + slack > z: slack 1 for lines (entry >= z), 0 for
 // solid faces and opaque texels (entry > z), 2 for the digits drawn on their own tiles.
-void frame_plot_depth(int x, int y, int z, int colour, int slack);
+inline void frame_plot_depth(int x, int y, int z, int colour, int slack);
 // Where entry > z each channel becomes the low byte of c + floor((o - c) * keep / 256) (c of the
 // colour, o of the old pixel); the depth entry is not written, so later drawing behind the pixel
 // still shows through it. keep 0 paints the colour, 256 leaves the pixel.
-void frame_blend_depth(int x, int y, int z, int colour, int keep);
+inline void frame_blend_depth(int x, int y, int z, int colour, int keep);
 // A row x1..x2 (nothing when x1 > x2) with depth z = trunc(z1 + (z2 - z1) / (x2 - x1) (x - x1))
 // (z1 for a single pixel): solid (entry > z, colour and depth written) or blended as above.
 void frame_fill_span_depth(int x1, int x2, int y, int z1, int z2, int colour);
 void frame_blend_span_depth(int x1, int x2, int y, int z1, int z2, int colour, int keep);
 // The colour of frame pixel (x, y) (0 outside the frame).
 int frame_colour_at(int x, int y);
+
+// ---- The per-pixel frame primitives, inline: the board face and the digits call them for
+// every pixel. ----
+
+inline bool frame_contains(int x, int y) {
+  return (unsigned)x < (unsigned)FRAME_WIDTH && (unsigned)y < (unsigned)FRAME_HEIGHT;
+}
+
+inline void frame_blend_into(u8* p, int colour, int keep) {
+  int c0 = colour & 0xFF, c1 = (colour >> 8) & 0xFF, c2 = (colour >> 16) & 0xFF;
+  p[0] = (u8)(c0 + (((p[0] - c0) * keep) >> 8));
+  p[1] = (u8)(c1 + (((p[1] - c1) * keep) >> 8));
+  p[2] = (u8)(c2 + (((p[2] - c2) * keep) >> 8));
+}
+
+inline void frame_plot_depth(int x, int y, int z, int colour, int slack) {
+  if (!frame_contains(x, y)) return;
+  int i = y * FRAME_WIDTH + x;
+  if ((i64)g_depth_buffer[i] + slack <= z) return;
+  g_depth_buffer[i] = z;
+  u8* p = g_frame + 3 * i;
+  p[0] = (u8)colour, p[1] = (u8)(colour >> 8), p[2] = (u8)(colour >> 16);
+}
+
+inline void frame_blend_depth(int x, int y, int z, int colour, int keep) {
+  if (!frame_contains(x, y)) return;
+  int i = y * FRAME_WIDTH + x;
+  if (g_depth_buffer[i] <= z) return;
+  frame_blend_into(g_frame + 3 * i, colour, keep);
+}
