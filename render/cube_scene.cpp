@@ -175,14 +175,6 @@ void draw_candidate_box(int a, int b, int c, int hx, int hy, int hz, int colour,
 
 // ---- Digits ----
 
-// Digit style bits.
-constexpr int DIGIT_LARGE = (int)0x80000000;   // true candidates: the large digit font
-constexpr int DIGIT_SPREAD = 0x40000000;
-constexpr int DIGIT_ONE_PER_CELL = 0x20000000;
-constexpr int DIGIT_HELV = 0x10000000;
-constexpr int DIGIT_OPEN = 0x8000000;
-constexpr int DIGIT_RED = 0x4000000;
-
 constexpr int STENCIL_SIDE = 48;   // room for the widest and tallest glyph of the fonts
 
 // Renders one glyph white on black into a private buffer (it never shows in a picture) and

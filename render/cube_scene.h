@@ -61,6 +61,17 @@ void draw_back_shadow(const float* lo, const float* hi);
 void draw_candidate_box(int a, int b, int c, int hx, int hy, int hz, int colour, int style);
 // Every candidate of the 3D view (nothing in the flat view).
 void draw_all_candidates();
+// Style bits of draw_candidate_digit. The glyph and its placement: DIGIT_OPEN the 8 x 14 font at
+// the candidate; DIGIT_SPREAD the same moved to the digit's place in the cell; DIGIT_HELV (3D
+// only) the 7 x 13 font in front of the candidate; DIGIT_LARGE alone the large digit font. Ink
+// 0xB00000 with DIGIT_RED, else 0x000003 with DIGIT_HELV, else 0x202020.
+constexpr int DIGIT_LARGE = (int)0x80000000;
+constexpr int DIGIT_SPREAD = 0x40000000;
+constexpr int DIGIT_ONE_PER_CELL = 0x20000000;   // one digit per cell, on the far plane
+constexpr int DIGIT_HELV = 0x10000000;
+constexpr int DIGIT_OPEN = 0x8000000;
+constexpr int DIGIT_RED = 0x4000000;
+
 // A candidate's digit as turned glyph pixels, shown where entry + 2 > depth so that it lies on
 // the face of its own tile. Out-of-range coordinates draw nothing.
 void draw_candidate_digit(int row, int column, int digit, int size, int colour, int style);
