@@ -184,6 +184,13 @@ static int step_along_set(int set, int can) {
   return can_index(r, c, d);
 }
 
+// The marker-box axis of a stub along the set: x for a row set, y for a column set, z for a
+// cell set, x and y for a box set.
+static int stub_axis(int set) {
+  static const int axis[4] = {LINK_MARKER_X, LINK_MARKER_Y, LINK_MARKER_Z, LINK_MARKER_X | LINK_MARKER_Y};
+  return set < NCONSTRAINTS ? axis[plane_of(set)] : 0;
+}
+
 // ---- Truths ----
 
 static int truth_colour(const LogicPath& p, int set, int order, int count) {
@@ -331,7 +338,7 @@ static void draw_link_set(const LogicPath& p, int set) {
     link_from_to(open[0], open[0], width, colour, style | 0x180, 0);
   } else if (ncounted == 1) {
     int from = counted[0], to = step_along_set(set, from);
-    link_from_to(from, to, w, plane_of(set) == 3 ? 0xFFFF00 : colour, style | 0x388, 0);
+    link_from_to(from, to, w, plane_of(set) == 3 ? 0xFFFF00 : colour, style | 0x388, stub_axis(set));
   } else if (ncounted > 1) {
     if (is_box_or_virtual(set)) {
       join_consecutive(counted, ncounted, w, colour, style | 0x80, LINK_ROUTED);
