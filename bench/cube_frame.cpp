@@ -55,7 +55,7 @@ void set_up_logic() {
     for (int i = 0; i < p.ntruths; i++) truth |= g_truth_lists[pos + i] == set_id_r(can_row(c), 0);
     if (!truth) g_result_mark[c] = 0x1;
   }
-  p.flags = PF_EVALUATED;
+  p.flags = PATH_EVALUATED;
   g_npaths = 1;
   g_cur_path = 0;
   g_last_path_drawn = 0;

@@ -94,8 +94,8 @@ void draw_legend() {
   int truth_planes = 0, link_planes = 0, ntruths = 0;
   if (p) {
     ntruths = std::max<int>(p->ntruths, 0);
-    const i16* truths = g_truth_lists + std::clamp(p->truth_list_pos, 0, PATH_LIST_POOL);
-    int n = std::min(ntruths, PATH_LIST_POOL - std::clamp(p->truth_list_pos, 0, PATH_LIST_POOL));
+    const i16* truths = g_truth_lists + std::clamp(p->truth_list_pos, 0, LIST_POOL);
+    int n = std::min(ntruths, LIST_POOL - std::clamp(p->truth_list_pos, 0, LIST_POOL));
     for (int i = 0; i < n; i++)
       if (truths[i] >= 0 && truths[i] < NCONSTRAINTS) truth_planes |= 1 << (truths[i] / 81);
   }

@@ -11,6 +11,7 @@
 #include "engine/edit_buffer.h"
 #include "engine/found_logics.h"
 #include "engine/logic_commands.h"
+#include "engine/path_analysis.h"
 #include "engine/logic_editing.h"
 #include "engine/logic_eval.h"
 #include "engine/requests.h"
@@ -65,6 +66,7 @@ constexpr int DF_DIGIT_MARKS = 0x2000000;
 constexpr int LM_EDIT_MODES = LM_CAND_EDIT | LM_SET_EDIT;
 constexpr int LM_FINS = 0x400;
 // Path flags.
+constexpr u32 PATH_RELINK = 0x1000;   // the logic is to be linked and ranked again
 constexpr u32 PF_RELINK_MASK = 0x1014400;
 constexpr u32 PF_SOLVER_RELINK = 0x14000;
 // Set flags (g_set_flags).
@@ -120,13 +122,13 @@ static bool is_base_candidate(int can) {
 }
 
 static inline const LogicPath& path_at(int path) { return g_paths[path]; }
-static inline const i16* truth_list(const LogicPath& p) { return g_truth_lists + std::clamp(p.truth_list_pos, 0, PATH_LIST_POOL); }
-static inline const i16* link_list(const LogicPath& p) { return g_link_lists + std::clamp(p.link_list_pos, 0, PATH_LIST_POOL); }
-static inline int list_length(int n, int pos) { return std::clamp(n, 0, PATH_LIST_POOL - std::clamp(pos, 0, PATH_LIST_POOL)); }
+static inline const i16* truth_list(const LogicPath& p) { return g_truth_lists + std::clamp(p.truth_list_pos, 0, LIST_POOL); }
+static inline const i16* link_list(const LogicPath& p) { return g_link_lists + std::clamp(p.link_list_pos, 0, LIST_POOL); }
+static inline int list_length(int n, int pos) { return std::clamp(n, 0, LIST_POOL - std::clamp(pos, 0, LIST_POOL)); }
 static inline int ntruths_of(const LogicPath& p) { return list_length(p.ntruths, p.truth_list_pos); }
 static inline int nlinks_of(const LogicPath& p) { return list_length(p.nlinks, p.link_list_pos); }
-static inline bool ordered_valid(const LogicPath& p) { return (p.flags & PF_ORDERED) && p.nordered > 0; }
-static inline int nordered_of(const LogicPath& p) { return std::min<int>(p.nordered, PATH_ORDERED_MAX); }
+static inline bool ordered_valid(const LogicPath& p) { return (p.flags & PATH_ORDERED) && p.nordered > 0; }
+static inline int nordered_of(const LogicPath& p) { return std::min<int>(p.nordered, MAX_ORDERED); }
 
 static inline int row_of(int can) { return can_row(can); }
 static inline int col_of(int can) { return can_col(can); }
@@ -200,7 +202,7 @@ static int truth_colour(const LogicPath& p, int set, int order, int count) {
   } else {
     colour = TRUTH_PLANE_COLOURS[plane_of(set)];
     if (g_set_flags[set] & SF_DARK) colour = 0x202020;
-    if (p.flags & PF_NAMED) colour = 0x303030;
+    if (p.flags & PATH_ILLEGAL) colour = 0x303030;
   }
   if (g_ramp_colouring && order != -1 && count > 1) {
     colour = g_colour_ramp[std::clamp(order * 127 / (count - 1), 0, RAMP_SIZE - 1)] | 3;
@@ -240,7 +242,7 @@ void draw_truth_or_link_set(int path, int set, int order, int count, int show) {
   static i16 members[NCANDS];
   int n = member_candidates(set, members);
   int perm_member = -1;
-  if ((g_show_flags2 & 0x20) && g_nperms_found && (p.flags & PF_EVALUATED)) {
+  if ((g_show_flags2 & 0x20) && g_nperms_found && (p.flags & PATH_EVALUATED)) {
     int pos = perm_candidate_of_set(g_view_item, set);
     if (pos >= 0 && pos < nopen) perm_member = open[pos];
   }
@@ -308,7 +310,7 @@ static LinkLook link_look(const LogicPath& p, int set) {
     look.colour = 0x202020;
   else if (sf & SF_USER_MARK)
     look.colour = 0xF0F080;
-  if (p.flags & PF_NAMED) look.colour = 0xA0A0A0;
+  if (p.flags & PATH_ILLEGAL) look.colour = 0xA0A0A0;
   return look;
 }
 
@@ -380,7 +382,7 @@ void draw_logic_path(int path, int show) {
   const LogicPath& p = path_at(path);
   bool flat = flat_view();
   g_legend_count = 0;
-  g_path_named = (p.flags & PF_NAMED) ? 1 : 0;
+  g_path_named = (p.flags & PATH_ILLEGAL) ? 1 : 0;
   bool ordered = ordered_valid(p);
   if (ordered && g_ramp_colouring) build_colour_ramp(3);
 
@@ -464,8 +466,8 @@ void format_path_label(int path, const i16* links, int nlinks) {
   snprintf(g_path_label[0], PATH_LABEL_LEN, compact ? "%d/%d" : "Path %d/%d", path + 1, g_npaths);
 
   char rank[8] = "rank ?";
-  if ((p.flags & PF_RANK_DONE) && p.rank != -1 && p.rank >= 0 && p.rank <= 9) rank[5] = (char)('0' + p.rank);
-  if (p.flags & PF_NAMED) strcat(rank, "!");
+  if ((p.flags & PATH_RANK_COMPUTED) && p.rank != -1 && p.rank >= 0 && p.rank <= 9) rank[5] = (char)('0' + p.rank);
+  if (p.flags & PATH_ILLEGAL) strcat(rank, "!");
   int perms = p.nperms;
   char suffix = ' ';
   if (perms > 999999) perms /= 1000, suffix = 'K';
@@ -552,11 +554,11 @@ void draw_logic(int path, int mode) {
   if (path != g_last_path_drawn) select_path_sets(path);
   if (g_logic_mode & LM_EDIT_MODES) g_cover_group = 0;
 
-  bool reanalyse = !((p.flags & PF_EVALUATED) && path == g_last_path_drawn && g_logic_item == g_last_item_drawn);
+  bool reanalyse = !((p.flags & PATH_EVALUATED) && path == g_last_path_drawn && g_logic_item == g_last_item_drawn);
   bool edited = false;
-  if ((p.flags & PF_RERANK) || (g_solver_open && (p.flags & PF_RELINK_MASK) == PF_SOLVER_RELINK))
+  if ((p.flags & PATH_RELINK) || (g_solver_open && (p.flags & PF_RELINK_MASK) == PF_SOLVER_RELINK))
     reanalyse = edited = true;
-  bool relink = edited && !(p.flags & PF_SINGLES_STEP);
+  bool relink = edited && !(p.flags & PATH_SINGLES_STEP);
   if (g_solver_open && g_solver_list_line && (g_logic_mode & LM_CAND_EDIT))
     g_logic_mode = (g_logic_mode & ~(LM_CAND_EDIT | LM_COVER_VIEW)) | LM_SET_EDIT;
 
@@ -577,7 +579,7 @@ void draw_logic(int path, int mode) {
       analyse_base_sets(path, 1);
       if (relink) {
         if (g_solver_open) solver_show_linking_step(-1);
-        p.flags &= ~PF_RERANK;
+        p.flags &= ~PATH_RELINK;
         if (g_solver_open && path == 0) {
           step_push(0);
           stepped = true;
@@ -608,7 +610,7 @@ void draw_logic(int path, int mode) {
       if (g_keep_logic) apply_saved_diagram_order();
     }
     p.shown_item = (i16)g_logic_item;
-    if ((p.flags & PF_ORDERED) && p.nordered != p.ntruths) p.flags &= ~PF_ORDERED;
+    if ((p.flags & PATH_ORDERED) && p.nordered != p.ntruths) p.flags &= ~PATH_ORDERED;
     if (g_logic_mode & LM_EDIT_MODES) load_path_into_working(path);
     g_stats_mode |= 0x4;
     format_status_texts(0);

@@ -23,3 +23,6 @@ extern int g_aur_status;
 void clear_aur_count();
 // 1 when bits shares more than 3 nodes with some record's g_aur_bits, else 0.
 int aur_overlap_test(const NodeBitset& bits);
+// Sets bit on the state of the eight candidates (two rows, two columns, two digits) of every
+// record.
+void mark_aur_candidates(unsigned char bit);

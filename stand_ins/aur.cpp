@@ -18,3 +18,4 @@ int aur_overlap_test(const NodeBitset& bits) {
   }
   return 0;
 }
+void mark_aur_candidates(unsigned char) {}

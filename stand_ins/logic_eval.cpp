@@ -11,3 +11,6 @@ NodeBitset g_result_inter;
 NodeBitset g_elim_base_bits;
 u8 g_set_role[NSETS];
 int g_vset_word;
+int g_eval_flags;
+i16 g_elim_list[ELIM_LIST_SIZE];
+i16 g_assign_list[ASSIGN_LIST_SIZE];

@@ -1,6 +1,16 @@
 // Stand-in until this part is built: the least that keeps the engine loop running.
 #include "solver/step_solver.h"
 
+#include "engine/edit_buffer.h"
+
 int solve_puzzle(int) { return 0; }
+void clear_path_text(int) {}
+
+// Counts the path as stored; the edit buffer holds at most 4999 paths.
+int save_found_path(int, int, int, int, int, int) {
+  if (g_npaths >= 4999) return 0;
+  g_cur_path = g_npaths++;
+  return 1;
+}
 
 void set_path_order_key(int) {}

@@ -73,6 +73,7 @@ void reset_cube_state() {
   g_class_name[0] = 0;
   g_npaths = 0;
   g_cur_path = 0;
+  reset_edit_buffer();
   memset(g_paths, 0, sizeof g_paths);
   memset(g_truth_lists, 0, sizeof g_truth_lists);
   memset(g_link_lists, 0, sizeof g_link_lists);
@@ -85,17 +86,23 @@ void reset_cube_state() {
 void set_path(int index, const std::vector<int>& truths, const std::vector<int>& links) {
   LogicPath& p = g_paths[index];
   p = LogicPath{};
-  p.truth_list_pos = 200;
-  p.link_list_pos = 200;
+  p.truth_list_pos = PATH_LIST_POS;
+  p.link_list_pos = PATH_LIST_POS;
+  p.truth_bits_pos = index * PATH_PAIR_BYTES;
+  p.link_bits_pos = index * PATH_PAIR_BYTES + SET_BITSET_BYTES;
+  set_bits_clear(*path_truths(index));
+  set_bits_clear(*path_links(index));
+  for (int t : truths) set_bit_set(*path_truths(index), t);
+  for (int l : links) set_bit_set(*path_links(index), l);
   p.ntruths = (i16)truths.size();
   p.nlinks = (i16)links.size();
   p.rank = (i16)(links.size() - truths.size());
-  for (size_t i = 0; i < truths.size(); i++) g_truth_lists[200 + i] = (i16)truths[i];
+  for (size_t i = 0; i < truths.size(); i++) g_truth_lists[PATH_LIST_POS + i] = (i16)truths[i];
   for (size_t i = 0; i < links.size(); i++) {
-    g_link_lists[200 + i] = (i16)links[i];
+    g_link_lists[PATH_LIST_POS + i] = (i16)links[i];
     g_set_flags[links[i]] |= 0x8000;
   }
-  p.flags = PF_EVALUATED;
+  p.flags = PATH_EVALUATED;
   if (g_npaths <= index) g_npaths = index + 1;
   g_last_path_drawn = index;
   g_last_item_drawn = g_logic_item;

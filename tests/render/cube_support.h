@@ -15,8 +15,8 @@ void reset_cube_state();
 void set_tilt(float a, float b);
 // Back to the untilted view (3D off, identity).
 void set_flat();
-// Path `index` of the edit buffer (the buffer grows to hold it) with the truths and links; the
-// links get the in-logic set flag, the path is marked evaluated and counts as the last path
+// Path `index` of the edit buffer (the buffer grows to hold it) with the truths and links, in its
+// bitsets and its lists; the links get the in-logic set flag, the path is marked evaluated and counts as the last path
 // drawn with the current logic item, so that drawing it runs no analysis.
 void set_path(int index, const std::vector<int>& truths, const std::vector<int>& links);
 // Clears the frame to the board colour and the depth buffer.

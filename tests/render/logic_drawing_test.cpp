@@ -102,10 +102,10 @@ TEST_F(Logic, APathIsAnalysedAgainOnlyWhenSomethingChanged) {
   // The rank flag forces a relink even when nothing else changed; it is cleared by it.
   g_fake_windows.clear();
   g_logic_mode = LM_SET_EDIT;
-  g_paths[0].flags |= PF_RERANK;
+  g_paths[0].flags |= 0x1000u;
   draw_logic(0, 0);
   EXPECT_TRUE(analysed_again());
-  EXPECT_FALSE(g_paths[0].flags & PF_RERANK);
+  EXPECT_FALSE(g_paths[0].flags & 0x1000u);
 
   // A path that is not the last one drawn.
   g_fake_windows.clear();
@@ -118,12 +118,12 @@ TEST_F(Logic, ALoadedLogicIsAnalysedOnceAndTheFlagCleared) {
   two_truths();
   g_logic_loaded = 1;
   g_keep_logic = 1;
-  g_paths[0].flags &= ~PF_EVALUATED;
+  g_paths[0].flags &= ~PATH_EVALUATED;
   draw_logic(0, 0);
   EXPECT_TRUE(analysed_again());
   EXPECT_EQ(g_logic_loaded, 0);
   EXPECT_EQ(g_keep_logic, 0);
-  EXPECT_TRUE(g_paths[0].flags & PF_EVALUATED);
+  EXPECT_TRUE(g_paths[0].flags & PATH_EVALUATED);
   // Evaluated now: the next picture analyses nothing.
   g_fake_windows.clear();
   draw_logic(0, 0);
@@ -220,12 +220,12 @@ TEST_F(Logic, PathLabel) {
   draw_logic(0, 0);
   EXPECT_STREQ(g_path_label[0], "Path 1/2");
   EXPECT_STREQ(g_path_label[1], "rank ? p1/2500K");
-  p.flags |= PF_RANK_DONE;
+  p.flags |= PATH_RANK_COMPUTED;
   p.nperms = 12;
   g_view_item = 4;
   format_path_label(0, nullptr, 0);
   EXPECT_STREQ(g_path_label[1], "rank 3 p5/12 ");
-  p.flags |= PF_NAMED;
+  p.flags |= PATH_ILLEGAL;
   p.rank = -1;
   g_options.main_flags = 0x800;
   format_path_label(0, nullptr, 0);
@@ -236,7 +236,7 @@ TEST_F(Logic, PathLabel) {
   EXPECT_EQ(row2.rfind("T2 = ", 0), 0u) << row2;
   EXPECT_NE(row2.find("  L0 = "), std::string::npos) << row2;
   // An ordered truth list is written digit first, joined by '-'.
-  p.flags |= PF_ORDERED;
+  p.flags |= PATH_ORDERED;
   p.nordered = 2;
   p.ordered_truths[0] = (i16)set_id_r(0, 4);
   p.ordered_truths[1] = (i16)set_id_c(2, 4);
@@ -245,7 +245,7 @@ TEST_F(Logic, PathLabel) {
   row2 = g_path_label[2];
   EXPECT_EQ(row2.rfind("T2 = 5R1-5C3   L1 = ", 0), 0u) << row2;
   // No truths.
-  p.flags &= ~PF_ORDERED;
+  p.flags &= ~PATH_ORDERED;
   p.ntruths = 0;
   format_path_label(0, nullptr, 0);
   EXPECT_EQ(std::string(g_path_label[2]).rfind("T0 =   L0 = ", 0), 0u) << g_path_label[2];

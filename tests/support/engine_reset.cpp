@@ -6,12 +6,17 @@
 #include "engine/candidate_model.h"
 #include "engine/candidate_nodes.h"
 #include "engine/edit_buffer.h"
+#include "engine/logic_eval.h"
 #include "engine/requests.h"
 #include "engine/status_texts.h"
 #include "engine/window_words.h"
 #include "fake_window_ops.h"
+#include "files/puzzle_file.h"
 #include "files/settings.h"
+#include "render/picking.h"
+#include "solver/backtracker.h"
 #include "solver/grid_eval.h"
+#include "solver/undo_history.h"
 
 void reset_engine_state() {
   memset(g_can_state, 0, sizeof g_can_state);
@@ -40,7 +45,28 @@ void reset_engine_state() {
   g_filter = 0;
   g_options = OptionsRecord{};
   g_solution_known = 0;
+  memset(g_solution, 0, sizeof g_solution);
+  g_singles_count = 0;
+  g_bt_result = 0;
+  bt_reset();
+  memset(g_result_mark, 0, sizeof g_result_mark);
+  g_nassigns = 0;
+  g_cursor_row = g_cursor_col = g_cursor_digit = 0;
+  memset(g_can_sel, 0, sizeof g_can_sel);
+  g_hover_can = 0;
+  g_select_set = -1;
+  g_cursor_mode = 0;
+  g_solver_open = 0;
+  g_run_flag = 0;
+  g_keep_logic = 0;
+  g_library_mode = 0;
+  g_vset_mode = 0;
   reset_edit_buffer();
+  g_truth_bits = &g_work_truths;
+  g_link_bits = &g_work_links;
+  memset(&g_work_truths, 0, sizeof g_work_truths);
+  memset(&g_work_links, 0, sizeof g_work_links);
+  history_reset(0);
   reset_stats_label_mode();
   g_stats_mode = 0;
   g_fake_windows.clear();
