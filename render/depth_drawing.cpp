@@ -156,46 +156,16 @@ void fill_quad_depth(int cx, int cy, const int* xs, const int* ys, const int* zs
 }
 
 void texture_span_depth(int x1, int y, int z1, int x2, int y2, int z2, float v) {
-  if (x1 > x2 || y < 0 || y >= FRAME_HEIGHT) return;
-  int h = (int)(256.0f * v), intensity = g_colour_intensity, board = g_board_colour;
-  bool weak = v < 0.1f;
-  float half = (float)(g_grid_side / 2);
-  // Locals: the frame's bytes may alias anything, so nothing is re-read after a pixel write.
-  const float m0 = g_view_matrix[0], m1 = g_view_matrix[1], m3 = g_view_matrix[3], m4 = g_view_matrix[4];
-  const float m6 = g_view_matrix[6], m7 = g_view_matrix[7];
-  const float fy = (float)(FRAME_CENTRE_Y - y), row_x = m3 * fy, row_y = m4 * fy;
-  const float slope = x2 != x1 ? (float)(z2 - z1) / (float)(x2 - x1) : 0.0f;
-  const int side = g_image_side;
-  const u8* image = g_grid_image;
-  int lo = std::max(x1, 0), hi = std::min(x2, FRAME_WIDTH - 1);
-  for (int x = lo; x <= hi; x++) {
-    int z = x1 == x2 ? z1 : (int)((float)z1 + slope * (float)(x - x1));
-    float fx = (float)(x - FRAME_CENTRE_X), fz = (float)z;
-    float X = m0 * fx + row_x + m6 * fz;
-    float Y = m1 * fx + row_y + m7 * fz;
-    int u = (int)(X + half), w = (int)(half - Y);
-    int texel = FALLBACK_TEXEL;
-    if ((unsigned)u < (unsigned)side && (unsigned)w < (unsigned)side) {
-      const u8* t = image + 3 * (w * side + u);
-      texel = (t[2] << 16) | (t[1] << 8) | t[0];
-    }
-    switch (texel & 3) {
-      case TEXEL_OPAQUE:
-        frame_plot_depth(x, y, z, texel, 0);
-        break;
-      case TEXEL_SEE_THROUGH:
-        frame_blend_depth(x, y, z, texel, h);
-        break;
-      case TEXEL_HALF:
-        if (weak)
-          frame_blend_depth(x, y, z, blend_colour(board, texel, intensity), 0);
-        else
-          frame_blend_depth(x, y, z, texel, intensity);
-        break;
-      default:
-        break;
-    }
-  }
+  BoardTexture texture{g_grid_image,
+                       g_image_side,
+                       (float)(g_grid_side / 2),
+                       g_view_matrix,
+                       FALLBACK_TEXEL,
+                       (int)(256.0f * v),
+                       g_colour_intensity,
+                       v < 0.1f,
+                       g_board_colour};
+  frame_texture_span(x1, x2, y, z1, x1 == x2 ? z1 : z2, texture);
 }
 
 void draw_face(const float* c0, const float* c1, const float* c2, const float* c3, int colour, int style) {

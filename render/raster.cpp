@@ -225,6 +225,54 @@ void frame_blend_span_depth(int x1, int x2, int y, int z1, int z2, int colour, i
   }
 }
 
+void frame_texture_span(int x1, int x2, int y, int z1, int z2, const BoardTexture& tex) {
+  if (x1 > x2 || (unsigned)y >= (unsigned)FRAME_HEIGHT) return;
+  // Locals: the frame's bytes may alias anything, so nothing is re-read after a pixel write.
+  const float* m = tex.rotation;
+  const float m0 = m[0], m1 = m[1], m6 = m[6], m7 = m[7];
+  const float fy = (float)(475 - y), row_x = m[3] * fy, row_y = m[4] * fy, half = tex.half;
+  const float slope = x2 != x1 ? (float)(z2 - z1) / (float)(x2 - x1) : 0.0f;
+  const int side = tex.side, fallback = tex.fallback, see = tex.see_through_keep, keep = tex.half_keep;
+  const int board = tex.board;
+  const bool weak = tex.weak;
+  const u8* image = tex.image;
+  i32* depth = g_depth_buffer + y * FRAME_WIDTH;
+  u8* row = g_frame + 3 * y * FRAME_WIDTH;
+  int lo = std::max(x1, 0), hi = std::min(x2, FRAME_WIDTH - 1);
+  for (int x = lo; x <= hi; x++) {
+    int z = x1 == x2 ? z1 : (int)((float)z1 + slope * (float)(x - x1));
+    if (depth[x] <= z) continue;   // every material code needs a nearer point
+    float fx = (float)(x - 625), fz = (float)z;
+    int u = (int)(m0 * fx + row_x + m6 * fz + half);
+    int w = (int)(half - (m1 * fx + row_y + m7 * fz));
+    int texel = fallback;
+    if ((unsigned)u < (unsigned)side && (unsigned)w < (unsigned)side) {
+      const u8* t = image + 3 * (w * side + u);
+      texel = (t[2] << 16) | (t[1] << 8) | t[0];
+    }
+    u8* p = row + 3 * x;
+    switch (texel & 3) {
+      case 3:
+        depth[x] = z;
+        p[0] = (u8)texel, p[1] = (u8)(texel >> 8), p[2] = (u8)(texel >> 16);
+        break;
+      case 0:
+        frame_blend_into(p, texel, see);
+        break;
+      case 1:
+        if (weak) {
+          int c = blend_colour(board, texel, keep);
+          p[0] = (u8)c, p[1] = (u8)(c >> 8), p[2] = (u8)(c >> 16);
+        } else {
+          frame_blend_into(p, texel, keep);
+        }
+        break;
+      default:
+        break;
+    }
+  }
+}
+
 int frame_colour_at(int x, int y) {
   if (!frame_contains(x, y)) return 0;
   const u8* p = g_frame + 3 * (y * FRAME_WIDTH + x);

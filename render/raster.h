@@ -51,6 +51,26 @@ inline void frame_blend_depth(int x, int y, int z, int colour, int keep);
 // (z1 for a single pixel): solid (entry > z, colour and depth written) or blended as above.
 void frame_fill_span_depth(int x1, int x2, int y, int z1, int z2, int colour);
 void frame_blend_span_depth(int x1, int x2, int y, int z1, int z2, int colour, int keep);
+// A square B, G, R picture laid on the frame through an inverse rotation: frame pixel (x, y) with
+// depth z shows texel (trunc(X + half), trunc(half - Y)) where (X, Y) = the first two rows of
+// the transposed rotation applied to (x - 625, 475 - y, z); a point outside the picture shows
+// the fallback texel. By the two lowest bits of the texel's blue byte, where entry > z: 3 the
+// texel is written with its depth; 0 blended keeping see_through_keep / 256 of the old pixel; 1
+// keeping half_keep / 256, or, when weak, the texel blended toward the board colour by half_keep
+// and written whole; 2 nothing. The depth is written only for code 3.
+struct BoardTexture {
+  const u8* image;
+  int side;
+  float half;
+  const float* rotation;   // 3 x 3, row by row
+  int fallback;
+  int see_through_keep;
+  int half_keep;
+  bool weak;
+  int board;
+};
+// Row y from x1 to x2 (nothing when x1 > x2), depth interpolated as the spans do.
+void frame_texture_span(int x1, int x2, int y, int z1, int z2, const BoardTexture& texture);
 // The colour of frame pixel (x, y) (0 outside the frame).
 int frame_colour_at(int x, int y);
 
