@@ -7,6 +7,8 @@
 #include "cube_support.h"
 #include "engine/candidate_model.h"
 #include "engine/cover_groups.h"
+#include "engine/edit_buffer.h"
+#include "engine/engine_loop.h"
 #include "engine/logic_eval.h"
 #include "engine/status_texts.h"
 #include "engine/window_words.h"
@@ -241,4 +243,29 @@ TEST_F(Cube, ListPanelTintedOrFilled) {
   g_diag_cell_w = g_diag_cell_h = 16;
   draw_list_panel(4, 2, 100, 100);
   EXPECT_EQ(frame_pixel(110, 110), 0xE0DDD4);
+}
+
+TEST_F(Cube, WholePicturesAtAnyTiltStayInsideTheBuffers) {
+  // Seeded tilts, with and without perspective, of the scene logic with every display option
+  // that adds drawing; the sanitizer checks that nothing is written outside the buffers.
+  load_scene_puzzle();
+  int ra, rb, ca, cb;
+  int d = set_up_two_truth_logic(&ra, &rb, &ca, &cb) - 1;
+  set_path(0, {set_id_r(ra, d), set_id_b(cell_box(ra, ca), d), set_id_n(rb, cb)},
+           {set_id_c(ca, d), set_id_c(cb, d), set_id_b(4, d)});
+  g_view_flags = 0x4;
+  g_lines_style = 0x4;
+  g_display_flags = 0x2 | 0x4 | 0x20 | 0x80 | 0x200 | 0x400 | 0x2000000;
+  g_can_sel[can_index(ra, ca, d)] = 2;
+  u32 seed = 12345;
+  auto next = [&] { return (seed = seed * 1103515245u + 12345u) >> 8; };
+  for (int i = 0; i < 8; i++) {
+    float a = (float)((int)(next() % 6000) - 3000) / 1000.0f;
+    float b = (float)((int)(next() % 6000) - 3000) / 1000.0f;
+    set_tilt(a, b);
+    g_view_flags = (i & 1) ? 0x14 : 0x4;
+    g_display_flags = (g_display_flags & ~0x10) | ((i & 2) ? 0x10 : 0);
+    draw_cube_frame(0);
+    EXPECT_GT(count_other(g_board_colour, 0, 0, FRAME_WIDTH, FRAME_HEIGHT), 1000) << a << " " << b;
+  }
 }
