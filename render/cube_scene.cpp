@@ -286,9 +286,9 @@ void draw_all_candidates() {
       }
 }
 
-void draw_elimination_marks() {
+void draw_elimination_marks(int draw) {
   float saved_keep = g_blend_keep;
-  bool flat = flat_view();
+  bool flat = flat_view(), boxes = draw && !flat;
   float keep = flat ? 0.8f : 0.94f;
   for (int can = 0; can < NCANDS; can++) {
     int mark = g_result_mark[can];
@@ -298,7 +298,7 @@ void draw_elimination_marks() {
     if (g_display_flags & DF_ELIM_ZONES) {
       if (flat) {
         g_digit_marks[cell] = 1;
-      } else {
+      } else if (boxes) {
         int h = g_half_cell - 3;
         draw_candidate_box(r, c, d, h, h, h, g_digit_grid[cell] ? 0xE0E0E0 : 0xE0E000, 0x855);
       }
@@ -313,14 +313,14 @@ void draw_elimination_marks() {
       }
     }
     if (open) {
-      if (!flat) {
+      if (boxes) {
         g_blend_keep = 0.84f;
         int h = g_cand_box_size + 1;
         draw_candidate_box(r, c, d, h, h, h, colour, 0x18DC);
       }
       if (g_can_highlight[can] == 0) g_can_highlight[can] = 2;
     }
-    if (!flat && selection_box_due(can)) selection_box(r, c, d, 0xFFFFFF, 0xDD);
+    if (boxes && selection_box_due(can)) selection_box(r, c, d, 0xFFFFFF, 0xDD);
   }
   g_blend_keep = saved_keep;
 }

@@ -76,8 +76,9 @@ constexpr int DIGIT_RED = 0x4000000;
 // the face of its own tile. Out-of-range coordinates draw nothing.
 void draw_candidate_digit(int row, int column, int digit, int size, int colour, int style);
 // The boxes of the current logic's eliminated candidates (result mark bit of 0x3, not 0x40) and
-// the selection boxes.
-void draw_elimination_marks();
+// the selection boxes, with their highlight codes and the flat view's elimination zones; with
+// draw 0 only the marks, nothing drawn into the frame.
+void draw_elimination_marks(int draw = 1);
 // Back wall, top wall, grid lines and the bevelled frame of the flat view.
 void draw_board_frame();
 // The 3D cursor cross: kind 1 moves it to panel point (x, y), kind 2 to the frame centre, kind 0

@@ -449,7 +449,7 @@ void draw_logic_path(int path, int show) {
     draw_set_marker(set_id_c(c, d), 0x20000000);
     draw_set_marker(set_id_n(r, c), 0x20000000);
   }
-  if (show) draw_elimination_marks();
+  draw_elimination_marks(show);
   if (g_set_list_kind == 0) format_path_label(path, g_legend_text, g_legend_count);
 }
 

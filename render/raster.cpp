@@ -272,9 +272,3 @@ void frame_texture_span(int x1, int x2, int y, int z1, int z2, const BoardTextur
     }
   }
 }
-
-int frame_colour_at(int x, int y) {
-  if (!frame_contains(x, y)) return 0;
-  const u8* p = g_frame + 3 * (y * FRAME_WIDTH + x);
-  return (p[2] << 16) | (p[1] << 8) | p[0];
-}

@@ -71,8 +71,6 @@ struct BoardTexture {
 };
 // Row y from x1 to x2 (nothing when x1 > x2), depth interpolated as the spans do.
 void frame_texture_span(int x1, int x2, int y, int z1, int z2, const BoardTexture& texture);
-// The colour of frame pixel (x, y) (0 outside the frame).
-int frame_colour_at(int x, int y);
 
 // ---- The per-pixel frame primitives, inline: the board face and the digits call them for
 // every pixel. ----

@@ -179,6 +179,11 @@ TEST_F(Logic, WithoutShowOnlyMarks) {
   EXPECT_EQ(g_legend_count, 0);
   int member = g_set_rec[set_id_r(ra, digit)].open_member[0];
   EXPECT_EQ(g_can_highlight[member], 1);
+  for (int can = 0; can < NCANDS; can++) {
+    if (g_result_mark[can] == 0x1 && (g_can_state[can] & CAN_OPEN)) {
+      EXPECT_EQ(g_can_highlight[can], 2) << can;
+    }
+  }
 }
 
 TEST_F(Logic, ARowLinkWithOneBaseCandidateIsAStub) {
