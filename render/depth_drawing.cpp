@@ -15,9 +15,13 @@ int g_face_shade[6];
 constexpr int VF_BOARD_BEHIND = 0x08;   // g_view_flags: the board face lies behind the cube
 constexpr int DF_PERSPECTIVE = 0x10;    // g_display_flags: faces in perspective in the 3D view
 
-static inline int depth_at(int z1, int z2, int n, int k) {
-  return (int)((float)z1 + (float)(z2 - z1) / (float)n * (float)k);
-}
+// Depth k steps of n from z1 toward z2: trunc(z1 + (z2 - z1) / n * k) in single precision. The
+// quotient is taken once per line; the product is the same as when it is taken per point.
+struct LineDepth {
+  float z1, step;
+  LineDepth(int a, int b, int n) : z1((float)a), step(n ? (float)(b - a) / (float)n : 0.0f) {}
+  int at(int k) const { return (int)(z1 + step * (float)k); }
+};
 
 // The Bresenham walk shared by the depth line and the edge scan: x-major from the left end, the
 // row stepping on a decision value > 0; y-major from the upper end, the column stepping on >= 0.
@@ -28,8 +32,9 @@ static void walk_line(int x1, int y1, int z1, int x2, int y2, int z2, Visit visi
   if (dx >= dy) {
     if (x1 > x2) std::swap(x1, x2), std::swap(y1, y2), std::swap(z1, z2);
     int step = y2 > y1 ? 1 : -1, d = 2 * dy - dx, y = y1;
+    LineDepth depth(z1, z2, dx);
     for (int k = 0; k <= dx; k++) {
-      if (!visit(x1 + k, y, depth_at(z1, z2, dx, k), k == dx, true)) return;
+      if (!visit(x1 + k, y, depth.at(k), k == dx, true)) return;
       if (d > 0) {
         y += step;
         d -= 2 * dx;
@@ -39,8 +44,9 @@ static void walk_line(int x1, int y1, int z1, int x2, int y2, int z2, Visit visi
   } else {
     if (y1 > y2) std::swap(x1, x2), std::swap(y1, y2), std::swap(z1, z2);
     int step = x2 > x1 ? 1 : -1, d = 2 * dx - dy, x = x1;
+    LineDepth depth(z1, z2, dy);
     for (int k = 0; k <= dy; k++) {
-      if (!visit(x, y1 + k, depth_at(z1, z2, dy, k), k == dy, false)) return;
+      if (!visit(x, y1 + k, depth.at(k), k == dy, false)) return;
       if (d >= 0) {
         x += step;
         d -= 2 * dy;
@@ -58,7 +64,8 @@ void draw_line_depth(int x1, int y1, int z1, int x2, int y2, int z2, int colour)
   if (y1 == y2) {
     if (x1 > x2) std::swap(x1, x2), std::swap(z1, z2);
     int lo = std::max(x1, -1), hi = std::min(x2, FRAME_WIDTH);
-    for (int x = lo; x <= hi; x++) frame_plot_depth(x, y1, depth_at(z1, z2, x2 - x1, x - x1), colour, 1);
+    LineDepth depth(z1, z2, x2 - x1);
+    for (int x = lo; x <= hi; x++) frame_plot_depth(x, y1, depth.at(x - x1), colour, 1);
     return;
   }
   walk_line(x1, y1, z1, x2, y2, z2, [&](int x, int y, int z, bool last, bool x_major) {
@@ -83,8 +90,9 @@ int scan_edge(int* xs, int* ys, int* zs, int x1, int y1, int z1, int x2, int y2,
     append(x1, y1, z1);
   } else if (y1 == y2) {
     if (x1 > x2) std::swap(x1, x2), std::swap(z1, z2);
+    LineDepth depth(z1, z2, x2 - x1);
     for (int x = x1; x <= x2; x++)
-      if (!append(x, y1, depth_at(z1, z2, x2 - x1, x - x1))) break;
+      if (!append(x, y1, depth.at(x - x1))) break;
   } else {
     walk_line(x1, y1, z1, x2, y2, z2, [&](int x, int y, int z, bool, bool) { return append(x, y, z); });
   }
