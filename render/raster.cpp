@@ -219,9 +219,18 @@ void frame_blend_span_depth(int x1, int x2, int y, int z1, int z2, int colour, i
   int lo = std::max(x1, 0), hi = std::min(x2, FRAME_WIDTH - 1);
   i32* depth = g_depth_buffer + y * FRAME_WIDTH;
   u8* row = g_frame + 3 * y * FRAME_WIDTH;
+  // c + floor((o - c) keep / 256) = (c (256 - keep) + o keep) / 256, every term non-negative,
+  // so red and blue share one multiplication 16 bits apart.
+  keep = std::clamp(keep, 0, 256);
+  const u32 k = (u32)keep, rest = 256u - k;
+  const u32 c_rb = ((u32)colour & 0xFF00FFu) * rest, c_g = (((u32)colour >> 8) & 0xFFu) * rest;
   for (int x = lo; x <= hi; x++) {
     int z = x1 == x2 ? z1 : d.at(x);
-    if (depth[x] > z) frame_blend_into(row + 3 * x, colour, keep);
+    if (depth[x] <= z) continue;
+    u8* p = row + 3 * x;
+    u32 rb = ((u32)p[0] | ((u32)p[2] << 16)) * k + c_rb;
+    u32 g = (u32)p[1] * k + c_g;
+    p[0] = (u8)(rb >> 8), p[1] = (u8)(g >> 8), p[2] = (u8)(rb >> 24);
   }
 }
 
