@@ -14,6 +14,7 @@
 #include "render/flat_painter.h"
 #include "render/logic_drawing.h"
 #include "render/pixel_buffers.h"
+#include "render/screen_layout.h"
 #include "render/transform3d.h"
 #include "render/view_loop.h"
 #include "solver/aur.h"

@@ -31,6 +31,7 @@
 #include "render/logic_diagram.h"
 #include "render/picking.h"
 #include "render/pixel_buffers.h"
+#include "render/screen_layout.h"
 #include "render/view_loop.h"
 #include "solver/aur.h"
 #include "solver/chain_recorder.h"
@@ -585,7 +586,7 @@ void draw_logic(int path, int mode) {
           stepped = true;
         }
       }
-    } else if (g_cover_group > 0 && g_logic_item > 0) {
+    } else if ((g_logic_mode & LM_COVER_VIEW) && g_cover_group > 0) {
       select_cover_group(g_logic_item);
     } else {
       select_path_record(path, 1);
@@ -648,7 +649,7 @@ static void step_puzzle_or_path(int puzzles, int delta) {
     g_load_mode = 1;
     g_reload = 1;
     g_list_sel = n;
-    fill_puzzle_list(9);
+    refill_puzzle_list(9);
     return;
   }
   if (g_npaths <= 0) return;

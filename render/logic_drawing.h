@@ -19,7 +19,8 @@ extern int g_path_rank_sum;
 constexpr int LEGEND_TEXT_MAX = 160;
 extern i16 g_legend_text[LEGEND_TEXT_MAX];
 extern int g_legend_count;
-// The path label: row 0 the path counter, row 1 rank and perm counter, row 2 the truths and links.
+// The path label: row 0 the path counter, row 1 rank and perm counter, row 2 the truths and links;
+// rows 0-2 are also the status bar's three texts.
 constexpr int PATH_LABEL_ROWS = 5;
 constexpr int PATH_LABEL_LEN = 250;
 extern char g_path_label[PATH_LABEL_ROWS][PATH_LABEL_LEN];

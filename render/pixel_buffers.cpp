@@ -55,8 +55,6 @@ int g_digit_font = FONT_HELV29B;
 float g_grid_face[4][3] = {{-252, 252, -255}, {252, 252, -255}, {252, -252, -255}, {-252, -252, -255}};
 int g_panel_x, g_panel_y;
 int g_view_left, g_view_top;
-int g_legend_x, g_legend_y;
-int g_label_x, g_label_y;
 
 float g_tilt_scale = 1.0f;
 int g_view_flags;

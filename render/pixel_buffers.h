@@ -62,8 +62,6 @@ extern float g_grid_face[4][3];
 // Layout words of the main window.
 extern int g_panel_x, g_panel_y;
 extern int g_view_left, g_view_top;
-extern int g_legend_x, g_legend_y;   // top-left of the legend beside the flat grid
-extern int g_label_x, g_label_y;     // where the class name of the logic is drawn
 
 extern float g_tilt_scale;
 extern int g_view_flags;                      // view flags of the renderer, saved per puzzle

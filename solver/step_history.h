@@ -5,6 +5,8 @@ extern int g_nsteps;
 
 // Kind of step i of the history.
 int step_kind(int i);
+// Makes step n the current and the top step and n the step count.
+void step_set_index(int n);
 
 extern int g_step_cur;                       // the current step (0 the start)
 extern int g_solver_engine;                  // the solver's engine, 0 to 3

@@ -13,6 +13,7 @@
 #include "render/depth_drawing.h"
 #include "render/logic_drawing.h"
 #include "render/pixel_buffers.h"
+#include "render/screen_layout.h"
 #include "render/raster.h"
 #include "render/transform3d.h"
 #include "render/view_loop.h"

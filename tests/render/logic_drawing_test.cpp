@@ -330,7 +330,7 @@ TEST_F(Logic, SteppingItemsPathsAndPuzzles) {
   EXPECT_EQ(g_list_sel, 11);
   EXPECT_EQ(g_reload, 1);
   EXPECT_EQ(g_load_mode, 1);
-  EXPECT_EQ(g_fake_windows.count("fill_puzzle_list"), 1);
+  EXPECT_EQ(g_fake_windows.count("refill_puzzle_list"), 1);
   next_puzzle_or_path(1);
   EXPECT_EQ(g_puzzle_num, 0);
   EXPECT_EQ(g_cur_path, 0);   // the paths are left alone
