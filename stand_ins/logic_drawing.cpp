@@ -4,3 +4,6 @@
 int g_logic_item;
 int g_ramp_colouring;
 char g_path_label[PATH_LABEL_ROWS][PATH_LABEL_LEN];
+
+void prev_puzzle_or_path(int) {}
+void next_puzzle_or_path(int) {}
