@@ -73,7 +73,9 @@ TEST(BitmapFiles, EveryPictureTheWindowsLoadIsGenerated) {
     } else {
       EXPECT_EQ(p.keyed, 0) << "the key colour in a picture that has no mask";
     }
-    if (std::string(name) != "bitmaps/none.bmp") EXPECT_GE(p.distinct, 2) << "an empty picture";
+    if (std::string(name) != "bitmaps/none.bmp") {
+      EXPECT_GE(p.distinct, 2) << "an empty picture";
+    }
   }
 }
 
