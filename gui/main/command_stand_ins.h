@@ -1,6 +1,6 @@
-// Routines of the picking, the cell commands, the toolbar and the clipboard commands that the
-// menu commands call. Until those parts are in, command_stand_ins.cpp holds stand-in bodies:
-// the least that keeps the commands harmless. Each body goes when its real routine arrives.
+// Routines of the picking and the cell commands that the menu commands call. Until those parts
+// are in, command_stand_ins.cpp holds stand-in bodies: the least that keeps the commands
+// harmless. Each body goes when its real routine arrives.
 #pragma once
 
 class wxWindow;
@@ -9,10 +9,8 @@ class wxWindow;
 void clear_selection(int flags);
 void start_rubber_band();
 void assume_selected_candidates(int op);   // 1 true, -1 false, 0 none, 9 remove all
-// Toolbar.
-void update_mode_buttons();
-void set_toolbar_button_enabled(int id, bool on);   // by command id; redrawn
-// Clipboard commands.
-void copy_grid_to_clipboard(int kind);
-void copy_logic_to_clipboard(int kind);
-int paste_from_clipboard(int flags);   // non-zero when text was put in the paste buffer
+// Toolbar: enables the button with that command id and redraws it; no such button, nothing.
+void set_toolbar_button_enabled(int id, bool on);
+
+#include "gui/main/clipboard_commands.h"
+#include "gui/main/toolbar.h"

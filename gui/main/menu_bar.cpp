@@ -92,6 +92,13 @@ void enable_cat_mode_items(int on) {
   }
 }
 
+void set_toolbar_button_enabled(int id, bool on) {
+  wxWindow* button = g_main_frame ? g_main_frame->FindWindow(id) : nullptr;
+  if (!button || button->IsEnabled() == on) return;
+  button->Enable(on);
+  button->Refresh();
+}
+
 // The worker asks for these and waits until they are done.
 void enable_top_menus(int mask, int bits) {
   run_on_gui_and_wait([mask, bits] {

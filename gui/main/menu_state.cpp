@@ -108,7 +108,7 @@ void apply_menu_state(int quick) {
     g_slider->Refresh();
   }
   set_toolbar_mode_tips(0);
-  reset_toolbar(0);
+  reset_toolbar_enable(0);
 }
 
 void sync_menu_state(int quick) {

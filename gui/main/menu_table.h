@@ -74,6 +74,6 @@ extern const char* const MENU_TITLES[TOP_MENUS][2];
 
 // The item with that id (the first one for the shared submenu ids), or null.
 const MenuItemSpec* find_menu_item(int id);
-// Which handler an id reaches; HANDLER_NONE for submenu entries and unknown ids.
+// Which handler an id reaches (menu items, and the toolbar buttons that arrive as menu events); HANDLER_NONE for submenu entries and unknown ids.
 enum MenuHandler { HANDLER_NONE, HANDLER_COMMAND, HANDLER_SETTING, HANDLER_WINDOWS };
 MenuHandler menu_handler_of(int id);

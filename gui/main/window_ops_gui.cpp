@@ -1,5 +1,5 @@
-// Window operations of the engine about the toolbar and the tool windows. The toolbar and the
-// solver window do not exist in this program yet: their operations change nothing.
+// Window operations of the engine about the tool windows (the menus' and the toolbar's are with
+// them). The solver window does not exist in this program yet: its operations change nothing.
 #include "engine/window_ops.h"
 
 #include "engine/requests.h"
@@ -7,17 +7,16 @@
 #include "gui/main/gui_channel.h"
 #include "gui/main/main_frame.h"
 #include "gui/main/menu_bar.h"
+#include "gui/main/puzzle_list.h"
 #include "platform/engine_lock.h"
 
-void enable_toolbar_buttons(int) {}
-void disable_toolbar_buttons(int) {}
-void reset_toolbar(int) {}
-void refresh_filter_buttons(int) {}
-void set_toolbar_button_image(int, int, int) {}
-void update_type_indicator() {}
 void refresh_solver_window() {}
 void refresh_child_windows() {}
 void solver_write_solution_list(int, int) {}
+void solver_show_linking_step(int) {}
+void refill_puzzle_list(int mode) {
+  run_on_gui([mode] { fill_puzzle_list(mode); });
+}
 
 // Back from the cover-group view to the edit modes: the pending command finishes the way out.
 void leave_cover_view(int pending) {

@@ -323,6 +323,8 @@ TEST(Menus, EveryItemReachesTheHandlerOfItsKind) {
   EXPECT_EQ(menu_handler_of(62), HANDLER_SETTING);
   EXPECT_EQ(menu_handler_of(127), HANDLER_SETTING);
   EXPECT_EQ(menu_handler_of(165), HANDLER_WINDOWS);
+  for (int id : {66, 240, 241, 242}) EXPECT_EQ(menu_handler_of(id), HANDLER_COMMAND) << id;   // toolbar
+  for (int id : {63, 64, 65, 137}) EXPECT_EQ(menu_handler_of(id), HANDLER_SETTING) << id;
 }
 
 TEST(Menus, BrowserLineUpTo199Characters) {
