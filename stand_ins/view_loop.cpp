@@ -45,3 +45,7 @@ int run_view_loop(int mode) {
 }
 
 void reset_after_load() { history_reset(1); }
+
+void start_progress_bar(int, int) {}
+void set_progress_count(int) {}
+void stop_progress_bar() {}
