@@ -22,70 +22,7 @@ namespace {
 
 constexpr long kOracleLimit = 5000;   // logics with more assignments are skipped
 
-struct RandomLogic {
-  std::vector<int> truths, links;
-  bool strong = false;
-};
-
 int pick(std::mt19937& rng, int n) { return (int)(rng() % (unsigned)n); }
-
-std::vector<int> sets_of_candidate(int c) {
-  int r = c / 81, col = c / 9 % 9, d = c % 9;
-  return {r * 9 + d, 81 + col * 9 + d, 162 + r * 9 + col, 243 + (r / 3 * 3 + col / 3) * 9 + d};
-}
-
-// Truths grown from one set by sets that share a candidate with the logic or lie one link away
-// from it (the shapes of fish, wings and chains); links among the sets the base candidates lie
-// in, sets holding two or more of them more often.
-// With sparse, the logic is large and thinly linked, with a few truths anywhere on the grid, the
-// kind the evaluation's sieve thins out.
-RandomLogic random_logic(std::mt19937& rng, int max_truths, bool sparse = false) {
-  RandomLogic L;
-  std::vector<int> usable;
-  for (int s = 0; s < NCONSTRAINTS; s++)
-    if (open_members(s).size() >= 2) usable.push_back(s);
-  if (usable.empty()) return L;
-  int want = 1 + pick(rng, max_truths);
-  L.truths.push_back(usable[pick(rng, (int)usable.size())]);
-  std::vector<int> base = open_members(L.truths[0]);
-  std::vector<char> in_base(NCANDS, 0);
-  for (int x : base) in_base[x] = 1;
-  for (int tries = 0; (int)L.truths.size() < want && tries < 60; tries++) {
-    int c = base[pick(rng, (int)base.size())];
-    std::vector<int> through = sets_of_candidate(c);
-    int s = through[pick(rng, 4)];
-    if (rng() % 2) {
-      std::vector<int> m = open_members(s);
-      int y = m[pick(rng, (int)m.size())];
-      s = sets_of_candidate(y)[pick(rng, 4)];
-    }
-    if (std::find(L.truths.begin(), L.truths.end(), s) != L.truths.end() || open_members(s).empty()) continue;
-    L.truths.push_back(s);
-    for (int x : open_members(s))
-      if (!in_base[x]) {
-        in_base[x] = 1;
-        base.push_back(x);
-      }
-  }
-  if (sparse) {
-    for (int extra = 0; extra < 3; extra++) {
-      int s = usable[pick(rng, (int)usable.size())];
-      if (std::find(L.truths.begin(), L.truths.end(), s) == L.truths.end()) L.truths.push_back(s);
-    }
-  }
-  double keep_many = sparse ? 0.03 : (rng() % 2 ? 1.0 : 0.4 + 0.6 * (rng() % 100) / 100.0);
-  double keep_one = sparse ? 0 : 0.15;
-  for (int s = 0; s < NCONSTRAINTS; s++) {
-    if (std::find(L.truths.begin(), L.truths.end(), s) != L.truths.end()) continue;
-    int held = 0;
-    for (int x : open_members(s)) held += in_base[x];
-    if (held == 0) continue;
-    double p = held >= 2 ? keep_many : keep_one;
-    if ((rng() % 1000) / 1000.0 < p) L.links.push_back(s);
-  }
-  L.strong = rng() % 10 == 0;
-  return L;
-}
 
 // A few assumptions on the logic's candidates, now and then.
 void random_assumptions(std::mt19937& rng, const RandomLogic& L) {
@@ -201,7 +138,9 @@ void check_logic(const RandomLogic& L, const std::string& solution, bool keep_pe
   EXPECT_EQ(popcount_bits(g_set_bits[VSET_ELIMS]), (int)elims.size());
   EXPECT_EQ(p.nelims, (int)elims.size());
   EXPECT_EQ(p.nassigns, (int)want.assigned.size());
-  if (keep_perms) EXPECT_TRUE(engine_perms() == want.all) << what;
+  if (keep_perms) {
+    EXPECT_TRUE(engine_perms() == want.all) << what;
+  }
   if (!solution.empty() && g_assume_flags == 0) {
     for (int c : elims) EXPECT_NE(solution[c / 9] - '1', c % 9) << "eliminated a true candidate " << what;
     for (int c : want.assigned) EXPECT_EQ(solution[c / 9] - '1', c % 9) << "assigned a false candidate " << what;

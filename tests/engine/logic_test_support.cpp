@@ -1,5 +1,6 @@
 #include "logic_test_support.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <sstream>
@@ -78,6 +79,7 @@ std::set<int> parse_drc_list(const std::string& text) {
 int make_logic_path(const std::vector<int>& truths, const std::vector<int>& links) {
   reset_edit_buffer();
   new_path(1);
+  g_paths[g_cur_path].flags = 0;   // a new path keeps the ordered flag of the slot's last path
   for (int s : links) set_bit_set(*g_link_bits, s);
   for (int s : truths) {
     set_bit_set(*g_truth_bits, s);
@@ -168,9 +170,65 @@ std::set<std::set<int>> engine_perms() {
 std::string describe(const std::set<int>& cands) {
   std::string s;
   for (int c : cands) {
-    char buf[16];
+    char buf[40];
     snprintf(buf, sizeof buf, "%dr%dc%d ", c % 9 + 1, c / 81 + 1, c / 9 % 9 + 1);
     s += buf;
   }
   return s;
 }
+
+static int pick(std::mt19937& rng, int n) { return (int)(rng() % (unsigned)n); }
+
+std::vector<int> sets_of_candidate(int c) {
+  int r = c / 81, col = c / 9 % 9, d = c % 9;
+  return {r * 9 + d, 81 + col * 9 + d, 162 + r * 9 + col, 243 + (r / 3 * 3 + col / 3) * 9 + d};
+}
+
+RandomLogic random_logic(std::mt19937& rng, int max_truths, bool sparse) {
+  RandomLogic L;
+  std::vector<int> usable;
+  for (int s = 0; s < NCONSTRAINTS; s++)
+    if (open_members(s).size() >= 2) usable.push_back(s);
+  if (usable.empty()) return L;
+  int want = 1 + pick(rng, max_truths);
+  L.truths.push_back(usable[pick(rng, (int)usable.size())]);
+  std::vector<int> base = open_members(L.truths[0]);
+  std::vector<char> in_base(NCANDS, 0);
+  for (int x : base) in_base[x] = 1;
+  for (int tries = 0; (int)L.truths.size() < want && tries < 60; tries++) {
+    int c = base[pick(rng, (int)base.size())];
+    std::vector<int> through = sets_of_candidate(c);
+    int s = through[pick(rng, 4)];
+    if (rng() % 2) {
+      std::vector<int> m = open_members(s);
+      int y = m[pick(rng, (int)m.size())];
+      s = sets_of_candidate(y)[pick(rng, 4)];
+    }
+    if (std::find(L.truths.begin(), L.truths.end(), s) != L.truths.end() || open_members(s).empty()) continue;
+    L.truths.push_back(s);
+    for (int x : open_members(s))
+      if (!in_base[x]) {
+        in_base[x] = 1;
+        base.push_back(x);
+      }
+  }
+  if (sparse) {
+    for (int extra = 0; extra < 3; extra++) {
+      int s = usable[pick(rng, (int)usable.size())];
+      if (std::find(L.truths.begin(), L.truths.end(), s) == L.truths.end()) L.truths.push_back(s);
+    }
+  }
+  double keep_many = sparse ? 0.03 : (rng() % 2 ? 1.0 : 0.4 + 0.6 * (rng() % 100) / 100.0);
+  double keep_one = sparse ? 0 : 0.15;
+  for (int s = 0; s < NCONSTRAINTS; s++) {
+    if (std::find(L.truths.begin(), L.truths.end(), s) != L.truths.end()) continue;
+    int held = 0;
+    for (int x : open_members(s)) held += in_base[x];
+    if (held == 0) continue;
+    double p = held >= 2 ? keep_many : keep_one;
+    if ((rng() % 1000) / 1000.0 < p) L.links.push_back(s);
+  }
+  L.strong = rng() % 10 == 0;
+  return L;
+}
+

@@ -1,5 +1,6 @@
 // Grids and logics for the tests of the logic evaluation and the base and cover analysis.
 #pragma once
+#include <random>
 #include <set>
 #include <string>
 #include <vector>
@@ -41,3 +42,15 @@ std::set<int> marked_assigned();       // candidates with mark & 4
 // The perms of the ring's current generation, each as a set of candidates.
 std::set<std::set<int>> engine_perms();
 std::string describe(const std::set<int>& cands);
+
+// A random logic of the current grid: truths grown from one set by sets that share a candidate
+// with the logic or lie one link away from it (the shapes of fish, wings and chains), and links
+// among the sets the base candidates lie in, sets holding two or more of them more often. With
+// sparse, the logic is larger, thinly linked, with a few truths anywhere on the grid.
+struct RandomLogic {
+  std::vector<int> truths, links;
+  bool strong = false;
+};
+RandomLogic random_logic(std::mt19937& rng, int max_truths, bool sparse = false);
+// The four sets of a candidate: R, C, N, B.
+std::vector<int> sets_of_candidate(int c);
