@@ -180,7 +180,7 @@ int dlx_add_set_row(DlxMatrix* m, int set, int kind) {
   for (int n = first_bit(members); n >= 0 && n < node_limit(); n = next_bit_from(members, n + 1)) {
     int c = g_node_to_can[n];
     if (assumed_false(c)) {
-      if (!(g_result_mark[c] & RM_ELIM)) g_result_mark[c] |= RM_ELIM;
+      if (!(g_result_mark[c] & MARK_ELIM)) g_result_mark[c] |= MARK_ELIM;
       continue;
     }
     if (g_col_stamp[c] != g_build_stamp) {
@@ -378,18 +378,18 @@ int build_link_bitsets(int path, int mode) {
   }
   for (int w = 0; w < NODE_WORDS; w++) link_elims.w[w] = pending.w[w] & link_cands.w[w];
   for (int n = first_bit(link_elims); n >= 0 && n < limit; n = next_bit_from(link_elims, n + 1)) {
-    note_elimination(n, RM_LINK_ELIM, write);
+    note_elimination(n, MARK_LINK_ELIM, write);
     if (write) bit_set(g_elim_link_bits, n);
   }
   NodeBitset base_elims;
   for (int w = 0; w < NODE_WORDS; w++) base_elims.w[w] = g_perm_mask.w[w] & ~uni.w[w];
   if (write) g_elim_base_bits = base_elims;
   for (int n = 0; n < limit; n++) {
-    if (bit_test(base_elims, n)) note_elimination(n, RM_ELIM, write);
+    if (bit_test(base_elims, n)) note_elimination(n, MARK_ELIM, write);
     if (bit_test(inter, n) && bit_test(g_perm_mask, n)) {
       if (write) {
         int c = g_node_to_can[n];
-        g_result_mark[c] |= RM_ASSIGNED;
+        g_result_mark[c] |= MARK_ASSIGNED;
         if (g_nassigns < ASSIGN_LIST_SIZE) g_assign_list[g_nassigns] = (i16)c;
       }
       if (g_nassigns < ASSIGN_LIST_SIZE) g_nassigns++;
@@ -400,10 +400,10 @@ int build_link_bitsets(int path, int mode) {
     for (int c = 0; c < NCANDS; c++) {
       if (g_can_state[c] & CAN_OPEN) continue;
       u8 mk = g_result_mark[c];
-      if (!(mk & RM_IN_LINK) || (mk & RM_IN_TRUTH)) continue;
+      if (!(mk & MARK_IN_LINK) || (mk & MARK_IN_TRUTH)) continue;
       NodeBitset peers;
       link_cover_of_candidate(peers, c);
-      if (!empty_bits(peers) && every_perm_meets(peers)) g_result_mark[c] |= RM_ZONE | RM_LINK_ELIM;
+      if (!empty_bits(peers) && every_perm_meets(peers)) g_result_mark[c] |= MARK_ZONE | MARK_LINK_ELIM;
     }
   }
   g_set_rec[VSET_ELIMS].nopen = (i16)g_nelims;
@@ -507,7 +507,7 @@ static int eval_built_path(DlxMatrix* m, int path, int flags, bool mark_mode, co
       break;
     }
     or_bits(g_perm_mask, g_set_bits[s]);
-    if (mark_mode) mark_members(s, RM_IN_TRUTH);
+    if (mark_mode) mark_members(s, MARK_IN_TRUTH);
     g_set_role[s] |= SR_TRUTH;
     truth_rows++;
   }
@@ -525,7 +525,7 @@ static int eval_built_path(DlxMatrix* m, int path, int flags, bool mark_mode, co
     }
     g_set_role[s] |= SR_LINK | SR_LINK_ROW;
     p.nused_links++;
-    if (mark_mode) mark_members(s, RM_IN_LINK);
+    if (mark_mode) mark_members(s, MARK_IN_LINK);
   }
   for (int i = 0; i < nlinks && !failed; i++) {
     int s = links[i];

@@ -17,12 +17,12 @@
 // ---- the shared result ----
 
 // g_result_mark bits (one byte per candidate). Eliminated: mark & 3; assigned: mark & 4.
-constexpr u8 RM_LINK_ELIM = 0x01;   // a link candidate that is no base candidate, false in every perm
-constexpr u8 RM_ELIM = 0x03;        // a base candidate false in every perm, or a candidate assumed false
-constexpr u8 RM_ASSIGNED = 0x04;    // true in every perm
-constexpr u8 RM_ZONE = 0x08;        // (with 0x01) no longer open, but the links would eliminate it
-constexpr u8 RM_IN_LINK = 0x10;     // member of a link of the logic shown (mark mode)
-constexpr u8 RM_IN_TRUTH = 0x20;    // member of a truth of the logic shown (mark mode)
+constexpr u8 MARK_LINK_ELIM = 0x01;   // a link candidate that is no base candidate, false in every perm
+constexpr u8 MARK_ELIM = 0x03;        // a base candidate false in every perm, or a candidate assumed false
+constexpr u8 MARK_ASSIGNED = 0x04;    // true in every perm
+constexpr u8 MARK_ZONE = 0x08;        // (with 0x01) no longer open, but the links would eliminate it
+constexpr u8 MARK_IN_LINK = 0x10;     // member of a link of the logic shown (mark mode)
+constexpr u8 MARK_IN_TRUTH = 0x20;    // member of a truth of the logic shown (mark mode)
 
 constexpr int ELIM_LIST_SIZE = 300;   // eliminations listed and counted; later ones are only marked
 constexpr int ASSIGN_LIST_SIZE = 81;  // assignments listed and counted

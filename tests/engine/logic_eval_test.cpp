@@ -77,7 +77,7 @@ TEST_F(LogicEval, SmallLogicsGiveTheirPermsMarksAndLists) {
     EXPECT_EQ(std::vector<int>(g_elim_list, g_elim_list + g_nelims), list);
     EXPECT_EQ(engine_assignments(), k.assigned);
     for (int c = 0; c < NCANDS; c++) {
-      u8 want = k.link_elims.count(c) ? RM_LINK_ELIM : k.base_elims.count(c) ? RM_ELIM : k.assigned.count(c) ? RM_ASSIGNED : 0;
+      u8 want = k.link_elims.count(c) ? MARK_LINK_ELIM : k.base_elims.count(c) ? MARK_ELIM : k.assigned.count(c) ? MARK_ASSIGNED : 0;
       EXPECT_EQ(g_result_mark[c], want) << "candidate " << c;
     }
     EXPECT_EQ(g_set_rec[VSET_ELIMS].nopen, g_nelims);
@@ -127,7 +127,7 @@ TEST_F(LogicEval, AssumptionsAreHonoured) {
   set_assumption(a, -1);
   ASSERT_EQ(dlx_eval_logic(path, 0), 0);
   EXPECT_EQ(g_nperms_found, 2);
-  EXPECT_EQ(g_result_mark[a], RM_ELIM);
+  EXPECT_EQ(g_result_mark[a], MARK_ELIM);
   EXPECT_EQ(engine_eliminations(), std::set<int>{a});
   // Assumed true: forced into every perm; one outside the truths changes nothing.
   clear_assumptions();
@@ -222,10 +222,10 @@ TEST_F(LogicEval, MarkModeAndLinkStatistics) {
   path = make_logic_path({B(1, 1)}, {R(1, 1)});
   g_display_flags = 0x8;
   ASSERT_EQ(dlx_eval_logic(path, EVF_STATS), 0);
-  EXPECT_EQ(g_result_mark[cand(3, 3, 1)], RM_IN_TRUTH);                    // box member, not open
-  EXPECT_EQ(g_result_mark[cand(1, 1, 1)], RM_IN_TRUTH | RM_IN_LINK);
-  EXPECT_EQ(g_result_mark[cand(1, 7, 1)], RM_IN_LINK | RM_LINK_ELIM);
-  EXPECT_EQ(g_result_mark[cand(1, 5, 1)], RM_IN_LINK | RM_ZONE | RM_LINK_ELIM);  // the zone
+  EXPECT_EQ(g_result_mark[cand(3, 3, 1)], MARK_IN_TRUTH);                    // box member, not open
+  EXPECT_EQ(g_result_mark[cand(1, 1, 1)], MARK_IN_TRUTH | MARK_IN_LINK);
+  EXPECT_EQ(g_result_mark[cand(1, 7, 1)], MARK_IN_LINK | MARK_LINK_ELIM);
+  EXPECT_EQ(g_result_mark[cand(1, 5, 1)], MARK_IN_LINK | MARK_ZONE | MARK_LINK_ELIM);  // the zone
   EXPECT_EQ(g_nelims, 1);
   EXPECT_EQ(g_paths[path].nset_stat, 1);
   EXPECT_TRUE(g_set_flags[R(1, 1)] & SETF_ALWAYS_TRUE);
@@ -235,7 +235,7 @@ TEST_F(LogicEval, MarkModeAndLinkStatistics) {
   g_display_flags = 0;
   ASSERT_EQ(dlx_eval_logic(path, EVF_STATS), 0);
   EXPECT_EQ(g_result_mark[cand(1, 5, 1)], 0);
-  EXPECT_EQ(g_result_mark[cand(1, 7, 1)], RM_LINK_ELIM);
+  EXPECT_EQ(g_result_mark[cand(1, 7, 1)], MARK_LINK_ELIM);
 }
 
 // Virtual set 324 as a filter: a perm with none of its members is dropped only while every member
