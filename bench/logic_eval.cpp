@@ -41,9 +41,24 @@ int make_digit_logic(const std::vector<int>& digits, int max_rows) {
   return g_cur_path;
 }
 
-void run_eval(benchmark::State& state, const std::vector<int>& digits, int max_rows) {
+// The first logic of `count` consecutive digits (from each starting digit in turn) that
+// eliminates something; the one of digit 0 on when none does.
+int eliminating_logic(int count, int max_rows) {
+  for (int first = 0; first < 9; first++) {
+    std::vector<int> digits;
+    for (int k = 0; k < count; k++) digits.push_back((first + k) % 9);
+    int path = make_digit_logic(digits, max_rows);
+    g_stop = 0;
+    if (dlx_eval_logic(path, 0) == 0 && g_nelims > 0) return path;
+  }
+  std::vector<int> digits;
+  for (int k = 0; k < count; k++) digits.push_back(k);
+  return make_digit_logic(digits, max_rows);
+}
+
+void run_eval(benchmark::State& state, int count, int max_rows) {
   load_bench_puzzle(g_bench_puzzles[0]);
-  int path = make_digit_logic(digits, max_rows);
+  int path = eliminating_logic(count, max_rows);
   for (auto _ : state) {
     g_stop = 0;
     if (dlx_eval_logic(path, 0) != 0) state.SkipWithError("evaluation failed");
@@ -55,13 +70,13 @@ void run_eval(benchmark::State& state, const std::vector<int>& digits, int max_r
   state.counters["eliminations"] = g_nelims;
 }
 
-void BM_EvalSmall(benchmark::State& state) { run_eval(state, {0}, 3); }
-void BM_EvalMedium(benchmark::State& state) { run_eval(state, {0, 1}, 5); }
-void BM_EvalLarge(benchmark::State& state) { run_eval(state, {0, 1, 2}, 9); }
+void BM_EvalSmall(benchmark::State& state) { run_eval(state, 1, 3); }
+void BM_EvalMedium(benchmark::State& state) { run_eval(state, 2, 5); }
+void BM_EvalLarge(benchmark::State& state) { run_eval(state, 3, 9); }
 
 void BM_AnalyseBaseSets(benchmark::State& state) {
   load_bench_puzzle(g_bench_puzzles[0]);
-  int path = make_digit_logic({0, 1}, 5);
+  int path = eliminating_logic(2, 5);
   for (auto _ : state) {
     state.PauseTiming();
     set_bits_clear(*path_links(path));
