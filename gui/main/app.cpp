@@ -19,6 +19,7 @@
 #include "files/settings.h"
 #include "gui/main/main_frame.h"
 #include "gui/main/picture_panel.h"
+#include "gui/main/toolbar.h"
 #include "platform/worker_thread.h"
 
 char g_library_root[FILE_PATH_LEN];
@@ -174,6 +175,9 @@ bool MyApp::OnInit() {
   wxHelpProvider::Set(new wxSimpleHelpProvider);
   set_frame_title("Welcome", "", 0);
   g_ui_level = 2;
+  load_bitmaps();
+  create_toolbar(0);
+  create_filter_buttons();
   load_menu_icons();
   apply_startup_menu_marks(frame->GetMenuBar());
   SetTopWindow(frame);
@@ -194,6 +198,7 @@ int MyApp::OnExit() {
   // The toolkit's objects held by globals go before the toolkit does.
   g_label_font = wxNullFont;
   for (auto& icon : g_menu_icons) icon = wxNullBitmap;
+  release_bitmaps();
   return 0;
 }
 

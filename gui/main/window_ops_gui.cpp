@@ -1,6 +1,6 @@
-// Window operations of the engine about the menus, the toolbar and the tool windows. The menu
-// bar, the toolbar and the solver window do not exist in this program yet: their operations
-// change nothing.
+// Window operations of the engine about the menus and the tool windows (the toolbar's are with
+// the toolbar). The menu bar and the solver window do not exist in this program yet: their
+// operations change nothing.
 #include "engine/window_ops.h"
 
 #include "engine/requests.h"
@@ -12,12 +12,6 @@
 
 void enable_top_menus(int, int) {}
 void enable_puzzle_edit_items(int) {}
-void enable_toolbar_buttons(int) {}
-void disable_toolbar_buttons(int) {}
-void reset_toolbar(int) {}
-void refresh_filter_buttons(int) {}
-void set_toolbar_button_image(int, int, int) {}
-void update_type_indicator() {}
 void enable_undo(int) {}
 void enable_redo(int) {}
 void sync_menu_state(int) {}
