@@ -8,3 +8,7 @@ extern int g_logic_item;      // the cover group shown, 0..g_cover_group
 extern int g_ramp_colouring;  // colour ordered truths along the ramp
 // The path label: rows 0-2 are also the status bar's three texts.
 extern char g_path_label[PATH_LABEL_ROWS][PATH_LABEL_LEN];
+
+// The previous or next path of the edit buffer, wrapping around, with a redraw (mode 0: paths).
+void prev_puzzle_or_path(int mode);
+void next_puzzle_or_path(int mode);

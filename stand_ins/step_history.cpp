@@ -5,3 +5,18 @@ int g_nsteps;
 
 int step_kind(int) { return 0; }
 void step_set_index(int n) { g_nsteps = n < 0 ? 0 : n; }
+
+#include <cstring>
+
+int g_step_cur;
+static StepRecord g_records[1];
+
+StepRecord* step_record(int i) {
+  return i == 0 ? &g_records[0] : nullptr;
+}
+void step_push(int) {}
+void step_back() {}
+void step_forward() {}
+void step_goto(int) {}
+void step_keep_bitmaps() {}
+void record_step_from_path(int) {}

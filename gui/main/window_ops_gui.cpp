@@ -20,9 +20,7 @@ void update_type_indicator() {}
 void enable_undo(int) {}
 void enable_redo(int) {}
 void sync_menu_state(int) {}
-void refresh_solver_window() {}
 void refresh_child_windows() {}
-void solver_write_solution_list(int, int) {}
 
 // Back from the cover-group view to the edit modes: the pending command finishes the way out.
 void leave_cover_view(int pending) {
