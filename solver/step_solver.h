@@ -10,6 +10,9 @@ void clear_path_text(int slot);
 // eliminations and assignments: what the engine measured. Returns 1 when kept, 0 when refused.
 int save_found_path(int target, int options, int perms, int effort, int eliminations, int assignments);
 
+// Recomputes the path's ordering key.
+void set_path_order_key(int path);
+
 #include "engine/core_types.h"
 
 constexpr int STEP_INFO_SLOTS = 100;     // found paths of the current step that are ranked
@@ -29,8 +32,6 @@ extern StepInfo g_step_info[STEP_INFO_SLOTS];
 extern int g_found_count;    // paths found by the last search
 extern double g_solve_time;  // milliseconds of the last search
 extern int g_search_busy;    // 1 while the step solver searches
-extern char g_class_name[PATH_NAME_LEN];
-extern char g_path_names[PATH_TEXT_SLOTS][PATH_NAME_LEN];
 extern char g_path_results[PATH_TEXT_SLOTS][PATH_RESULT_LEN];
 
 // Mean of the n largest truth counts of a 32-bucket histogram (bucket k holds how many steps

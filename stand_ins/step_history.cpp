@@ -6,15 +6,17 @@ int g_nsteps;
 int step_kind(int) { return 0; }
 void step_set_index(int n) { g_nsteps = n < 0 ? 0 : n; }
 
-#include <cstring>
-
 int g_step_cur;
+int g_solver_engine;
+const char* const g_path_kind_names[4] = {"path", "whip", "path", "path"};
+
+void step_push(int) {}
+int step_same_bitmaps(int) { return 0; }
+void set_step_record_name(const char*) {}
+
 static StepRecord g_records[1];
 
-StepRecord* step_record(int i) {
-  return i == 0 ? &g_records[0] : nullptr;
-}
-void step_push(int) {}
+StepRecord* step_record(int i) { return i == 0 ? &g_records[0] : nullptr; }
 void step_back() {}
 void step_forward() {}
 void step_goto(int) {}

@@ -7,6 +7,7 @@
 #include "engine/window_words.h"
 #include "gui/main/gui_channel.h"
 #include "gui/main/main_frame.h"
+#include "gui/main/puzzle_list.h"
 #include "platform/engine_lock.h"
 
 void enable_top_menus(int, int) {}
@@ -21,6 +22,9 @@ void enable_undo(int) {}
 void enable_redo(int) {}
 void sync_menu_state(int) {}
 void refresh_child_windows() {}
+void refill_puzzle_list(int mode) {
+  run_on_gui([mode] { fill_puzzle_list(mode); });
+}
 
 // Back from the cover-group view to the edit modes: the pending command finishes the way out.
 void leave_cover_view(int pending) {

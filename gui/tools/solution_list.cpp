@@ -15,6 +15,7 @@
 #include "gui/tools/solver_window.h"
 #include "platform/engine_lock.h"
 #include "render/logic_drawing.h"
+#include "solver/classifier.h"
 #include "solver/step_history.h"
 #include "solver/step_solver.h"
 
@@ -185,7 +186,7 @@ void write_solution_list(int kind, int dump) {
         for (int k = 0; k < shown; k++) {
           // Only entries that name a path of the edit buffer are listed.
           int p = g_step_info[k].path;
-          if (p < 0 || p >= g_npaths || p >= PATH_TEXT_SLOTS) continue;
+          if (p < 0 || p >= g_npaths || p >= MAX_PATH || p >= PATH_TEXT_SLOTS) continue;
           g_path_line_pos[g_path_line_count] = list->GetLastPosition();
           g_path_line_path[g_path_line_count] = p;
           g_path_line_count++;

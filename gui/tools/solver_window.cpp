@@ -20,6 +20,7 @@
 #include "gui/main/app.h"
 #include "gui/main/gui_channel.h"
 #include "platform/engine_lock.h"
+#include "solver/classifier.h"
 #include "solver/method_table.h"
 #include "solver/method_trees.h"
 #include "solver/step_history.h"
@@ -29,9 +30,8 @@
 D_POP* g_solver_window;
 int g_solver_built, g_solver_button_state, g_solver_posted, g_tree_panel, g_tree_sel;
 int g_max_engine = 3;
-int g_solver_engine;
 u16 g_engine_flags;
-int g_unchecked_policy, g_favor_smaller, g_solver_sel = -1, g_solver_list_line, g_solver_flag;
+int g_unchecked_policy, g_favor_smaller, g_solver_sel = -1, g_solver_flag;
 PTree* g_method_trees[3];
 
 namespace {

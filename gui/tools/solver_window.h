@@ -5,6 +5,7 @@
 #include <wx/wx.h>
 
 #include "engine/core_types.h"
+#include "engine/window_words.h"
 
 enum SolverWindowIds {
   ID_ENGINE_RADIO = 3333,      // both radio groups
@@ -174,12 +175,10 @@ extern int g_solver_posted;
 extern int g_tree_panel;
 extern int g_tree_sel;
 extern int g_max_engine;
-extern int g_solver_engine;
 extern u16 g_engine_flags;
 extern int g_unchecked_policy;
 extern int g_favor_smaller;
 extern int g_solver_sel;
-extern int g_solver_list_line;
 extern int g_solver_flag;
 extern PTree* g_method_trees[3];
 extern long g_step_line_pos[STEP_LINE_SLOTS];

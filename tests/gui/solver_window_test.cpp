@@ -18,6 +18,7 @@
 #include "program_run.h"
 #include "solver/method_table.h"
 #include "solver/method_trees.h"
+#include "solver/step_history.h"
 
 namespace {
 
