@@ -12,3 +12,28 @@ int save_found_path(int target, int options, int perms, int effort, int eliminat
 
 // Recomputes the path's ordering key.
 void set_path_order_key(int path);
+
+#include "engine/core_types.h"
+
+constexpr int STEP_INFO_SLOTS = 100;     // found paths of the current step that are ranked
+constexpr int PATH_NAME_LEN = 100;       // class name of one path
+constexpr int PATH_RESULT_LEN = 148;     // result text of one path
+constexpr int PATH_TEXT_SLOTS = 5000;    // one per edit-buffer slot
+
+// One found path of the current step, in the solver's order of preference.
+struct StepInfo {
+  i32 order_key;
+  i16 path;
+  i16 value;
+  i16 method_state;   // 2: preferred
+};
+
+extern StepInfo g_step_info[STEP_INFO_SLOTS];
+extern int g_found_count;    // paths found by the last search
+extern double g_solve_time;  // milliseconds of the last search
+extern int g_search_busy;    // 1 while the step solver searches
+extern char g_path_results[PATH_TEXT_SLOTS][PATH_RESULT_LEN];
+
+// Mean of the n largest truth counts of a 32-bucket histogram (bucket k holds how many steps
+// had k truths; bucket 0 never counts); 0.0 when buckets 1..31 are empty.
+double mean_top_sizes(const int* histogram, int n);

@@ -14,3 +14,17 @@ int save_found_path(int, int, int, int, int, int) {
 }
 
 void set_path_order_key(int) {}
+
+StepInfo g_step_info[STEP_INFO_SLOTS];
+int g_found_count;
+double g_solve_time;
+int g_search_busy;
+char g_path_results[PATH_TEXT_SLOTS][PATH_RESULT_LEN];
+
+double mean_top_sizes(const int* histogram, int n) {
+  double sum = 0;
+  int taken = 0;
+  for (int k = 31; k >= 1 && taken < n; k--)
+    for (int c = 0; c < histogram[k] && taken < n; c++, taken++) sum += k;
+  return taken ? sum / taken : 0.0;
+}

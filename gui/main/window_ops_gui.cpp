@@ -10,10 +10,7 @@
 #include "gui/main/puzzle_list.h"
 #include "platform/engine_lock.h"
 
-void refresh_solver_window() {}
 void refresh_child_windows() {}
-void solver_write_solution_list(int, int) {}
-void solver_show_linking_step(int) {}
 void refill_puzzle_list(int mode) {
   run_on_gui([mode] { fill_puzzle_list(mode); });
 }
