@@ -3,3 +3,4 @@
 
 int g_logic_item;
 int g_ramp_colouring;
+char g_path_label[PATH_LABEL_ROWS][PATH_LABEL_LEN];
