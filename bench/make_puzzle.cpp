@@ -57,6 +57,7 @@ void make_level(benchmark::State& state) {
   g_maker_type = (int)state.range(0) | (int)state.range(1);
   int seed = 1;
   double givens = 0, rating = 0;
+  auto started = std::chrono::steady_clock::now();
   for (auto _ : state) {
     bool fired;
     {
@@ -76,7 +77,8 @@ void make_level(benchmark::State& state) {
     rating += g_maker_rating;
   }
   double n = (double)state.iterations();
-  state.counters["puzzles_per_min"] = benchmark::Counter(n * 60.0, benchmark::Counter::kIsRate);
+  double minutes = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count() / 60.0;
+  state.counters["puzzles_per_min"] = minutes > 0 ? n / minutes : 0;
   state.counters["givens"] = n ? givens / n : 0;
   state.counters["rating"] = n ? rating / n : 0;
   g_maker_type = 0;
