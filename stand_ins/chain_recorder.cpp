@@ -2,3 +2,5 @@
 #include "solver/chain_recorder.h"
 
 int g_chaining;
+
+char g_chain_text[CHAIN_TEXT_MAX];

@@ -23,5 +23,7 @@ void refresh_child_windows() {}
 void set_frame_title(const char*, const char*, int) {}
 void leave_cover_view(int) {}
 void solver_write_solution_list(int, int) {}
+void solver_show_linking_step(int) {}
+void refill_puzzle_list(int) {}
 void present_frame_buffer() {}
 void request_app_close() {}

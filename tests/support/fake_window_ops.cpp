@@ -71,6 +71,8 @@ void refresh_child_windows() { record("refresh_child_windows"); }
 void set_frame_title(const char*, const char*, int number) { record("set_frame_title", number); }
 void leave_cover_view(int pending) { record("leave_cover_view", pending); }
 void solver_write_solution_list(int type, int dump) { record("solver_write_solution_list", type, dump); }
+void solver_show_linking_step(int step) { record("solver_show_linking_step", step); }
+void refill_puzzle_list(int mode) { record("refill_puzzle_list", mode); }
 void present_frame_buffer() { record("present_frame_buffer"); }
 void request_app_close() {
   record("request_app_close");
