@@ -20,6 +20,9 @@
 #include "solver/undo_history.h"
 
 void reset_engine_state() {
+  // Constant tables that the worker builds once at its start.
+  bt_init_mask_tables();
+  bt_init_box_tables();
   memset(g_can_state, 0, sizeof g_can_state);
   memset(g_digit_grid, 0, sizeof g_digit_grid);
   memset(g_cell_colour, 0, sizeof g_cell_colour);
