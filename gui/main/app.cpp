@@ -18,6 +18,7 @@
 #include "files/puzzle_file.h"
 #include "files/settings.h"
 #include "gui/main/main_frame.h"
+#include "gui/main/menu_bar.h"
 #include "gui/main/picture_panel.h"
 #include "gui/main/toolbar.h"
 #include "platform/worker_thread.h"
@@ -179,6 +180,7 @@ bool MyApp::OnInit() {
   create_toolbar(0);
   create_filter_buttons();
   load_menu_icons();
+  build_menu_bar(0);
   apply_startup_menu_marks(frame->GetMenuBar());
   SetTopWindow(frame);
   if (thread_control(1) != 0) {

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "engine/logic_eval.h"
 #include "engine/requests.h"
 #include "engine/window_ops.h"
 #include "engine/window_words.h"
@@ -12,6 +13,7 @@
 #include "gui/main/main_frame.h"
 #include "gui/main/picture_panel.h"
 #include "gui/main/toolbar.h"
+#include "gui/main/menu_state_table.h"
 #include "program_run.h"
 
 namespace {
@@ -50,7 +52,9 @@ TEST(Toolbar, MasksPicturesDigitsAndFilters) {
       do_step("start: default mask, no digit, the Cell filter",
               [] {
                 CHILD_EXPECT_EQ(g_bitmaps_missing, 0);
-                CHILD_EXPECT_EQ(enabled_mask(), TOOLBAR_DEFAULT_ENABLE & ((1 << TOOLBAR_BUTTONS) - 1));
+                // Apply (row 16) follows the logic's results after every pass of the worker.
+                int apply = apply_button_picture(g_solver_open, g_nelims, g_nassigns) ? 1 << 16 : 0;
+                CHILD_EXPECT_EQ(enabled_mask(), (TOOLBAR_DEFAULT_ENABLE & ~(1 << 16) & ((1 << TOOLBAR_BUTTONS) - 1)) | apply);
                 CHILD_EXPECT_EQ(g_filter, 0);
                 CHILD_EXPECT(g_toolbar_buttons[TOOLBAR_UNDO_ROW]->GetToolTipText() == "Undo Last Move (Ctrl Z)");
                 CHILD_EXPECT(g_filter_buttons[0]->GetBitmapLabel().IsSameAs(g_bitmaps[85]));
