@@ -19,12 +19,15 @@
 #include "platform/engine_lock.h"
 #include "platform/worker_thread.h"
 #include "render/bitmap_font.h"
+#include "render/cube_scene.h"
+#include "render/depth_drawing.h"
 #include "render/logic_diagram.h"
 #include "render/logic_drawing.h"
 #include "render/picture_handover.h"
 #include "render/pixel_buffers.h"
 #include "render/raster.h"
 #include "render/screen_layout.h"
+#include "render/transform3d.h"
 #include "solver/grid_eval.h"
 #include "solver/step_history.h"
 #include "solver/undo_history.h"
@@ -53,7 +56,6 @@ int g_progress_on, g_progress_steps, g_progress_colour, g_progress_step, g_progr
 constexpr int OPT_SOLUTION_DIGITS = 0x0080;
 constexpr int OPT_COORDINATES = 0x0100;
 constexpr int DISPLAY_REDRAW_MASK = 0x8800000;   // display flags whose change redraws everything
-constexpr int FRAME_CENTRE_X = 625, FRAME_CENTRE_Y = 475;   // cube space origin in the frame
 
 // What the change test compares with; kept from one picture to the next (and across calls).
 static bool s_seen;
@@ -97,6 +99,12 @@ static void set_view3d_from_tilt(float s) {
   }
   if (g_view3d != before) g_dirty = 1;
 }
+
+// The view matrix from the tilt angles, and in 3D the face brightness with the light offsets.
+static void build_view_matrix() {
+  mat3_from_euler(g_view_matrix, g_angle_b, g_angle_a, g_angle_c);
+}
+static void build_face_shade() { shade_from_angles(g_light_dir[2], g_light_dir[1]); }
 
 void apply_tilt_test() { set_view3d_from_tilt(g_angle_a * g_angle_a + g_angle_b * g_angle_b); }
 
@@ -165,6 +173,10 @@ static void enter_view(int mode) {
     } else if (!(g_view_flags & VIEW_FLAT_REQUEST)) {
       g_view3d = 1;
     }
+    if (g_view3d) {
+      build_view_matrix();
+      build_face_shade();
+    }
     g_view_options = g_view_flags;
     g_pointer_x = FRAME_CENTRE_X;
     g_pointer_y = FRAME_CENTRE_Y;
@@ -178,6 +190,10 @@ static void enter_view(int mode) {
   memset(g_path_label, 0, sizeof g_path_label);
   snprintf(g_path_label[0], PATH_LABEL_LEN, "No paths");
   compute_box_sizes();
+  if (g_view3d) {
+    build_view_matrix();
+    build_face_shade();
+  }
   if (mode != 0) return;
   g_job = 0;
   g_pending_cmd = 0;
@@ -186,19 +202,6 @@ static void enter_view(int mode) {
   g_logic_item = 0;
   g_stats_mode |= 0x4;
   if (g_cur_path >= g_npaths) g_cur_path = 0;
-}
-
-// The grid picture laid on the board where the board face lies in the flat view, centred on the
-// cube origin; texels whose material code (low bits of blue) is 2 are not drawn.
-static void lay_grid_on_board() {
-  int x0 = FRAME_CENTRE_X - g_grid_side / 2, y0 = FRAME_CENTRE_Y - g_grid_side / 2;
-  int side = g_image_side;
-  set_raster_target(g_frame, FRAME_WIDTH, FRAME_HEIGHT);
-  for (int y = 0; y < side; y++) {
-    const u8* texel = g_grid_image + 3 * y * side;
-    for (int x = 0; x < side; x++, texel += 3)
-      if ((texel[0] & 3) != 2) put_pixel(x0 + x, y0 + y, (texel[2] << 16) | (texel[1] << 8) | texel[0]);
-  }
 }
 
 // Column and row numbers around the flat grid (none for the smallest grid).
@@ -247,6 +250,19 @@ static void draw_wait_overlays() {
   }
 }
 
+// The progress bar below the grid: a frame box and one box per step done.
+static void draw_progress_bar() {
+  int h = g_view3d ? 9 : 6;
+  int y = -(g_grid_side / 2) - 18, z = 100;
+  draw_candidate_box(0, y, z, g_progress_len / 2, h + 2, 6, 0xA0A0A0, 5);
+  int colour = g_progress_colours[g_progress_colour];
+  int style = g_view3d ? 12 : 5;
+  int left = (int)std::floor(-g_progress_len / 2.0);
+  for (int i = 0; i < g_progress_count; i++)
+    draw_candidate_box(left + g_progress_step / 2 + i * g_progress_step + 1, y, z, g_progress_step / 2 - 1, h, 4,
+                       colour, style);
+}
+
 // One picture into g_frame, handed over to the main window.
 static void draw_picture(int mode) {
   s_mouse_x = g_mouse_x;
@@ -256,26 +272,35 @@ static void draw_picture(int mode) {
   s_grid_status = g_grid_status;
   s_blink_on = g_blink_on;
   if (g_view_flags == g_last_view_flags) {
-    if (g_steering) spin_from_mouse(0);
-    else if ((g_lines_style & 0x4) && g_view3d && (g_key_mods & 6) == 6) spin_from_mouse(1);
+    if (g_steering) {
+      spin_from_mouse(0);
+      build_view_matrix();
+    } else if ((g_lines_style & 0x4) && g_view3d && (g_key_mods & 6) == 6) {
+      spin_from_mouse(1);
+    }
   } else {
     g_dirty = 1;
-    if (g_view_flags & VIEW_FLAT_REQUEST) g_steering = 0;
+    if (g_view_flags & VIEW_FLAT_REQUEST) {
+      g_steering = 0;
+      mat3_from_euler(g_view_matrix, 0.0f, 0.0f, 0.0f);
+    } else {
+      build_view_matrix();
+    }
+    if (g_view3d) build_face_shade();
   }
-  clear_frame_and_depth(g_frame, g_depth_buffer, g_board_colour);
+  if ((g_lines_style & 0x4) && g_view3d) build_face_shade();
   int masked = g_display_flags & DISPLAY_REDRAW_MASK;
   if (masked != s_display_masked) {
     s_display_masked = masked;
     g_dirty = 1;
   }
   if (g_dirty) compute_box_sizes();
-  g_filter_drawn = 0;
-  redraw_grid_2d(1);
-  // The cube's candidates are not drawn under the face yet, so the grid picture stands for the
-  // board in both views.
-  lay_grid_on_board();
+  // Board, candidates, count filter, the current path's logic, the flat grid picture, the legend
+  // and the grid picture on the board face, in both views.
+  draw_cube_frame(mode);
   if (!g_view3d && (g_options.main_flags & OPT_COORDINATES)) draw_coordinates();
   if (mode == 0) draw_wait_overlays();
+  if (g_progress_on) draw_progress_bar();
   blit_frame_to_display();
   g_dirty = 0;
   g_list_pos = 0;

@@ -11,6 +11,7 @@
 #include <set>
 
 #include "engine/candidate_model.h"
+#include "engine/edit_buffer.h"
 #include "engine/requests.h"
 #include "files/puzzle_file.h"
 #include "files/settings.h"
@@ -125,7 +126,9 @@ TEST(Program, StartsInItsHomeAndShowsTheFirstPuzzle) {
          size_t clock = log.find("GHz. CPU\n"), fresh = log.find("Loading new puzzle file\n");
          CHILD_EXPECT(log.rfind("Begin Log....\n", 0) == 0);
          CHILD_EXPECT(clock != std::string::npos && fresh != std::string::npos && clock < fresh);
-         CHILD_EXPECT_EQ(g_status_bar->GetStatusText(0).ToStdString(), std::string("No paths"));
+         // The first picture draws the entry's logic: its path counter, or "No paths".
+         std::string counter = g_npaths > 0 ? "Path 1/" + std::to_string(g_npaths) : std::string("No paths");
+         CHILD_EXPECT_EQ(g_status_bar->GetStatusText(0).ToStdString(), counter);
          return true;
        }},
       close_frame(),

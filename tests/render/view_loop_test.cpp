@@ -3,17 +3,28 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <climits>
 #include <cmath>
+#include <cstring>
 #include <future>
+#include <vector>
 
+#include "cube_support.h"
+#include "engine/candidate_model.h"
+#include "engine/candidate_nodes.h"
 #include "engine/edit_buffer.h"
+#include "engine/logic_eval.h"
+#include "engine/window_words.h"
 #include "engine/requests.h"
+#include "engine/status_texts.h"
 #include "files/settings.h"
 #include "platform/engine_lock.h"
 #include "platform/worker_thread.h"
 #include "render/pixel_buffers.h"
+#include "render/transform3d.h"
 #include "render/view_loop.h"
 #include "render_support.h"
+#include "scenes.h"
 #include "support/fake_window_ops.h"
 
 namespace {
@@ -239,6 +250,107 @@ TEST_F(ViewLoop, CoordinatesAreDrawnAboveAndLeftOfTheGridExceptForTheSmallestGri
     for (int x = 373; x < 373 + 505; x++) inside |= frame_pixel(x, y) == 0xB0B0B0;
   EXPECT_TRUE(above);
   EXPECT_FALSE(inside);
+}
+
+// Pictures of the loop over the cube scene: the scene's two-row logic as path 0.
+class ViewLoopPicture : public ::testing::Test {
+ protected:
+  int digit = 0, ra = 0, rb = 0, ca = 0, cb = 0;
+  void SetUp() override {
+    reset_cube_state();
+    load_scene_puzzle();
+    digit = set_up_two_truth_logic(&ra, &rb, &ca, &cb) - 1;
+    memset(g_can_highlight, 0, sizeof g_can_highlight);
+    set_path(0, {set_id_r(ra, digit), set_id_r(rb, digit)}, {set_id_c(ca, digit), set_id_c(cb, digit)});
+    g_display_flags = 0x2 | 0x20 | 0x200;
+    g_view_options = 0;
+    g_last_view_flags = INT_MIN;   // as at the loop's first picture
+  }
+  void view(float a, float b, int flags) {
+    g_angle_a = a;
+    g_angle_b = b;
+    g_view_flags = flags;
+  }
+  static std::vector<u8> picture() {
+    run_view_loop(3);
+    return std::vector<u8>(g_frame, g_frame + sizeof g_frame);
+  }
+  // Whether any pixel of [x0, x1) x [y0, y1) differs between two frames.
+  static bool differs(const std::vector<u8>& a, const std::vector<u8>& b, int x0, int y0, int x1, int y1) {
+    for (int y = y0; y < y1; y++)
+      for (int x = x0; x < x1; x++) {
+        size_t i = 3 * ((size_t)y * FRAME_WIDTH + x);
+        if (memcmp(&a[i], &b[i], 3)) return true;
+      }
+    return false;
+  }
+};
+
+TEST_F(ViewLoopPicture, TheViewMatrixFollowsTheTiltOrTheFlatRequest) {
+  // last: the view flags of the previous picture (a change rebuilds the matrix as well).
+  const struct {
+    float a, b;
+    int flags, last, view3d;
+  } cases[] = {
+      {0.35f, 0.25f, 0, 0, 1},
+      {-0.3f, 0.4f, 0, VIEW_FLAT_REQUEST, 1},
+      {0.35f, 0.25f, VIEW_FLAT_REQUEST, 0, 0},
+      {0.0f, 0.0f, 0, VIEW_FLAT_REQUEST, 0},
+  };
+  for (const auto& c : cases) {
+    mat3_from_euler(g_view_matrix, 0.7f, 0.7f, 0.7f);   // stale matrix of an earlier view
+    view(c.a, c.b, c.flags);
+    g_last_view_flags = c.last;
+    run_view_loop(3);
+    EXPECT_EQ(g_view3d, c.view3d) << c.a << " " << c.flags;
+    Mat3 expected;
+    if (c.view3d)
+      mat3_from_euler(expected, c.b, c.a, 0.0f);
+    else
+      mat3_from_euler(expected, 0.0f, 0.0f, 0.0f);
+    for (int i = 0; i < 9; i++) EXPECT_FLOAT_EQ(g_view_matrix[i], expected[i]) << c.a << " " << c.flags << " " << i;
+  }
+}
+
+TEST_F(ViewLoopPicture, TheTiltedCubeDiffersFromTheFlatGridAndBothShowTheBoard) {
+  view(0.0f, 0.0f, VIEW_FLAT_REQUEST);
+  picture();   // the first picture uses up the row outlines the fixture marked
+  auto flat = picture();
+  int flat_drawn = count_other(g_board_colour, 0, 0, FRAME_WIDTH, FRAME_HEIGHT);
+  view(0.35f, 0.25f, 0);
+  auto tilted = picture();
+  ASSERT_EQ(g_view3d, 1);
+  int tilted_drawn = count_other(g_board_colour, 0, 0, FRAME_WIDTH, FRAME_HEIGHT);
+  EXPECT_GT(flat_drawn, 100000);   // the 505-pixel grid at least
+  EXPECT_GT(tilted_drawn, 100000);
+  EXPECT_NE(flat, tilted);
+  // The tilted board no longer covers the flat grid's corner square.
+  EXPECT_TRUE(differs(flat, tilted, 373, 223, 373 + 56, 223 + 56));
+  // Back to the flat view: the same picture as before.
+  view(0.0f, 0.0f, VIEW_FLAT_REQUEST);
+  EXPECT_EQ(picture(), flat);
+}
+
+TEST_F(ViewLoopPicture, TheFlatFrameShowsTheLogicsEliminations) {
+  view(0.0f, 0.0f, VIEW_FLAT_REQUEST);
+  std::vector<int> elims;
+  for (int can = 0; can < NCANDS; can++)
+    if ((g_result_mark[can] & 0x3) == 0x1 && (g_can_state[can] & CAN_OPEN)) elims.push_back(can);
+  ASSERT_FALSE(elims.empty());
+  picture();   // the first picture uses up the row outlines the fixture marked
+  auto marked = picture();
+  for (int can : elims) EXPECT_EQ(g_can_highlight[can], 2) << can;
+  // The same logic without its results: each elimination's square in the cell looks different.
+  for (int can : elims) g_result_mark[can] = 0;
+  auto unmarked = picture();
+  for (int can : elims) EXPECT_NE(g_can_highlight[can], 2) << can;
+  const int cell = 4 * g_cell_unit;
+  for (int can : elims) {
+    int r = can / 81, c = can / 9 % 9, d = can % 9;
+    int x = 373 + c * cell + (d % 3) * cell / 3, y = 223 + r * cell + (d / 3) * cell / 3;
+    EXPECT_TRUE(differs(marked, unmarked, x + 2, y + 2, x + cell / 3 - 2, y + cell / 3 - 2))
+        << "row " << r << " column " << c << " digit " << d + 1;
+  }
 }
 
 }  // namespace
