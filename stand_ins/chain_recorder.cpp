@@ -2,3 +2,5 @@
 #include "solver/chain_recorder.h"
 
 int g_chaining;
+
+void chain_add_click(int) {}

@@ -3,3 +3,8 @@
 
 int g_logic_item;
 int g_ramp_colouring;
+
+void prev_logic_item() {}
+void next_logic_item() {}
+void prev_puzzle_or_path(int) {}
+void next_puzzle_or_path(int) {}

@@ -10,6 +10,10 @@
 
 int g_view3d;
 std::atomic<int> g_steering{0};
+std::atomic<int> g_view_options{0};
+int g_grip_x, g_grip_y;
+std::atomic<int> g_blink_restart{0};
+std::atomic<int> g_list_pos{0};
 
 static int finish(int code) {
   if (g_clear_frame_request) g_clear_frame_request = 0;
