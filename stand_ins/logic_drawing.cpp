@@ -3,6 +3,7 @@
 
 int g_logic_item;
 int g_ramp_colouring;
+char g_path_label[PATH_LABEL_ROWS][PATH_LABEL_LEN];
 
 void prev_logic_item() {}
 void next_logic_item() {}

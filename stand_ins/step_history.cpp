@@ -4,3 +4,4 @@
 int g_nsteps;
 
 int step_kind(int) { return 0; }
+void step_set_index(int n) { g_nsteps = n < 0 ? 0 : n; }

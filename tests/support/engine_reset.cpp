@@ -5,6 +5,7 @@
 #include "engine/assumptions.h"
 #include "engine/candidate_model.h"
 #include "engine/candidate_nodes.h"
+#include "engine/cover_groups.h"
 #include "engine/edit_buffer.h"
 #include "engine/logic_eval.h"
 #include "engine/requests.h"
@@ -62,6 +63,7 @@ void reset_engine_state() {
   g_library_mode = 0;
   g_vset_mode = 0;
   reset_edit_buffer();
+  g_ngroups = g_new_groups = g_ncover_sets = g_cover_group = 0;
   g_truth_bits = &g_work_truths;
   g_link_bits = &g_work_links;
   memset(&g_work_truths, 0, sizeof g_work_truths);
