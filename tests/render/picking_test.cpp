@@ -148,10 +148,9 @@ TEST(Picking2d, EveryCandidateIsPickedWhereItIsDrawn) {
             auto [x, y] = drawn_centre(r, c, p);
             point_at(x, y);
             int column, row, digit = pick_candidate_2d(&column, &row);
-            if (column != c || row != r || digit != p) {
-              if (wrong++ < 5) ADD_FAILURE() << "r" << r << "c" << c << " digit " << p << " picks r" << row << "c"
-                                             << column << " digit " << digit;
-            }
+            if ((column != c || row != r || digit != p) && wrong++ < 5)
+              ADD_FAILURE() << "r" << r << "c" << c << " digit " << p << " picks r" << row << "c" << column
+                            << " digit " << digit;
           }
       EXPECT_EQ(wrong, 0);
     }
@@ -171,7 +170,8 @@ TEST(Picking2d, EveryGridPixelGivesACellAndADigit) {
           point_at(gx, gy);
           int column, row, digit = pick_candidate_2d(&column, &row);
           bool ok = column == gx / w && row == gy / w && digit >= 1 && digit <= 9;
-          if (!ok && bad++ < 5) ADD_FAILURE() << gx << "," << gy << " gives c" << column << " r" << row << " d" << digit;
+          if (!ok && bad++ < 5)
+            ADD_FAILURE() << gx << "," << gy << " gives c" << column << " r" << row << " d" << digit;
         }
       EXPECT_EQ(bad, 0);
     }
