@@ -40,6 +40,11 @@ void refresh_display_mode();
 // candidates are hidden); modal, called on the GUI thread without the engine exclusion held.
 void popup_grid_context_menu(int state);
 void solver_write_solution_list(int type, int dump);
+// The solver window's progress text "Linking Step %d" for the step; -1 restores its colours.
+void solver_show_linking_step(int step);
+// Refills the puzzle list on the GUI thread (fill_puzzle_list of the main window; mode 9 keeps
+// the known count and does nothing while the explorer is open).
+void refill_puzzle_list(int mode);
 
 // The picture hand-over: the visible window of the frame is ready to be shown.
 void present_frame_buffer();

@@ -19,3 +19,4 @@ int g_vset_mode;
 u16 g_ncand_truth;
 float g_slider_scale = 1.0f;
 int g_solver_open;
+int g_solver_list_line;

@@ -38,3 +38,4 @@ extern int g_vset_mode;      // virtual-set mode, low nibble 1 to 4
 extern u16 g_ncand_truth;    // solver window's truth-size check boxes, bits 1 to 8
 extern float g_slider_scale;   // the panel slider / 100 while it scales the search colour levels
 extern int g_solver_open;      // 1 while the solver window is open
+extern int g_solver_list_line;   // the solver list line selected, 0 none

@@ -11,3 +11,6 @@ void clear_path_text(int slot);
 // of the edit buffer. options: the engine's path flags (0x1000, 0x2000, 0x4000); perms, effort,
 // eliminations and assignments: what the engine measured. Returns 1 when kept, 0 when refused.
 int save_found_path(int target, int options, int perms, int effort, int eliminations, int assignments);
+
+// Recomputes the path's ordering key.
+void set_path_order_key(int path);

@@ -6,3 +6,5 @@
 u8 g_can_colour[NCANDS];
 
 void clear_search_marks() { memset(g_can_colour, 0, sizeof g_can_colour); }
+
+int g_set_list_kind;

@@ -14,3 +14,5 @@ int save_found_path(int, int, int, int, int, int) {
   g_cur_path = g_npaths++;
   return 1;
 }
+
+void set_path_order_key(int) {}

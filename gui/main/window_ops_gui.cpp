@@ -7,6 +7,7 @@
 #include "engine/window_words.h"
 #include "gui/main/gui_channel.h"
 #include "gui/main/main_frame.h"
+#include "gui/main/puzzle_list.h"
 #include "platform/engine_lock.h"
 #include "render/pixel_buffers.h"
 #include "render/screen_layout.h"
@@ -25,6 +26,11 @@ void sync_menu_state(int) {}
 void refresh_solver_window() {}
 void refresh_child_windows() {}
 void solver_write_solution_list(int, int) {}
+void solver_show_linking_step(int) {}
+void refill_puzzle_list(int mode) {
+  run_on_gui([mode] { fill_puzzle_list(mode); });
+}
+
 // The grid's context menu does not exist yet: a right click only selects.
 void popup_grid_context_menu(int) {}
 

@@ -1,5 +1,5 @@
 // Picking: every candidate is picked where the flat painter draws it (all grid sizes, with and
-// without the set-track offsets) and where the cube records it; every grid pixel picks a cell and
+// without the set-track offsets) and where the tilted cube draws it; every grid pixel picks a cell and
 // a digit. Then the click handling: selections, the path edits of a second click, the context
 // menu, the user-mark view, stopping a running command, the rubber band, the wheel, the morph
 // drag, steering and the 2D/3D switch.
@@ -7,7 +7,6 @@
 
 #include <atomic>
 #include <chrono>
-#include <cmath>
 #include <cstring>
 #include <set>
 #include <thread>
@@ -23,6 +22,7 @@
 #include "files/settings.h"
 #include "platform/engine_lock.h"
 #include "render/cube_scene.h"
+#include "cube_support.h"
 #include "render/flat_painter.h"
 #include "render/pixel_buffers.h"
 #include "render/picking.h"
@@ -200,33 +200,20 @@ TEST(Picking2d, TrackLayoutUndoesThePaintersOffsets) {
   }
 }
 
-// Turned centres of every candidate for the tilt (a, b), as the cube records them.
-void record_cube(float a, float b) {
-  // The view matrix for the angles (b, a, 0): rows of Rz(0) Ry(a) Rx(b).
-  float ca = std::cos(b), sa = std::sin(b), cb = std::cos(a), sb = std::sin(a);
-  float m[3][3] = {{cb, -sa * sb, ca * sb}, {0, ca, sa}, {-sb, -sa * cb, cb * ca}};
-  int side = g_grid_side, cell = g_scale3d, half = g_half_cell;
-  for (int r = 0; r < 9; r++)
-    for (int c = 0; c < 9; c++)
-      for (int d = 0; d < 9; d++) {
-        float x = (float)(c * cell - side / 2 + half), y = (float)(side / 2 - r * cell - half);
-        float z = (float)(d * cell - side / 2 + half);
-        int can = can_index(r, c, d);
-        g_cand_screen_x[can] = (i16)(int)(m[0][0] * x + m[0][1] * y + m[0][2] * z);
-        g_cand_screen_y[can] = (i16)(int)(m[1][0] * x + m[1][1] * y + m[1][2] * z);
-      }
-}
-
 void point_at_screen(int x, int y) { point_at(x + g_grid_side / 2, g_grid_side / 2 - y); }
 
-TEST(Picking3d, EveryRecordedCandidateIsPickedAtItsCentre) {
-  reset_engine_state();
-  reset_picking();
-  odd_layout();
+TEST(Picking3d, EveryDrawnCandidateIsPickedAtItsCentre) {
   for (int unit : UNITS) {
     SCOPED_TRACE(unit);
+    reset_cube_state();
+    reset_picking();
+    odd_layout();
     use_unit(unit);
-    record_cube(0.45f, -0.35f);
+    for (int can = 0; can < NCANDS; can++) g_can_state[can] = CAN_OPEN;
+    g_display_flags = 0x2;   // open candidates shown
+    g_view_flags = 0;
+    set_tilt(0.45f, -0.35f);
+    draw_all_candidates();
     std::set<std::pair<int, int>> places;
     for (int can = 0; can < NCANDS; can++) places.insert({g_cand_screen_x[can], g_cand_screen_y[can]});
     ASSERT_EQ(places.size(), (size_t)NCANDS) << "the tilt must separate every candidate";

@@ -75,6 +75,8 @@ void refresh_display_mode() { record("refresh_display_mode"); }
 // The second value is how many levels of the engine exclusion the caller still held.
 void popup_grid_context_menu(int state) { record("popup_grid_context_menu", state, engine_lock_depth()); }
 void solver_write_solution_list(int type, int dump) { record("solver_write_solution_list", type, dump); }
+void solver_show_linking_step(int step) { record("solver_show_linking_step", step); }
+void refill_puzzle_list(int mode) { record("refill_puzzle_list", mode); }
 void present_frame_buffer() { record("present_frame_buffer"); }
 void request_app_close() {
   record("request_app_close");
