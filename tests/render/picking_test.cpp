@@ -13,6 +13,7 @@
 #include <utility>
 
 #include "engine/candidate_model.h"
+#include "engine/cover_groups.h"
 #include "engine/edit_buffer.h"
 #include "engine/logic_editing.h"
 #include "engine/requests.h"
@@ -24,6 +25,7 @@
 #include "render/cube_scene.h"
 #include "cube_support.h"
 #include "render/flat_painter.h"
+#include "render/logic_drawing.h"
 #include "render/pixel_buffers.h"
 #include "render/picking.h"
 #include "render/screen_layout.h"
@@ -642,6 +644,15 @@ TEST_F(Clicks, WheelStepsByMode) {
     EXPECT_EQ(g_dirty, c.stopped);
   }
   g_npaths = 1;
+  // In the cover-group view a turn toward the user steps back through the logic items.
+  g_logic_mode = LM_COVER_VIEW;
+  g_cover_group = 2;
+  g_logic_item = 0;
+  mouse_wheel_step(-120);
+  EXPECT_EQ(g_logic_item, 2);
+  mouse_wheel_step(120);
+  EXPECT_EQ(g_logic_item, 0);
+  g_cover_group = 0;
 }
 
 TEST_F(Clicks, MorphDragStartsAtTheCandidateAndEndsOnRelease) {
