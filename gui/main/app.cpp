@@ -18,7 +18,9 @@
 #include "files/puzzle_file.h"
 #include "files/settings.h"
 #include "gui/main/main_frame.h"
+#include "gui/main/menu_bar.h"
 #include "gui/main/picture_panel.h"
+#include "gui/main/toolbar.h"
 #include "platform/worker_thread.h"
 
 char g_library_root[FILE_PATH_LEN];
@@ -174,7 +176,11 @@ bool MyApp::OnInit() {
   wxHelpProvider::Set(new wxSimpleHelpProvider);
   set_frame_title("Welcome", "", 0);
   g_ui_level = 2;
+  load_bitmaps();
+  create_toolbar(0);
+  create_filter_buttons();
   load_menu_icons();
+  build_menu_bar(0);
   apply_startup_menu_marks(frame->GetMenuBar());
   SetTopWindow(frame);
   if (thread_control(1) != 0) {
@@ -194,6 +200,7 @@ int MyApp::OnExit() {
   // The toolkit's objects held by globals go before the toolkit does.
   g_label_font = wxNullFont;
   for (auto& icon : g_menu_icons) icon = wxNullBitmap;
+  release_bitmaps();
   return 0;
 }
 

@@ -38,6 +38,7 @@ constexpr int PANEL_TOP = 28;           // the panel starts under the puzzle lis
 wxBEGIN_EVENT_TABLE(QelFrame, wxFrame)
   EVT_CLOSE(QelFrame::OnClose)
   EVT_MENU(MENU_EXIT_ID, QelFrame::OnMenuExit)
+  EVT_MENU_RANGE(1, MENU_EXIT_ID - 1, QelFrame::OnMenuSelected)
   EVT_CHAR_HOOK(QelFrame::OnKey)
   EVT_ICONIZE(QelFrame::OnIconize)
   EVT_SIZE(QelFrame::OnSize)

@@ -26,6 +26,10 @@ class QelFrame : public wxFrame {
   void OnIconize(wxIconizeEvent& event);
   void OnSize(wxSizeEvent& event);
   void OnMaximize(wxMaximizeEvent& event);
+  // Menu commands go to one of the two dispatchers or to the window openers.
+  void OnMenuSelected(wxCommandEvent& event);
+  void OnMenuCommand(wxCommandEvent& event);
+  void OnSettingCommand(wxCommandEvent& event);
 
  private:
   wxDECLARE_EVENT_TABLE();

@@ -183,6 +183,9 @@ std::string make_fixture_home(const std::string& name, const std::vector<std::st
   if (!left_out("morva.dfs")) copy_into(fs::path(MORVA_HOME_DEFAULTS) / "morva.dfs", home / "morva.dfs");
   if (!left_out("puzzle") && !left_out("__mnew__.su_"))
     copy_into(fs::path(MORVA_HOME_DEFAULTS) / "puzzle" / "__mnew__.su_", home / "puzzle" / "__mnew__.su_");
+  if (!left_out("bitmaps") && !left_out("bitmap files"))
+    for (const auto& picture : fs::directory_iterator(fs::path(MORVA_HOME_DIR) / "bitmaps"))
+      copy_into(picture.path(), home / "bitmaps" / picture.path().filename());
   if (!left_out("gfonts"))
     for (const auto& font : fs::directory_iterator(fs::path(MORVA_HOME_DIR) / "gfonts"))
       copy_into(font.path(), home / "gfonts" / font.path().filename());

@@ -43,7 +43,8 @@ RunReport run_program(const std::string& home, Script script, int limit_ms = 300
 void expect_clean_run(const RunReport& report);
 
 // A fixture home made from the build's generated data: settings, template, fonts and the four
-// sub-directories. Entries of leave_out ("morva.dfs", "library", ...) are not made.
+// sub-directories. Entries of leave_out ("morva.dfs", "library", ...) are not made; "bitmap files"
+// leaves the bitmaps directory empty.
 std::string make_fixture_home(const std::string& name, const std::vector<std::string>& leave_out = {});
 std::vector<unsigned char> read_file_bytes(const std::string& path);
 
