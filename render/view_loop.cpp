@@ -24,6 +24,7 @@
 #include "render/logic_diagram.h"
 #include "render/logic_drawing.h"
 #include "render/picture_handover.h"
+#include "render/picking.h"
 #include "render/pixel_buffers.h"
 #include "render/raster.h"
 #include "render/screen_layout.h"
@@ -244,10 +245,13 @@ static void draw_wait_overlays() {
   }
   if (g_assume_pick == 1) draw_text(539, 750, "Select Candidate", 0xCC2203, g_board_colour, FONT_PC6X8);
   if (!(options & LAYOUT_COMPACT) && (options & OPT_SOLUTION_DIGITS) && g_solution_known) draw_solution_digits();
+  if (g_band_state)
+    draw_text(499, 750, "LeftClick to Start, RightClick to Save", 0xCC2203, g_board_colour, FONT_PC6X8);
   if (g_dirty) {
     g_blink_on = 0;
     g_stats_mode |= 0x4;
   }
+  if (g_band_state) draw_rubber_band();
 }
 
 // The progress bar below the grid: a frame box and one box per step done.
@@ -379,7 +383,7 @@ static int poll_requests() {
 }
 
 static bool something_changed() {
-  return g_cur_path != g_last_path_drawn || g_mouse_x != s_mouse_x || g_mouse_y != s_mouse_y ||
+  return g_band_state || g_cur_path != g_last_path_drawn || g_mouse_x != s_mouse_x || g_mouse_y != s_mouse_y ||
          g_view_flags != g_last_view_flags || g_dirty || (g_blink_on != s_blink_on && g_view3d) ||
          g_blink_redraw || g_steering != s_steering || g_singles_count != s_singles ||
          g_grid_status != s_grid_status;

@@ -1,6 +1,8 @@
 // The step solver.
 #pragma once
 
+extern int g_search_busy;   // 1 while the step solver searches; grid clicks are ignored
+
 int solve_puzzle(int mode);
 // Empties the printed text of a path slot in the solver window's list (slots below 100).
 void clear_path_text(int slot);

@@ -4,3 +4,5 @@
 int g_chaining;
 
 char g_chain_text[CHAIN_TEXT_MAX];
+
+void chain_add_click(int) {}

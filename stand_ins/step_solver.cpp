@@ -3,6 +3,8 @@
 
 #include "engine/edit_buffer.h"
 
+int g_search_busy;
+
 int solve_puzzle(int) { return 0; }
 void clear_path_text(int) {}
 

@@ -9,10 +9,25 @@
 #include "gui/main/menu_bar.h"
 #include "gui/main/puzzle_list.h"
 #include "platform/engine_lock.h"
+#include "render/pixel_buffers.h"
+#include "render/screen_layout.h"
 
 void refresh_child_windows() {}
 void refill_puzzle_list(int mode) {
   run_on_gui([mode] { fill_puzzle_list(mode); });
+}
+
+// The grid's context menu does not exist yet: a right click only selects.
+void popup_grid_context_menu(int) {}
+
+// After a switch between the flat view and the cube: the geometry words anew (the compact layout
+// draws the cube one size smaller), then the renderer's view geometry.
+void refresh_display_mode() {
+  run_on_gui([] {
+    EngineLockGuard held;
+    update_display_mode();
+    init_view_geometry();
+  });
 }
 
 // Back from the cover-group view to the edit modes: the pending command finishes the way out.
