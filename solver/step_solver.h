@@ -33,7 +33,6 @@ struct StepInfo {
 extern StepInfo g_step_info[STEP_INFO_SLOTS];
 extern int g_found_count;    // paths found by the last search
 extern double g_solve_time;  // milliseconds of the last search
-extern int g_search_busy;    // 1 while the step solver searches
 extern char g_path_results[PATH_TEXT_SLOTS][PATH_RESULT_LEN];
 
 // Mean of the n largest truth counts of a 32-bucket histogram (bucket k holds how many steps

@@ -20,7 +20,6 @@ void set_path_order_key(int) {}
 StepInfo g_step_info[STEP_INFO_SLOTS];
 int g_found_count;
 double g_solve_time;
-int g_search_busy;
 char g_path_results[PATH_TEXT_SLOTS][PATH_RESULT_LEN];
 
 double mean_top_sizes(const int* histogram, int n) {
