@@ -40,6 +40,7 @@
 #include "solver/grid_eval.h"
 #include "solver/method_table.h"
 #include "solver/puzzle_maker.h"
+#include "solver/random_grid.h"
 #include "solver/step_solver.h"
 #include "solver/undo_history.h"
 

@@ -2,3 +2,5 @@
 #pragma once
 
 void morph_all(int flag);
+// The grid transpose of the main window's command, on the GUI thread under the exclusion.
+void transpose_all();

@@ -34,7 +34,17 @@ void refresh_solver_window();
 void refresh_child_windows();
 void set_frame_title(const char* directory, const char* file, int number);
 void leave_cover_view(int pending);
+// The layout's geometry words anew, then the renderer's view geometry (after a 2D/3D switch).
+void refresh_display_mode();
+// The grid's context menu for the candidate under the pointer (its state byte, 0 when the
+// candidates are hidden); modal, called on the GUI thread without the engine exclusion held.
+void popup_grid_context_menu(int state);
 void solver_write_solution_list(int type, int dump);
+// The solver window's progress text "Linking Step %d" for the step; -1 restores its colours.
+void solver_show_linking_step(int step);
+// Refills the puzzle list on the GUI thread (fill_puzzle_list of the main window; mode 9 keeps
+// the known count and does nothing while the explorer is open).
+void refill_puzzle_list(int mode);
 
 // The picture hand-over: the visible window of the frame is ready to be shown.
 void present_frame_buffer();

@@ -21,4 +21,5 @@ float g_slider_scale = 1.0f;
 int g_solver_open;
 u16 g_engine_flags;
 int g_unchecked_policy;
-int g_solver_sel;
+int g_solver_sel = -1;
+int g_solver_list_line;

@@ -40,4 +40,5 @@ extern float g_slider_scale;   // the panel slider / 100 while it scales the sea
 extern int g_solver_open;      // 1 while the solver window is open
 extern u16 g_engine_flags;     // option flags of the solver window's engine (0x4, 0x8, 0x10, 0x40, 0x80)
 extern int g_unchecked_policy; // 1 "Unchecked Items: Don't Find": found logics of unchecked methods are dropped
-extern int g_solver_sel;       // the solver list's selected step
+extern int g_solver_sel;       // the solver list's selected step, -1 none
+extern int g_solver_list_line;   // the solver list line selected, 0 none

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "engine/candidate_model.h"
+#include "engine/edit_buffer.h"
 #include "engine/log_format.h"
 #include "engine/window_ops.h"
 #include "engine/window_words.h"
@@ -26,6 +27,7 @@ int g_file_version;
 int g_load_mode = 1;
 char g_puzzle_title[PUZZLE_TITLE_LEN] = "<no case>";
 int g_keep_logic;
+int g_logic_loaded;
 i64 g_puzzle_id;
 int g_puzzle_version;
 int g_entry_version;
@@ -188,6 +190,13 @@ static void apply_load_fixes() {
   g_display_flags |= 0x2000000 | 0x200 | 0x100000;
 }
 
+// 1 when the working truths that a load just read are not empty: the entry carried logic.
+static int carried_logic() {
+  for (u16 w : g_work_truths.w)
+    if (w) return 1;
+  return 0;
+}
+
 static int load_backup() {
   char path[FILE_PATH_LEN];
   int fd = join_path(path, sizeof path, g_home_dir, "puzzle.bak") ? open_read(path) : -1;
@@ -207,6 +216,7 @@ static int load_backup() {
   decode_settings_block(image + NCANDS, 1);
   apply_load_fixes();
   g_keep_logic = 1;
+  g_logic_loaded = carried_logic();
   reset_after_load();
   return 1;
 }
@@ -300,6 +310,7 @@ int load_puzzle_entry(int n, char* title, int mode) {
   if (fd >= 0 && !stored) log_message("Can't store case number in puzzle file\n", 4);
 
   g_keep_logic = 1;
+  g_logic_loaded = mode != 0 ? carried_logic() : 0;
   reset_after_load();
   if (g_library_mode == 0 && e.version < ENTRY_VERSION) log_printf(1, "Puzzle Version %d\n", e.version);
   return 1;

@@ -40,6 +40,9 @@ extern int g_file_version;   // version of the header last read; 0 before any
 extern int g_load_mode;      // 1 normal, 3 grid and settings from the backup file, 0 grid only
 extern char g_puzzle_title[PUZZLE_TITLE_LEN];  // "<no case>" at start
 extern int g_keep_logic;     // set by every successful load
+// 1 when the entry just loaded carried logic (its truths), else 0 after a load; the logic
+// drawing analyses it once (dropping unused truths and excess links) and clears it.
+extern int g_logic_loaded;
 extern i64 g_puzzle_id;      // id of the puzzle in the grid
 extern int g_puzzle_version; // 1 when the entry last loaded or saved carries a URL
 extern int g_entry_version;  // entry version of the puzzle last loaded (0: the file was empty)

@@ -181,3 +181,103 @@ void draw_bevel_box4(int x1, int y1, int x2, int y2, int colour) {
   }
   target_span(x1 + 4, x2 - 4, t + 13, BEVEL_LIGHT);
 }
+
+// ---- Depth-tested pixels of the frame ----
+
+// Depth along a row: z1 at x1, z2 at x2, in single precision as the painters compute it.
+struct RowDepth {
+  int x1, z1;
+  float slope;
+  int at(int x) const { return (int)((float)z1 + slope * (float)(x - x1)); }
+};
+
+static RowDepth row_depth(int x1, int x2, int z1, int z2) {
+  RowDepth d{x1, z1, 0.0f};
+  if (x2 != x1) d.slope = (float)(z2 - z1) / (float)(x2 - x1);
+  return d;
+}
+
+void frame_fill_span_depth(int x1, int x2, int y, int z1, int z2, int colour) {
+  if (x1 > x2 || (unsigned)y >= (unsigned)FRAME_HEIGHT) return;
+  RowDepth d = row_depth(x1, x2, z1, z2);
+  int lo = std::max(x1, 0), hi = std::min(x2, FRAME_WIDTH - 1);
+  u8 b = (u8)colour, g = (u8)(colour >> 8), r = (u8)(colour >> 16);
+  i32* depth = g_depth_buffer + y * FRAME_WIDTH;
+  u8* row = g_frame + 3 * y * FRAME_WIDTH;
+  for (int x = lo; x <= hi; x++) {
+    int z = x1 == x2 ? z1 : d.at(x);
+    if (depth[x] <= z) continue;
+    depth[x] = z;
+    u8* p = row + 3 * x;
+    p[0] = b, p[1] = g, p[2] = r;
+  }
+}
+
+void frame_blend_span_depth(int x1, int x2, int y, int z1, int z2, int colour, int keep) {
+  if (x1 > x2 || (unsigned)y >= (unsigned)FRAME_HEIGHT) return;
+  RowDepth d = row_depth(x1, x2, z1, z2);
+  int lo = std::max(x1, 0), hi = std::min(x2, FRAME_WIDTH - 1);
+  i32* depth = g_depth_buffer + y * FRAME_WIDTH;
+  u8* row = g_frame + 3 * y * FRAME_WIDTH;
+  // c + floor((o - c) keep / 256) = (c (256 - keep) + o keep) / 256, every term non-negative,
+  // so red and blue share one multiplication 16 bits apart.
+  keep = std::clamp(keep, 0, 256);
+  const u32 k = (u32)keep, rest = 256u - k;
+  const u32 c_rb = ((u32)colour & 0xFF00FFu) * rest, c_g = (((u32)colour >> 8) & 0xFFu) * rest;
+  for (int x = lo; x <= hi; x++) {
+    int z = x1 == x2 ? z1 : d.at(x);
+    if (depth[x] <= z) continue;
+    u8* p = row + 3 * x;
+    u32 rb = ((u32)p[0] | ((u32)p[2] << 16)) * k + c_rb;
+    u32 g = (u32)p[1] * k + c_g;
+    p[0] = (u8)(rb >> 8), p[1] = (u8)(g >> 8), p[2] = (u8)(rb >> 24);
+  }
+}
+
+void frame_texture_span(int x1, int x2, int y, int z1, int z2, const BoardTexture& tex) {
+  if (x1 > x2 || (unsigned)y >= (unsigned)FRAME_HEIGHT) return;
+  // Locals: the frame's bytes may alias anything, so nothing is re-read after a pixel write.
+  const float* m = tex.rotation;
+  const float m0 = m[0], m1 = m[1], m6 = m[6], m7 = m[7];
+  const float fy = (float)(475 - y), row_x = m[3] * fy, row_y = m[4] * fy, half = tex.half;
+  const float slope = x2 != x1 ? (float)(z2 - z1) / (float)(x2 - x1) : 0.0f;
+  const int side = tex.side, fallback = tex.fallback, see = tex.see_through_keep, keep = tex.half_keep;
+  const int board = tex.board;
+  const bool weak = tex.weak;
+  const u8* image = tex.image;
+  i32* depth = g_depth_buffer + y * FRAME_WIDTH;
+  u8* row = g_frame + 3 * y * FRAME_WIDTH;
+  int lo = std::max(x1, 0), hi = std::min(x2, FRAME_WIDTH - 1);
+  for (int x = lo; x <= hi; x++) {
+    int z = x1 == x2 ? z1 : (int)((float)z1 + slope * (float)(x - x1));
+    if (depth[x] <= z) continue;   // every material code needs a nearer point
+    float fx = (float)(x - 625), fz = (float)z;
+    int u = (int)(m0 * fx + row_x + m6 * fz + half);
+    int w = (int)(half - (m1 * fx + row_y + m7 * fz));
+    int texel = fallback;
+    if ((unsigned)u < (unsigned)side && (unsigned)w < (unsigned)side) {
+      const u8* t = image + 3 * (w * side + u);
+      texel = (t[2] << 16) | (t[1] << 8) | t[0];
+    }
+    u8* p = row + 3 * x;
+    switch (texel & 3) {
+      case 3:
+        depth[x] = z;
+        p[0] = (u8)texel, p[1] = (u8)(texel >> 8), p[2] = (u8)(texel >> 16);
+        break;
+      case 0:
+        frame_blend_into(p, texel, see);
+        break;
+      case 1:
+        if (weak) {
+          int c = blend_colour(board, texel, keep);
+          p[0] = (u8)c, p[1] = (u8)(c >> 8), p[2] = (u8)(c >> 16);
+        } else {
+          frame_blend_into(p, texel, keep);
+        }
+        break;
+      default:
+        break;
+    }
+  }
+}

@@ -4,10 +4,17 @@
 
 #include "engine/core_types.h"
 
-constexpr int STATE_SLOTS = 10;     // slots 0-6 free, 7 and 8 the paste commands, 9 shared
-constexpr int SLOT_PASTE_EVAL = 7;  // the grid around the evaluation of a pasted grid
-constexpr int SLOT_PASTE = 8;       // the grid from before a parse
-constexpr int SLOT_SCRATCH = 9;     // puzzle-save dialog, evaluation scratch copy, maker's best grid
+// Who owns which slot. The save dialog runs on the GUI thread and may take the engine exclusion
+// while the maker yields it in the middle of a run, so it keeps a slot of its own. The grid
+// evaluation and the maker share slot 9: the maker evaluates only after it has taken its best
+// grid back.
+constexpr int STATE_SLOTS = 10;       // slots 0-5 free
+constexpr int SLOT_SAVE_DIALOG = 6;   // the whole grid around the puzzle-save dialog's reduction
+constexpr int SLOT_PASTE_EVAL = 7;    // the grid around the evaluation of a pasted grid
+constexpr int SLOT_PASTE = 8;         // the grid from before a parse
+constexpr int SLOT_SCRATCH = 9;       // the grid evaluation's scratch copy
+constexpr int SLOT_MAKER_BEST = 9;    // the maker's best grid (the full grid at a round's start)
+static_assert(SLOT_SAVE_DIALOG != SLOT_MAKER_BEST && SLOT_SAVE_DIALOG != SLOT_SCRATCH);
 
 extern u8 g_state_slots[STATE_SLOTS][NCANDS];
 

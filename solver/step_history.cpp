@@ -148,7 +148,8 @@ void step_load(int previous) {
 }
 
 void step_goto(int n) {
-  if (n >= 0 && n < g_nsteps) {
+  if (n < 0) n = 0;
+  if (n < g_nsteps) {
     g_step_top = n;
     step_load(0);
     return;
@@ -210,6 +211,14 @@ int step_same_bitmaps(int n) {
 }
 
 int step_kind(int i) { return held(i) ? g_steps[i].record.kind : 0; }
+
+StepRecord* step_record(int i) {
+  static StepRecord empty;
+  if (i < 0 || i > g_nsteps || i >= MAX_STEPS) return nullptr;
+  if (held(i)) return &g_steps[i].record;
+  memset(&empty, 0, sizeof empty);
+  return &empty;
+}
 
 // Kind, size and the counts of path p and the model; the texts are left to the callers.
 static void fill_counts(LogicPath& p, int path) {

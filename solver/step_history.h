@@ -59,7 +59,7 @@ int step_push(int advance);
 // path 0, the only path of the edit buffer, and its grid and record the current ones. A step
 // that holds nothing since the history was emptied leaves the grid and path as they are.
 void step_load(int previous);
-// n below g_nsteps: loads step n. Otherwise the newest grid (step 0's when there is none) becomes
+// n below g_nsteps: loads step n (a negative n loads step 0). Otherwise the newest grid (step 0's when there is none) becomes
 // current with an empty path 0 and an empty record. Rebuilds the solver window's list.
 void step_goto(int n);
 // The previous-step button: at the newest step the current grid, record and path are stored as
@@ -79,6 +79,9 @@ int same_as_kept_bitmaps(int n);
 int step_same_bitmaps(int n);
 // Kind bits of step i's record; 0 for a step outside the history.
 int step_kind(int i);
+// The record of step i for the solver window's list, i from 0 to g_nsteps (the newest grid's);
+// an empty record for a step that holds nothing, nullptr outside that range.
+StepRecord* step_record(int i);
 
 // Fills g_step_record from path p as step number step; a path outside the buffer's slots leaves
 // the record as it is.

@@ -15,6 +15,7 @@
 #include <atomic>
 
 #include "engine/core_types.h"
+#include "solver/search_schedule.h"
 #include "solver/step_history.h"
 
 constexpr int MAX_SOLVER_STEPS = 255;       // steps one solve or one rating counts at most

@@ -2,3 +2,7 @@
 #include "solver/chain_recorder.h"
 
 int g_chaining;
+
+char g_chain_text[CHAIN_TEXT_MAX];
+
+void chain_add_click(int) {}

@@ -2,3 +2,4 @@
 #include "engine/grid_transforms.h"
 
 void morph_all(int) {}
+void transpose_all() {}

@@ -2,3 +2,5 @@
 #include "engine/logic_commands.h"
 
 int logic_command(int) { return 0; }
+
+int find_logic_eliminations(int, int, int) { return 0; }

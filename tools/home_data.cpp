@@ -134,6 +134,9 @@ int write_home_data(const char* home, const char** failure) {
       return 0;
     }
   }
+  // A new home opens on the first puzzle.
+  g_puzzle_num = 0;
+  save_case_num();
   snprintf(g_puzzle_file, sizeof g_puzzle_file, "%s", "morvan.sud");
   return 1;
 }

@@ -22,6 +22,10 @@ void refresh_solver_window() {}
 void refresh_child_windows() {}
 void set_frame_title(const char*, const char*, int) {}
 void leave_cover_view(int) {}
+void refresh_display_mode() {}
+void popup_grid_context_menu(int) {}
 void solver_write_solution_list(int, int) {}
+void solver_show_linking_step(int) {}
+void refill_puzzle_list(int) {}
 void present_frame_buffer() {}
 void request_app_close() {}

@@ -1,103 +1,228 @@
-// The program's start: a frame with the log, and the worker thread running the engine.
-#include <wx/wx.h>
+#include "gui/main/app.h"
 
+#include <wx/cshelp.h>
+#include <wx/imaggif.h>
+#include <wx/imagpng.h>
+#include <wx/log.h>
+#include <wx/stdpaths.h>
+
+#include <unistd.h>
+
+#include <cstdio>
 #include <cstring>
-#include <string>
+#include <filesystem>
 
+#include "engine/requests.h"
 #include "engine/window_ops.h"
 #include "engine/window_words.h"
+#include "files/puzzle_file.h"
+#include "files/settings.h"
+#include "gui/main/main_frame.h"
+#include "gui/main/menu_bar.h"
+#include "gui/main/picture_panel.h"
+#include "gui/main/toolbar.h"
 #include "platform/worker_thread.h"
 
-class MorvaFrame : public wxFrame {
- public:
-  MorvaFrame() : wxFrame(nullptr, wxID_ANY, "Morva", wxDefaultPosition, wxSize(920, 768)) {
-    m_log = new wxTextCtrl(this, wxID_ANY, "Begin Log....\n", wxDefaultPosition, wxDefaultSize,
-                           wxTE_MULTILINE | wxTE_READONLY | wxTE_RICH2);
+char g_library_root[FILE_PATH_LEN];
+char g_home_puzzle_dir[FILE_PATH_LEN];
+wxFont g_label_font;
+int g_window_colour = 0xF0F0F0;
+wxBitmap g_menu_icons[5];
+std::atomic<int> g_wx_asserts{0};
+
+static bool s_startup_failed;
+
+// clang-format off
+wxBEGIN_EVENT_TABLE(MyApp, wxApp)
+  EVT_KEY_DOWN(MyApp::OnKey)
+  EVT_KEY_UP(MyApp::OnKey)
+  EVT_MOUSEWHEEL(MyApp::OnMouseWheel)
+wxEND_EVENT_TABLE()
+
+wxBEGIN_EVENT_TABLE(QelFrameEvt2, wxEvtHandler)
+  EVT_ACTIVATE(QelFrameEvt2::OnActivate)
+  EVT_SET_FOCUS(QelFrameEvt2::OnSetFocus)
+wxEND_EVENT_TABLE()
+// clang-format on
+
+wxColour window_colour() {
+  return wxColour(g_window_colour & 0xFF, (g_window_colour >> 8) & 0xFF, (g_window_colour >> 16) & 0xFF);
+}
+
+static bool is_directory(const char* path) {
+  std::error_code ignored;
+  return std::filesystem::is_directory(path, ignored);
+}
+
+static bool joined_directory_exists(char* out, const char* name) {
+  return join_path(out, FILE_PATH_LEN, g_home_dir, name) && is_directory(out);
+}
+
+int check_home(const char* exe_path, const char* argument) {
+  std::error_code failed;
+  std::filesystem::path exe = std::filesystem::weakly_canonical(exe_path ? exe_path : "", failed);
+  std::string home = exe.parent_path().string();
+  if (failed || home.empty() || !is_directory(home.c_str()) || chdir(home.c_str()) != 0) return STARTUP_HOME;
+  if (!init_home_paths(home.c_str())) return STARTUP_HOME;
+  if (!load_settings_files()) return STARTUP_HOME;
+  char dir[FILE_PATH_LEN];
+  if (!joined_directory_exists(dir, "puzzle")) return STARTUP_PUZZLE_DIR;
+  if (!joined_directory_exists(g_library_root, "library")) return STARTUP_LIBRARY_DIR;
+  join_path(g_home_puzzle_dir, FILE_PATH_LEN, g_home_dir, "puzzle");
+  if (!joined_directory_exists(dir, "bitmaps")) return STARTUP_BITMAP_DIR;
+  if (!joined_directory_exists(dir, "gfonts")) return STARTUP_FONT_DIR;
+  char file[FILE_PATH_LEN];
+  std::error_code ignored;
+  if (!join_path(file, sizeof file, g_puzzle_dir, "morvan.sud")) return STARTUP_DEFAULT_FILE;
+  if (!std::filesystem::exists(file, ignored)) {
+    if (!create_default_puzzle_file(g_puzzle_dir)) return STARTUP_DEFAULT_FILE;
+    g_new_puzzle_file = 1;
   }
-  void AppendLog(const wxString& text) { m_log->AppendText(text); }
+  if (argument) snprintf(g_cmd_arg, sizeof g_cmd_arg, "%s", argument);
+  return STARTUP_OK;
+}
 
- private:
-  wxTextCtrl* m_log;
-};
+wxString startup_message(int index) {
+  wxString home(g_home_dir, wxConvFile);
+  switch (index) {
+    case STARTUP_HOME: return "Error:Can't find the Morva home directory.";
+    case STARTUP_PUZZLE_DIR: return "Error:Can't find the Morva puzzle directory, [" + home + "/puzzle].";
+    case STARTUP_LIBRARY_DIR: return "Error:Can't find the Morva library directory, [" + home + "/library].";
+    case STARTUP_BITMAP_DIR: return "Error:Can't find the Morva bitmap directory, [" + home + "/bitmaps].";
+    case STARTUP_FONT_DIR: return "Error:Can't find the Morva font directory, [" + home + "/gfonts].";
+    case STARTUP_DEFAULT_FILE:
+      return "Error:Can't find the Morva default puzzle file: [" + home + "/puzzle/morvan.sud].";
+    default: return "Error:Can't start the Morva worker thread.";
+  }
+}
 
-class MyApp : public wxApp {
- public:
-  bool OnInit() override;
-  int OnExit() override;
-  MorvaFrame* m_frame = nullptr;
-};
+void show_startup_error(int index) {
+  wxMessageBox(startup_message(index), "Startup Error", wxOK | wxICON_INFORMATION, nullptr);
+}
 
-wxIMPLEMENT_APP(MyApp);
+wxPoint frame_position_on_screen(int x, int y, int screen_width, int screen_height) {
+  x = std::max(0, std::min(x, screen_width - 40));
+  y = std::max(0, std::min(y, screen_height - 40));
+  return wxPoint(x, y);
+}
 
-static void log_assert(const wxString& file, int line, const wxString& func, const wxString& cond,
-                       const wxString& msg) {
-  fprintf(stderr, "wx assert %s:%d %s: %s %s\n", (const char*)file.utf8_str(), line,
-          (const char*)func.utf8_str(), (const char*)cond.utf8_str(), (const char*)msg.utf8_str());
+void apply_startup_menu_marks(wxMenuBar* bar) {
+  if (!bar) return;
+  auto check = [bar](int id, bool on) {
+    wxMenuItem* item = bar->FindItem(id);
+    if (item && item->IsCheckable()) item->Check(on);
+  };
+  auto disable = [bar](int id) {
+    if (wxMenuItem* item = bar->FindItem(id)) item->Enable(false);
+  };
+  for (int id : {132, 133, 202}) check(id, false);
+  check(146, true);
+  for (int id : {180, 170, 156}) disable(id);
+}
+
+int program_exit_code(int toolkit_result) { return s_startup_failed ? 0 : toolkit_result; }
+
+static void log_toolkit_assert(const wxString& file, int line, const wxString& function, const wxString& condition,
+                               const wxString& message) {
+  g_wx_asserts++;
+  char text[1024];
+  snprintf(text, sizeof text, "wx assert %s:%d %s(): %s %s\n", (const char*)file.utf8_str(), line,
+           (const char*)function.utf8_str(), (const char*)condition.utf8_str(), (const char*)message.utf8_str());
+  fputs(text, stderr);
+  static thread_local bool inside;
+  if (inside) return;   // an assert while logging one goes to stderr only
+  inside = true;
+  log_message(text, 3);
+  inside = false;
+}
+
+void install_assert_handler() { wxSetAssertHandler(log_toolkit_assert); }
+
+// The five menu icons, 16 x 16; a missing file leaves an empty bitmap.
+static void load_menu_icons() {
+  static const char* const files[5] = {"bitmaps/m_vuv.ico", "bitmaps/m_dead2.ico", "bitmaps/m_explor.ico",
+                                       "bitmaps/m_lib.ico", "bitmaps/m_lib2.ico"};
+  wxLogNull quiet;
+  for (int i = 0; i < 5; i++) {
+    std::error_code ignored;
+    if (!std::filesystem::exists(files[i], ignored)) continue;
+    wxIcon icon(files[i], wxBITMAP_TYPE_ICO);
+    if (!icon.IsOk()) continue;
+    wxBitmap bitmap(icon);
+    g_menu_icons[i] = wxBitmap(bitmap.ConvertToImage().Rescale(16, 16));
+  }
 }
 
 bool MyApp::OnInit() {
-  wxSetAssertHandler(log_assert);
-  if (argc > 1) snprintf(g_cmd_arg, sizeof g_cmd_arg, "%s", (const char*)argv[1].utf8_str());
-  m_frame = new MorvaFrame();
-  m_frame->Bind(wxEVT_CLOSE_WINDOW, [](wxCloseEvent& event) {
-    thread_control(2);
-    event.Skip();
-  });
-  if (thread_control(1) != 0) {
-    wxMessageBox("The worker thread could not be started.", "Startup Error", wxOK | wxICON_ERROR);
-    thread_control(2);
+  install_assert_handler();
+  wxString exe = m_exe_path.empty() ? wxStandardPaths::Get().GetExecutablePath() : m_exe_path;
+  int failed = check_home(exe.fn_str(), argc > 1 ? (const char*)argv[1].mb_str(wxConvFile) : nullptr);
+  if (failed != STARTUP_OK) {
+    show_startup_error(failed);
+    s_startup_failed = true;
     return false;
   }
+  g_label_font = wxFont(8, wxFONTFAMILY_DEFAULT, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL);
+  wxColour face = wxSystemSettings::GetColour(wxSYS_COLOUR_BTNFACE);
+  g_window_colour = face.Red() | (face.Green() << 8) | (face.Blue() << 16);
+  if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG)) wxImage::AddHandler(new wxPNGHandler);
+  if (!wxImage::FindHandler(wxBITMAP_TYPE_GIF)) wxImage::AddHandler(new wxGIFHandler);
+  wxSize screen = wxGetDisplaySize();
+  wxPoint at = frame_position_on_screen((i16)g_options.frame_x, (i16)g_options.frame_y, screen.x, screen.y);
+  auto* frame = new QelFrame(nullptr, "MORVA-V2 ", at, wxSize(920, 768), MAIN_FRAME_STYLE);
+  frame->Hide();
+  frame->SetBackgroundColour(window_colour());
+  frame->PushEventHandler(new QelFrameEvt2(this));
+  wxHelpProvider::Set(new wxSimpleHelpProvider);
+  set_frame_title("Welcome", "", 0);
+  g_ui_level = 2;
+  load_bitmaps();
+  create_toolbar(0);
+  create_filter_buttons();
+  load_menu_icons();
+  build_menu_bar(0);
+  apply_startup_menu_marks(frame->GetMenuBar());
+  SetTopWindow(frame);
+  if (thread_control(1) != 0) {
+    thread_control(2);
+    show_startup_error(STARTUP_WORKER);
+    s_startup_failed = true;
+    frame->PopEventHandler(true);
+    frame->Destroy();
+    return false;
+  }
+  frame->Raise();
+  g_main_panel->Refresh();
   return true;
 }
 
-int MyApp::OnExit() { return 0; }
-
-static MorvaFrame* main_frame() {
-  MyApp* app = wxTheApp ? static_cast<MyApp*>(wxTheApp) : nullptr;
-  return app ? app->m_frame : nullptr;
+int MyApp::OnExit() {
+  // The toolkit's objects held by globals go before the toolkit does.
+  g_label_font = wxNullFont;
+  for (auto& icon : g_menu_icons) icon = wxNullBitmap;
+  release_bitmaps();
+  return 0;
 }
 
-void log_message(const char* text, int style) {
-  std::string copy = text ? text : "";
-  if (!wxTheApp) return;
-  wxTheApp->CallAfter([copy]() {
-    if (MorvaFrame* frame = main_frame()) frame->AppendLog(wxString::FromUTF8(copy.c_str()));
-  });
+MyApp::~MyApp() {
+  if (!s_startup_failed) save_settings_files();
 }
 
-void layout_main_window(int first) {
-  if (!first || !wxTheApp) return;
-  wxTheApp->CallAfter([]() {
-    if (MorvaFrame* frame = main_frame()) frame->Show();
-  });
+void MyApp::OnKey(wxKeyEvent& event) {
+  g_key_mods = (event.ShiftDown() ? KEY_MOD_SHIFT : 0) | (event.AltDown() ? KEY_MOD_ALT : 0) |
+               (event.ControlDown() ? KEY_MOD_CTRL : 0);
+  event.Skip();
 }
 
-void request_app_close() {
-  if (!wxTheApp) return;
-  wxTheApp->CallAfter([]() {
-    if (MorvaFrame* frame = main_frame()) frame->Close();
-  });
+void MyApp::OnMouseWheel(wxMouseEvent& event) {
+  if (g_main_panel)
+    g_main_panel->OnMouse(event);
+  else
+    event.Skip();
 }
 
-void gui_notify(int, int) {}
-int confirm_bad_links(int) { return 1; }
-void load_case_dialog(int) {}
-void enable_top_menus(int, int) {}
-void enable_puzzle_edit_items(int) {}
-void enable_toolbar_buttons(int) {}
-void disable_toolbar_buttons(int) {}
-void reset_toolbar(int) {}
-void refresh_filter_buttons(int) {}
-void set_toolbar_button_image(int, int, int) {}
-void update_type_indicator() {}
-void enable_undo(int) {}
-void enable_redo(int) {}
-void update_panel_cursor(int) {}
-void sync_menu_state(int) {}
-void refresh_solver_window() {}
-void refresh_child_windows() {}
-void set_frame_title(const char*, const char*, int) {}
-void leave_cover_view(int) {}
-void solver_write_solution_list(int, int) {}
-void present_frame_buffer() {}
+void QelFrameEvt2::OnActivate(wxActivateEvent& event) {
+  if (event.GetActive() && g_main_frame) g_main_frame->SetFocus();
+}
+
+void QelFrameEvt2::OnSetFocus(wxFocusEvent&) {}

@@ -9,6 +9,8 @@
 #include "engine/window_words.h"
 #include "files/puzzle_file.h"
 #include "files/settings.h"
+#include "solver/puzzle_maker.h"
+#include "solver/search_schedule.h"
 #include "support/engine_reset.h"
 #include "support/fake_window_ops.h"
 
@@ -82,6 +84,9 @@ TEST_F(EngineLoop, DispatchOfWaitStepCodes) {
       {CMD_ENTRY_NEW, NEXT_PASS, 0, 0},
       {CMD_ASSUME_AT_CURSOR, NEXT_PASS, JOB_EDITED, 0},
   };
+  // The generate command runs the maker; a rating of 0 for every grid ends it at its first rating.
+  g_maker_type = 0;
+  g_maker_rater = [](const u8*) { return 0.0; };
   for (const auto& c : cases) {
     g_job = 0;
     int singles = -1;
@@ -89,6 +94,7 @@ TEST_F(EngineLoop, DispatchOfWaitStepCodes) {
     EXPECT_EQ(g_job.load(), c.job_after) << c.code;
     EXPECT_EQ(singles, c.singles) << c.code;
   }
+  g_maker_rater = rate_puzzle;
 }
 
 TEST_F(EngineLoop, ExitCodesAskTheWindowsToCloseInsteadOfEndingTheProcess) {

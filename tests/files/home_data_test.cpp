@@ -29,6 +29,7 @@ class FreshHome : public TempHome {
     EXPECT_GT(g_options.max_perms, 0);
     ASSERT_EQ(create_default_puzzle_file(g_puzzle_dir), 1);
     ASSERT_EQ(read_puzzle_index(), TEMPLATE_PUZZLES);
+    EXPECT_EQ(g_puzzle_case, 0);   // a new home opens on the first puzzle
     for (int i = 0; i < TEMPLATE_PUZZLES; i++) {
       SCOPED_TRACE(i);
       EXPECT_STREQ(g_puzzle_titles[i], g_template_puzzles[i].title);

@@ -159,6 +159,35 @@ TEST_F(PuzzleFile, PartialBlockRestoresOnlyWorkingSetsAndCellColoursInSetEditMod
   EXPECT_TRUE(g_logic_mode & LM_AUTO_LINKS);
 }
 
+TEST_F(PuzzleFile, LoadFlagsALogicThatTheEntryCarried) {
+  // Entry 0 carries truths in a full block, entry 1 in a partial block, entry 2 none.
+  Bytes image = raw_puzzle_file(numbered_entries(3));
+  for (int e = 0; e < 3; e++) poke32(image, 128 + e * 2000 + 857 + 28, e == 1 ? 0 : 4);
+  image[128 + 857 + 78] = 0x0f;
+  image[128 + 2000 + 857 + 78] = 0x30;
+  make_current(image);
+  struct Case {
+    int entry, mode, flagged;
+  } cases[] = {{0, 1, 1}, {1, 1, 1}, {2, 1, 0}, {0, 0, 0}};
+  for (const Case& c : cases) {
+    g_work_truths = SetBitset{};
+    g_logic_loaded = 5;
+    ASSERT_EQ(load_puzzle_entry(c.entry, title, c.mode), 1);
+    EXPECT_EQ(g_logic_loaded, c.flagged) << c.entry << " mode " << c.mode;
+  }
+  // A refused load leaves the flag as it was.
+  g_logic_loaded = 0;
+  EXPECT_EQ(load_puzzle_entry(7, title, 1), 0);
+  EXPECT_EQ(g_logic_loaded, 0);
+  // The backup carries the working truths too.
+  g_work_truths = SetBitset{};
+  g_work_truths.w[3] = 0x100;
+  save_puzzle_backup();
+  g_work_truths = SetBitset{};
+  ASSERT_EQ(load_puzzle_entry(0, title, 3), 1);
+  EXPECT_EQ(g_logic_loaded, 1);
+}
+
 TEST_F(PuzzleFile, EntryWithoutIdGetsOneOnItsFirstLoadAndKeepsItsUrlFlag) {
   auto entries = numbered_entries(2);
   entries[1].flags = 0x2;

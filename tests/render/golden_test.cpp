@@ -145,6 +145,7 @@ void diagram_scene(int view) {
   build_logic_diagram(truths, 2, 0);
   g_diagram_view = view;
   set_raster_target(g_frame, FRAME_WIDTH, FRAME_HEIGHT);
+  clear_frame_and_depth(nullptr, g_depth_buffer, 0);
   fill_rect(0, 0, DIAG_X + DIAG_W, DIAG_Y + DIAG_H, g_board_colour);
   save_diagram();
   draw_logic_diagram(DIAG_X, DIAG_Y);
@@ -174,8 +175,8 @@ const Scene kScenes[] = {
     {"user_mark_view", user_mark_view_scene, 0x1787c05e9747e153ull},
     {"track_offsets", track_offsets_scene, 0x7d6aa836f30b78a6ull},
     {"entry", entry_scene, 0xd881671aee412e27ull},
-    {"diagram_small", [] { diagram_scene(1); }, 0xf2f2b3e61b61908eull, true},
-    {"diagram_large", [] { diagram_scene(2); }, 0xf505f16c291141e0ull, true},
+    {"diagram_small", [] { diagram_scene(1); }, 0xb1046bff50fc8fe5ull, true},
+    {"diagram_large", [] { diagram_scene(2); }, 0xbb4d02edc5fed485ull, true},
 };
 
 }  // namespace

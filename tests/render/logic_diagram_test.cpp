@@ -15,6 +15,7 @@
 #include "engine/requests.h"
 #include "engine/window_words.h"
 #include "files/settings.h"
+#include "render/cube_scene.h"
 #include "render/logic_diagram.h"
 #include "render/pixel_buffers.h"
 #include "render/raster.h"
@@ -35,7 +36,7 @@ class Diagram : public ::testing::Test {
   void SetUp() override {
     reset_render_state();
     set_raster_target(g_frame, FRAME_WIDTH, FRAME_HEIGHT);
-    clear_frame_and_depth(g_frame, nullptr, 0xECEAD8);
+    clear_frame_and_depth(g_frame, g_depth_buffer, 0xECEAD8);
   }
   // The two-row logic of the scenes; truths in the given order.
   void two_truths(bool b_first = false) {
@@ -65,11 +66,24 @@ TEST_F(Diagram, PathWithoutTruthsIsEmptyAndShowsNoMark) {
   build_logic_diagram(nullptr, 0, 0);
   EXPECT_EQ(g_diag_rows, 0);
   EXPECT_EQ(g_diag_cols, 0);
+  // Only the panel behind the diagram is drawn: no rows, no state mark.
   for (int view = 0; view <= 2; view++) {
     g_diagram_view = view;
+    clear_frame_and_depth(g_frame, g_depth_buffer, 0xECEAD8);
     draw_logic_diagram(X, Y);
+    std::vector<int> drawn;
+    for (int y = Y - 10; y < Y + 100; y++)
+      for (int x = X - 10; x < X + 200; x++) drawn.push_back(frame_pixel(x, y));
+    clear_frame_and_depth(g_frame, g_depth_buffer, 0xECEAD8);
+    if (view == 0)
+      draw_list_panel(-3, -2, X, Y);
+    else
+      draw_list_panel(0, 0, X, Y);
+    std::vector<int> panel;
+    for (int y = Y - 10; y < Y + 100; y++)
+      for (int x = X - 10; x < X + 200; x++) panel.push_back(frame_pixel(x, y));
+    EXPECT_EQ(drawn, panel) << "view " << view;
   }
-  EXPECT_EQ(frame_count(0xECEAD8, X - 10, Y - 10, X + 200, Y + 100), 210 * 110);
 }
 
 TEST_F(Diagram, RowsColumnsCellsAndTheEliminationsRow) {

@@ -454,28 +454,48 @@ TEST(SaveFoundPath, RefusesRepeatsAndSupersetsAndAFullBuffer) {
   EXPECT_EQ(g_npaths, MAX_PATHS_HELD);
 }
 
-// In solver mode a small path is evaluated, named and keyed; rank-0-only mode drops what is not of
-// rank 0 and every large path.
+// Whip searches over the non-solution candidates, sizes 1 to 5, until `wanted` paths are kept.
+void search_real_paths(int wanted) {
+  paths_init();
+  paths_read_states();
+  paths_load_grid(0);
+  g_paths_size_mask = 0x7e;
+  g_paths_plane_skip = g_paths_one_digit = g_paths_groups = g_paths_whip = g_paths_revisit = 0;
+  g_stop = 0;
+  for (int size = 1; size <= 5 && g_npaths < wanted; size++)
+    for (int k = 0; k < g_paths_nnodes && g_npaths < wanted; k++)
+      if (g_solution[g_paths_node_can[k] / 9] != g_paths_node_can[k] % 9 + 1) paths_search_c(k, size, 1);
+}
+
+// In solver mode a small path is analysed, evaluated, named and keyed, a large one stored as
+// "Complex Logic" without a key; rank-0-only mode keeps only rank-0 logics, and no large one.
 TEST(SaveFoundPath, SmallPathsAreNamedAndKeyedAndTheRankFilterDrops) {
-  load_solver_puzzle(step_puzzle("low"));
+  load_solver_puzzle(step_puzzle("medium"));
   reset_edit_buffer();
   g_paths_mode = PATHS_MODE_SOLVER;
-  ASSERT_EQ(report({10, 20}, 5), 1);
-  EXPECT_TRUE(g_paths[0].flags & PATH_CLASSIFIED);
-  EXPECT_TRUE(g_paths[0].flags & PATH_KEY_VALID);
-  EXPECT_EQ((u32)g_paths[0].order_key, path_order_key(0));
-  EXPECT_STREQ(g_path_names[0], g_class_name);
+  search_real_paths(3);
+  ASSERT_GE(g_npaths, 1);
+  for (int k = 0; k < g_npaths; k++) {
+    EXPECT_TRUE(g_paths[k].flags & PATH_CLASSIFIED) << k;
+    EXPECT_TRUE(g_paths[k].flags & PATH_EVALUATED) << k;
+    EXPECT_TRUE(g_paths[k].flags & PATH_KEY_VALID) << k;
+    EXPECT_EQ((u32)g_paths[k].order_key, path_order_key(k)) << k;
+    EXPECT_GT(strlen(g_path_names[k]), 0u) << k;
+  }
+  EXPECT_STREQ(g_path_names[g_npaths - 1], g_class_name);
+  int large = g_npaths;
   ASSERT_EQ(report({30, 31, 32, 33, 34, 35, 36, 37, 38, 39}, 6), 1);
-  EXPECT_STREQ(g_path_names[1], "Complex Logic");
-  EXPECT_FALSE(g_paths[1].flags & PATH_KEY_VALID);
+  EXPECT_STREQ(g_path_names[large], "Complex Logic");
+  EXPECT_FALSE(g_paths[large].flags & (PATH_KEY_VALID | PATH_CLASSIFIED));
 
   g_rank0_only = 2;
-  int held = g_npaths;
   EXPECT_EQ(report({40, 41, 42, 43, 44, 45, 46, 47, 48, 49}, 7), 0) << "large";
-  int kept = report({50, 60}, 8);
-  EXPECT_EQ(kept, g_paths[g_npaths - 1].rank == 0 ? 1 : 0);
-  EXPECT_EQ(g_npaths, held + kept);
-  for (int k = held; k < g_npaths; k++) EXPECT_EQ(g_paths[k].rank, 0);
+  int held = g_npaths;
+  search_real_paths(held + 3);
+  for (int k = held; k < g_npaths; k++) {
+    EXPECT_TRUE(g_paths[k].flags & PATH_CLASSIFIED) << k;
+    EXPECT_EQ(g_paths[k].rank, 0) << k;
+  }
 }
 
 // The save trace: path number, sets, kind letter and the effort in plain, thousands or millions.

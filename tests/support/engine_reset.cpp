@@ -5,6 +5,7 @@
 #include "engine/assumptions.h"
 #include "engine/candidate_model.h"
 #include "engine/candidate_nodes.h"
+#include "engine/cover_groups.h"
 #include "engine/edit_buffer.h"
 #include "engine/logic_eval.h"
 #include "engine/requests.h"
@@ -22,6 +23,9 @@
 #include "solver/undo_history.h"
 
 void reset_engine_state() {
+  // Constant tables that the worker builds once at its start.
+  bt_init_mask_tables();
+  bt_init_box_tables();
   memset(g_can_state, 0, sizeof g_can_state);
   memset(g_digit_grid, 0, sizeof g_digit_grid);
   memset(g_cell_colour, 0, sizeof g_cell_colour);
@@ -75,6 +79,7 @@ void reset_engine_state() {
   g_library_mode = 0;
   g_vset_mode = 0;
   reset_edit_buffer();
+  g_ngroups = g_new_groups = g_ncover_sets = g_cover_group = 0;
   g_truth_bits = &g_work_truths;
   g_link_bits = &g_work_links;
   memset(&g_work_truths, 0, sizeof g_work_truths);

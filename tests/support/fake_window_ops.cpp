@@ -2,6 +2,7 @@
 
 #include "engine/window_ops.h"
 #include "files/puzzle_file.h"
+#include "platform/engine_lock.h"
 
 FakeWindows g_fake_windows;
 
@@ -74,7 +75,12 @@ void refresh_solver_window() { record("refresh_solver_window"); }
 void refresh_child_windows() { record("refresh_child_windows"); }
 void set_frame_title(const char*, const char*, int number) { record("set_frame_title", number); }
 void leave_cover_view(int pending) { record("leave_cover_view", pending); }
+void refresh_display_mode() { record("refresh_display_mode"); }
+// The second value is how many levels of the engine exclusion the caller still held.
+void popup_grid_context_menu(int state) { record("popup_grid_context_menu", state, engine_lock_depth()); }
 void solver_write_solution_list(int type, int dump) { record("solver_write_solution_list", type, dump); }
+void solver_show_linking_step(int step) { record("solver_show_linking_step", step); }
+void refill_puzzle_list(int mode) { record("refill_puzzle_list", mode); }
 void present_frame_buffer() { record("present_frame_buffer"); }
 void request_app_close() {
   record("request_app_close");

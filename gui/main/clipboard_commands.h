@@ -1,0 +1,17 @@
+// Text between the program and the clipboard: copying the texts the formatters build, pasting
+// into the paste buffer that the worker's paste command parses.
+#pragma once
+#include <wx/string.h>
+
+#include <string>
+
+// Kinds 1 and 2 the set solution (short, long), 3 the set matrix, 5 to 7 the logic diagram.
+void copy_logic_to_clipboard(int kind);
+// Kinds 1 the 81-digit puzzle line, 2 the pencil-mark grid, 3 both. Returns 0.
+int copy_grid_to_clipboard(int kind);
+// The clipboard text into g_paste_text after a confirmation (modes 0 and 1); the text's length
+// + 1 when the paste may go on, else 0. Texts of 2999 characters or more are refused whole. In
+// every case the editor is left in the truth/link edit mode.
+int paste_from_clipboard(int mode);
+// The clipboard text as the program's 8-bit characters: Latin-1 where it can, '?' elsewhere.
+std::string clipboard_text_8bit(const wxString& text);

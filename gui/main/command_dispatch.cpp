@@ -1,0 +1,147 @@
+// The first command dispatcher: menu and toolbar commands become request words for the worker,
+// a stop, or a direct action on this thread. It never waits for the worker.
+#include <wx/textdlg.h>
+
+#include <cstdio>
+#include <filesystem>
+
+#include "engine/candidate_model.h"
+#include "engine/edit_buffer.h"
+#include "engine/grid_transforms.h"
+#include "engine/requests.h"
+#include "engine/window_ops.h"
+#include "engine/window_words.h"
+#include "files/settings.h"
+#include "gui/main/command_requests.h"
+#include "gui/main/command_stand_ins.h"
+#include "gui/main/main_frame.h"
+#include "gui/main/menu_bar.h"
+#include "gui/main/menu_table.h"
+#include "gui/main/settings_commands.h"
+#include "gui/main/window_openers.h"
+#include "platform/engine_lock.h"
+#include "platform/worker_thread.h"
+#include "solver/undo_history.h"
+
+
+static bool image_dir_exists() {
+  std::error_code ignored;
+  return std::filesystem::is_directory(g_image_dir, ignored);
+}
+
+// Image saves: kind 1 region selection, 2 grid, 3 grid with border, 4 last region.
+static void save_image(wxWindow* frame, int kind) {
+  if (!image_dir_exists()) ensure_image_dir(frame);
+  if (!image_dir_exists()) return;
+  if (kind == 1)
+    start_rubber_band();
+  else
+    save_frame_image(frame, kind);
+}
+
+static void edit_browser(wxWindow* frame) {
+  const char* current =
+      (g_options.main_flags & OPT_BROWSER_SET) ? g_options.browser : "c:\\Program Files\\Netscape\\Netscape\\Netscp.exe";
+  wxTextEntryDialog box(frame, "Edit Browser Setting", "Edit ", wxString(current, wxConvISO8859_1), wxOK | wxCANCEL);
+  box.SetSize(400, -1);
+  if (box.ShowModal() != wxID_OK) return;
+  wxCharBuffer text = box.GetValue().mb_str(wxConvISO8859_1);
+  store_browser_text(text.data() ? text.data() : "");
+}
+
+// Apply the visible eliminations and assignments.
+static void apply_visible_results() {
+  if (g_solver_open) return;
+  bool busy = g_stop == 0;
+  if (busy) g_stop = 1;
+  {
+    EngineLockGuard held;
+    history_save(1, 1);
+    apply_result_marks();
+  }
+  if (!busy) g_pending_cmd = PENDING_RECOMPUTE;
+}
+
+static void assume(int op) {
+  {
+    EngineLockGuard held;
+    assume_selected_candidates(op);
+  }
+  enable_remove_assumptions_item(op == 9 ? 0 : 1);
+}
+
+void QelFrame::OnMenuCommand(wxCommandEvent& event) {
+  if (g_worker_started == 0) return;
+  int id = event.GetId();
+  CommandRequest request;
+  if (command_request(id, g_stop == 0, g_run_flag, &request)) {
+    if (id == ID_BUTTON_NEW) {
+      if (g_run_flag) g_run_flag = 0;
+      if (request.pending != REQUEST_KEEP) g_grid_status = 0;
+    }
+    if (request.arg != REQUEST_KEEP) g_pending_arg = request.arg;
+    if (request.pending != REQUEST_KEEP) g_pending_cmd = request.pending;
+    if (request.job != REQUEST_KEEP) g_job = request.job;
+    if (request.stop != REQUEST_KEEP) g_stop = request.stop;
+    if (request.leave_cover) leave_cover_view(request.leave_cover);
+    if (request.paste_job && paste_from_clipboard(0)) g_job = request.paste_job;
+    if (id == ID_ASSUME_PICK) enable_remove_assumptions_item(1);
+  } else {
+    switch (id) {
+      case 89: copy_logic_to_clipboard(1); break;
+      case 90: copy_logic_to_clipboard(2); break;
+      case 93: copy_logic_to_clipboard(5); break;
+      case 94: copy_logic_to_clipboard(6); break;
+      case 95: copy_logic_to_clipboard(7); break;
+      case 157: copy_grid_to_clipboard(1); break;
+      case 158: copy_grid_to_clipboard(2); break;
+      case 159: copy_grid_to_clipboard(3); break;
+      case 171: save_image(this, 2); break;
+      case 168: save_image(this, 3); break;
+      case 169: save_image(this, 1); break;
+      case 170: save_image(this, 4); break;
+      case 180: assume(9); break;
+      case 182: assume(1); break;
+      case 183: assume(-1); break;
+      case 184: assume(0); break;
+      case ID_TRANSPOSE: {
+        EngineLockGuard held;
+        transpose_all();
+        break;
+      }
+      case ID_GOTO_URL: explorer_goto_url(); break;
+      case ID_SET_BROWSER: edit_browser(this); break;
+      case ID_BUTTON_APPLY: apply_visible_results(); break;
+      default: break;
+    }
+  }
+  {
+    EngineLockGuard held;
+    clear_selection(3);
+  }
+  SetFocus();
+}
+
+void QelFrame::OnSettingCommand(wxCommandEvent& event) {
+  int id = event.GetId();
+  wxMenuBar* bar = GetMenuBar();
+  wxMenuItem* item = bar ? bar->FindItem(id) : nullptr;
+  bool checked = item && item->IsCheckable() && item->IsChecked();
+  run_setting_command(id, checked);
+}
+
+void QelFrame::OnMenuSelected(wxCommandEvent& event) {
+  int id = event.GetId();
+  switch (menu_handler_of(id)) {
+    case HANDLER_COMMAND: return OnMenuCommand(event);
+    case HANDLER_SETTING: return OnSettingCommand(event);
+    case HANDLER_WINDOWS: break;
+    case HANDLER_NONE: return;
+  }
+  switch (id) {
+    case 3: case 4: case 5: case 6: case 7: case 9: case 130: help_or_colour_command(id); break;
+    case 68: case 71: case 165: case 199: case 200: case 204: open_window_command(id); break;
+    default: puzzle_file_command(id); break;
+  }
+  SetFocus();
+}

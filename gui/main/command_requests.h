@@ -1,0 +1,25 @@
+// The request words that the first command dispatcher writes for a command, as plain data.
+// Display-free.
+#pragma once
+
+constexpr unsigned short OPT_BROWSER_SET = 0x1000;   // options flag: the browser command line is set
+constexpr int BROWSER_MAX = 199;   // longest browser command line kept
+constexpr int REQUEST_KEEP = -1;   // a word the command leaves alone
+
+struct CommandRequest {
+  int pending = REQUEST_KEEP;   // g_pending_cmd, assigned whole
+  int arg = REQUEST_KEEP;       // g_pending_arg, written before the pending word
+  int job = REQUEST_KEEP;       // g_job, assigned whole
+  int stop = REQUEST_KEEP;      // g_stop
+  int paste_job = 0;            // job written only when the clipboard gave text
+  int leave_cover = 0;          // pending bits of the way out of the cover-group view
+};
+
+// The request of command id with the worker busy (g_stop 0) or idle; false for ids that write no
+// request word (direct actions and unknown ids). run_flag is the generator loop's flag: the New
+// button only clears it while it is set (the caller does that).
+bool command_request(int id, bool busy, int run_flag, CommandRequest* out);
+
+// Keeps text as the browser command line and sets the browser flag; text longer than BROWSER_MAX
+// logs "Browser name too long" (style 3) and changes nothing.
+void store_browser_text(const char* text);

@@ -1,0 +1,18 @@
+// The log window: the program's one message sink. Every line is appended in the colour of its
+// style; a line with LOG_REPLACE takes the place of the line before it, and so does the first
+// normal line after it. Lines from both threads appear in the order they were written.
+#pragma once
+#include <wx/colour.h>
+
+class wxTextCtrl;
+
+extern wxTextCtrl* g_log_window;   // made by the picture panel; null before and after it
+extern long g_log_mark;            // where the last normally appended line began
+extern int g_log_replacing;        // 1 when the last line carried LOG_REPLACE
+
+// The colour of a style: its low four bits pick one of the log colours.
+wxColour log_colour(int style);
+// Appends the lines written so far (GUI thread; the panel calls it once the window exists).
+void drain_log_queue();
+// Empties the log window.
+void clear_log_window();

@@ -1,0 +1,253 @@
+#include "gui/main/main_frame.h"
+
+#include <wx/clipbrd.h>
+#include <wx/cshelp.h>
+
+#include <cstdio>
+#include <string>
+
+#include "engine/requests.h"
+#include "engine/window_ops.h"
+#include "engine/window_words.h"
+#include "files/puzzle_file.h"
+#include "files/settings.h"
+#include "gui/main/app.h"
+#include "gui/main/gui_channel.h"
+#include "gui/main/log_window.h"
+#include "gui/main/picture_panel.h"
+#include "gui/main/puzzle_list.h"
+#include "platform/engine_lock.h"
+#include "platform/worker_thread.h"
+#include "render/logic_drawing.h"
+#include "render/pixel_buffers.h"
+#include "render/screen_layout.h"
+#include "solver/undo_history.h"
+
+QelFrame* g_main_frame;
+wxStatusBar* g_status_bar;
+wxComboBox* g_puzzle_combo;
+int g_status_fields;
+int g_layout_flags;
+int g_close_confirmed;
+
+constexpr int MENU_SAVE_REGION = 170;   // "Save Image From Last Region"
+constexpr int MENU_SELECT_REGION = 169; // "Select Region and Save (3D)"
+constexpr int PANEL_TOP = 28;           // the panel starts under the puzzle list's row
+
+// clang-format off
+wxBEGIN_EVENT_TABLE(QelFrame, wxFrame)
+  EVT_CLOSE(QelFrame::OnClose)
+  EVT_MENU(MENU_EXIT_ID, QelFrame::OnMenuExit)
+  EVT_MENU_RANGE(1, MENU_EXIT_ID - 1, QelFrame::OnMenuSelected)
+  EVT_CHAR_HOOK(QelFrame::OnKey)
+  EVT_ICONIZE(QelFrame::OnIconize)
+  EVT_SIZE(QelFrame::OnSize)
+  EVT_MAXIMIZE(QelFrame::OnMaximize)
+wxEND_EVENT_TABLE()
+// clang-format on
+
+static const int FULL_STATUS_WIDTHS[3] = {90, 120, -1};
+static const int COMPACT_STATUS_WIDTHS[2] = {30, -1};
+
+QelFrame::QelFrame(wxWindow* parent, const wxString& title, const wxPoint& position, const wxSize& size, long style)
+    : wxFrame(parent, wxID_ANY, title, position, size, style, "frame") {
+  g_main_frame = this;
+  SetWindowStyle(MAIN_FRAME_STYLE);
+  g_status_bar = CreateStatusBar(3, wxSTB_SIZEGRIP);
+  g_status_bar->SetStatusWidths(3, FULL_STATUS_WIDTHS);
+  g_status_fields = 3;
+  auto* panel = new QelPanel(this, 0, PANEL_TOP, 919, 668);
+  panel->SetBackgroundColour(window_colour());
+  g_puzzle_combo = new wxComboBox(this, PUZZLE_LIST_ID, "", wxPoint(300, 5), wxSize(200, 12), 0, nullptr,
+                                  wxCB_READONLY, wxDefaultValidator, "comboBox");
+  g_puzzle_combo->SetHelpText(
+      "The puzzle file list contains a list of puzzles in the currently opened puzzle file. The currently opened "
+      "puzzle file cna be changed in the Puzzle File Explorer window.");
+  g_puzzle_combo->SetBackgroundColour(wxColour(238, 238, 238));
+  fill_puzzle_list(2);
+  g_list_sel = g_puzzle_num;
+  select_current_in_puzzle_list();
+}
+
+QelFrame::~QelFrame() {
+  g_main_frame = nullptr;
+  g_status_bar = nullptr;
+  g_puzzle_combo = nullptr;
+}
+
+void format_frame_title(char* out, int size, const char* directory, const char* file, int index) {
+  if (index == -1)
+    snprintf(out, (size_t)size, "%s v%d.%02d%s %s/%s <in buffer>", "MORVA-V2 ", 2, 2, "", directory, file);
+  else
+    snprintf(out, (size_t)size, "%s v%d.%02d%s %s/%s - puzzle %d", "MORVA-V2 ", 2, 2, "", directory, file, index + 1);
+}
+
+void set_frame_title(const char* directory, const char* file, int index) {
+  char title[TITLE_LEN];
+  format_frame_title(title, sizeof title, directory ? directory : "", file ? file : "", index);
+  std::string copy = title;
+  run_on_gui([copy] {
+    if (g_main_frame) g_main_frame->SetTitle(wxString(copy.c_str(), wxConvISO8859_1));
+  });
+}
+
+void refresh_status_bar() {
+  if (!g_status_bar) return;
+  auto text = [](int row) { return wxString(g_path_label[row], wxConvISO8859_1, strnlen(g_path_label[row], PATH_LABEL_LEN)); };
+  g_status_bar->SetStatusText(text(0), 0);
+  if (g_status_fields == 3) {
+    g_status_bar->SetStatusText(text(1), 1);
+    g_status_bar->SetStatusText(text(2), 2);
+  } else {
+    g_status_bar->SetStatusText(text(2), 1);
+  }
+  g_status_bar->Refresh();
+}
+
+void set_menu_item_checked(int id, bool checked) {
+  wxMenuBar* bar = g_main_frame ? g_main_frame->GetMenuBar() : nullptr;
+  wxMenuItem* item = bar ? bar->FindItem(id) : nullptr;
+  if (item && item->IsCheckable()) item->Check(checked);
+}
+
+void set_menu_item_enabled(int id, bool enabled) {
+  wxMenuBar* bar = g_main_frame ? g_main_frame->GetMenuBar() : nullptr;
+  wxMenuItem* item = bar ? bar->FindItem(id) : nullptr;
+  if (item) item->Enable(enabled);
+}
+
+void lay_out_main_window(int first) {
+  QelFrame* frame = g_main_frame;
+  if (!frame) return;
+  g_layout_flags |= LAYOUT_RUNNING;
+  bool full = !(g_options.main_flags & LAYOUT_COMPACT);
+  wxPoint position = frame->GetPosition();
+  {
+    EngineLockGuard held;   // the worker reads the geometry words while it draws
+    update_display_mode();
+    select_bar_geometry();
+  }
+  for (int i = 0; i < STATS_ROWS; i++) {
+    g_stat_names[i]->Show(full);
+    g_stat_values[i]->Show(full);
+  }
+  g_slider_label->Show(full);
+  g_slider->Show(full);
+  g_log_label->Show(full);
+  if (full) {
+    g_status_bar->SetFieldsCount(3, FULL_STATUS_WIDTHS);
+    g_status_fields = 3;
+  } else {
+    g_status_bar->SetFieldsCount(2, COMPACT_STATUS_WIDTHS);
+    g_status_fields = 2;
+  }
+  refresh_status_bar();
+  if (full) {
+    wxRect log = g_log_window->GetRect();
+    g_log_window->SetSize(log.x, log.y, log.width, g_layout_height - 430);
+  }
+  wxRect combo = g_puzzle_combo->GetRect();
+  g_puzzle_combo->SetSize(g_combo_x, combo.y, g_combo_width, combo.height);
+  g_log_window->Show(full);
+  frame->SetSize(position.x, position.y, g_layout_width, g_layout_height);
+  g_main_panel->SetSize(0, PANEL_TOP, g_layout_width - 1, g_layout_height - 100);
+  {
+    EngineLockGuard held;
+    init_view_geometry();
+  }
+  if (first) g_layout_flags |= LAYOUT_DONE;
+  frame->Show();
+  g_layout_flags &= ~LAYOUT_RUNNING;
+  set_menu_item_enabled(MENU_SELECT_REGION, full);
+  if (!full) set_menu_item_enabled(MENU_SAVE_REGION, false);
+}
+
+void layout_main_window(int first) {
+  run_on_gui_and_wait([first] { lay_out_main_window(first); });
+}
+
+void request_app_close() {
+  run_on_gui([] {
+    if (g_main_frame) g_main_frame->Close();
+  });
+}
+
+int posted_key_code(int wx_key_code) {
+  int code = wx_key_code;
+  switch (wx_key_code) {
+    case WXK_HOME: code = 315; break;
+    case WXK_LEFT: code = KEY_LEFT; break;
+    case WXK_UP: code = KEY_UP; break;
+    case WXK_RIGHT: code = KEY_RIGHT; break;
+    case WXK_DOWN: code = KEY_DOWN; break;
+  }
+  if (code >= 300 && (code < KEY_LEFT || code > KEY_DOWN)) code = 0;
+  return code;
+}
+
+void QelFrame::OnKey(wxKeyEvent& event) {
+  g_posted_key = posted_key_code(event.GetKeyCode());
+  g_key_mods = (event.ShiftDown() ? KEY_MOD_SHIFT : 0) | (event.AltDown() ? KEY_MOD_ALT : 0) |
+               (event.ControlDown() ? KEY_MOD_CTRL : 0);
+}
+
+// Asks whether to abandon the changes; true when the answer is OK.
+static bool abandon_changes(wxWindow* parent, const char* question) {
+  wxMessageDialog box(parent, question, "Exit Morva...", wxOK | wxCANCEL);
+  return box.ShowModal() == wxID_OK;
+}
+
+void QelFrame::OnClose(wxCloseEvent& event) {
+  if (!g_close_confirmed && (g_hist_count != g_hist_saved || g_puzzle_num == -1) &&
+      !abandon_changes(this, "\nAbandon Changes?             \n")) {
+    if (event.CanVeto()) {
+      event.Veto();
+      return;
+    }
+  }
+  if (!IsIconized()) {
+    wxPoint p = GetPosition();
+    g_options.frame_x = (u16)(i16)p.x;
+    g_options.frame_y = (u16)(i16)p.y;
+  }
+  if (wxTheClipboard->Open()) {
+    wxTheClipboard->Flush();
+    wxTheClipboard->Close();
+  }
+  while (GetEventHandler() != this) PopEventHandler(true);
+  thread_control(2);
+  Destroy();
+}
+
+void QelFrame::OnMenuExit(wxCommandEvent&) {
+  if ((g_hist_count != 0 || g_puzzle_num == -1) && !abandon_changes(this, "\nAbandon Changes?            \n")) return;
+  g_close_confirmed = 1;
+  Close(true);
+}
+
+void QelFrame::OnIconize(wxIconizeEvent& event) {
+  g_layout_flags |= LAYOUT_AFTER_ICON;
+  event.Skip();
+}
+
+void QelFrame::OnSize(wxSizeEvent& event) {
+  if (g_layout_flags == 0) {
+    event.Skip();
+    return;
+  }
+  if ((g_layout_flags & LAYOUT_AFTER_ICON) && !(g_layout_flags & LAYOUT_RUNNING)) {
+    g_layout_flags &= ~LAYOUT_AFTER_ICON;
+    lay_out_main_window(0);
+  }
+}
+
+void QelFrame::OnMaximize(wxMaximizeEvent&) {
+  // The maximise box switches between the full and the compact layout; the frame keeps the
+  // layout's size.
+  if (g_ui_level == 0)
+    g_options.main_flags |= LAYOUT_COMPACT;
+  else
+    g_options.main_flags ^= LAYOUT_COMPACT;
+  if (IsMaximized()) Maximize(false);
+  lay_out_main_window(0);
+}

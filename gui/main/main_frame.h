@@ -1,0 +1,57 @@
+// The main frame: the one top-level window with the picture panel, the puzzle list and the
+// status bar, laid out by one of eight fixed screen layouts. It takes every key (the worker
+// reads them as posted keys) and asks before it closes on unsaved changes.
+#pragma once
+#include <wx/wx.h>
+
+constexpr int PUZZLE_LIST_ID = 194;
+constexpr int MENU_EXIT_ID = 5006;
+constexpr int TITLE_LEN = 520;   // room for the composed window title
+constexpr long MAIN_FRAME_STYLE =
+    wxCAPTION | wxSYSTEM_MENU | wxMINIMIZE_BOX | wxMAXIMIZE_BOX | wxCLOSE_BOX | wxWANTS_CHARS;
+
+// g_layout_flags bits.
+constexpr int LAYOUT_DONE = 0x1;       // a first layout was done
+constexpr int LAYOUT_AFTER_ICON = 0x2; // lay out again at the next size event (after minimising)
+constexpr int LAYOUT_RUNNING = 0x4;
+
+class QelFrame : public wxFrame {
+ public:
+  QelFrame(wxWindow* parent, const wxString& title, const wxPoint& position, const wxSize& size, long style);
+  ~QelFrame() override;
+
+  void OnClose(wxCloseEvent& event);
+  void OnMenuExit(wxCommandEvent& event);
+  void OnKey(wxKeyEvent& event);
+  void OnIconize(wxIconizeEvent& event);
+  void OnSize(wxSizeEvent& event);
+  void OnMaximize(wxMaximizeEvent& event);
+  // Menu commands go to one of the two dispatchers or to the window openers.
+  void OnMenuSelected(wxCommandEvent& event);
+  void OnMenuCommand(wxCommandEvent& event);
+  void OnSettingCommand(wxCommandEvent& event);
+
+ private:
+  wxDECLARE_EVENT_TABLE();
+};
+
+extern QelFrame* g_main_frame;
+extern wxStatusBar* g_status_bar;
+extern wxComboBox* g_puzzle_combo;
+extern int g_status_fields;     // 3 in the full layout, 2 in the compact one
+extern int g_layout_flags;
+extern int g_close_confirmed;   // set by the Exit item so that closing does not ask again
+
+// The GUI-thread body of layout_main_window.
+void lay_out_main_window(int first);
+// Status texts 0-2 into the status bar's fields (text 1 is skipped with two fields).
+void refresh_status_bar();
+// Checks, unchecks or enables a menu item of the frame when an item with that id exists.
+void set_menu_item_checked(int id, bool checked);
+void set_menu_item_enabled(int id, bool enabled);
+
+// "%s v%d.%02d%s %s/%s - puzzle %d" (" <in buffer>" for index -1) into out, cut to size.
+void format_frame_title(char* out, int size, const char* directory, const char* file, int index);
+// The engine's code of a key: wx codes of Home and the arrows as the engine numbers them, then
+// every code from 300 up but the four arrows (316-319) becomes 0.
+int posted_key_code(int wx_key_code);

@@ -1,0 +1,130 @@
+#include "gui/main/menu_state.h"
+
+#include "engine/assumptions.h"
+#include "engine/edit_buffer.h"
+#include "engine/found_logics.h"
+#include "engine/logic_eval.h"
+#include "engine/node_search.h"
+#include "engine/window_ops.h"
+#include "engine/window_words.h"
+#include "files/puzzle_file.h"
+#include "files/settings.h"
+#include "gui/main/command_stand_ins.h"
+#include "gui/main/gui_channel.h"
+#include "gui/main/main_frame.h"
+#include "gui/main/menu_bar.h"
+#include "gui/main/menu_table.h"
+#include "gui/main/picture_panel.h"
+#include "render/logic_diagram.h"
+#include "render/view_loop.h"
+#include "solver/grid_eval.h"
+
+constexpr int HIDE_CANDIDATES = 0x8000000;   // g_display_flags
+constexpr int HIDE_LOGIC = 0x800;
+constexpr int ROW_HIDE_SHOW = 10;            // toolbar rows
+constexpr int ROW_APPLY = 16;
+constexpr int PICTURE_SHOWN = 56;            // "bitmaps/cand$a.bmp"
+constexpr int PICTURE_HIDDEN = 57;           // "bitmaps/cand$b.bmp"
+
+MenuStateWords current_menu_state_words() {
+  MenuStateWords w{};
+  w.display_flags = g_display_flags;
+  w.logic_mode = g_logic_mode;
+  w.show_flags = g_show_flags;
+  w.show_flags2 = g_show_flags2;
+  w.vset_mode = g_vset_mode;
+  w.maker_type = g_maker_type;
+  w.option_flags = g_options.main_flags;
+  w.menu_options = g_options.menu_options | (g_options.picture_options << 16) | (g_options.reserved_723 << 24);
+  w.picture_background = g_options.picture_background;
+  w.nelims = g_nelims;
+  w.nassigns = g_nassigns;
+  w.npaths = g_npaths;
+  w.vset_count = g_vset_count;
+  w.assume_flags = g_assume_flags;
+  w.solution_known = g_solution_known;
+  w.solver_open = g_solver_open;
+  w.saved_diag_state = g_saved_diag_state;
+  w.file_version = g_file_version;
+  w.puzzle_has_url = g_puzzle_version == 1;
+  w.logic_visibility = g_logic_visibility;
+  w.slider_scale = g_slider_scale;
+  w.chaos_cmd = g_chaos_cmd;
+  return w;
+}
+
+void update_apply_button() {
+  int picture = apply_button_picture(g_solver_open, g_nelims, g_nassigns);
+  set_toolbar_button_enabled(ID_BUTTON_APPLY, picture != 0);
+  if (picture) set_toolbar_button_image(ROW_APPLY, picture, 0);
+}
+
+void sync_ignore_singles_item() { set_menu_item_checked(96, (g_logic_mode & LM_IGNORE_SINGLES) != 0); }
+
+void set_toolbar_mode_tips(int kind) {
+  if (kind == 2) {
+    if (g_display_flags & HIDE_CANDIDATES) {
+      g_display_flags &= ~(HIDE_CANDIDATES | HIDE_LOGIC);
+      set_toolbar_button_image(ROW_HIDE_SHOW, PICTURE_SHOWN, 1);
+    } else {
+      g_display_flags |= HIDE_CANDIDATES | HIDE_LOGIC;
+      set_toolbar_button_image(ROW_HIDE_SHOW, PICTURE_HIDDEN, 2);
+    }
+  } else if (kind == 1) {
+    g_display_flags ^= HIDE_CANDIDATES;
+  }
+  int flags = g_display_flags;
+  set_menu_item_checked(ID_HIDE_LOGIC, (flags & HIDE_LOGIC) != 0);
+  set_menu_item_checked(ID_HIDE_CANDIDATES, (flags & HIDE_CANDIDATES) != 0);
+  if (!(flags & (HIDE_CANDIDATES | HIDE_LOGIC)))
+    set_toolbar_button_image(ROW_HIDE_SHOW, PICTURE_SHOWN, 1);
+  else if ((flags & HIDE_CANDIDATES) && (flags & HIDE_LOGIC))
+    set_toolbar_button_image(ROW_HIDE_SHOW, PICTURE_HIDDEN, 2);
+  update_panel_cursor(0);
+}
+
+void apply_menu_state(int quick) {
+  MenuState state;
+  derive_menu_state(current_menu_state_words(), quick, &state);
+  if (state.no_mode) log_message("NO MODE IN ZIDI/n", 3);
+  enable_cat_mode_items(state.cat_modes_on);
+  update_mode_buttons();
+  wxMenuBar* bar = g_main_frame ? g_main_frame->GetMenuBar() : nullptr;
+  for (int i = 0; bar && i < state.count; i++) {
+    const MenuMark& mark = state.marks[i];
+    wxMenuItem* item = bar->FindItem(mark.id);
+    if (!item) continue;
+    if (mark.enabled != MARK_KEEP) item->Enable(mark.enabled != 0);
+    if (mark.checked != MARK_KEEP && item->IsCheckable()) {
+      // A radio mark moves by checking another item of its group; it is never taken off.
+      if (item->GetKind() == wxITEM_CHECK || mark.checked) item->Check(mark.checked != 0);
+    }
+  }
+  update_apply_button();
+  if (quick == 1) return;
+  update_type_indicator();
+  if (g_slider && state.slider >= 0) {
+    g_slider->SetValue(state.slider);
+    g_slider->Refresh();
+  }
+  set_toolbar_mode_tips(0);
+  reset_toolbar_enable(0);
+}
+
+void sync_menu_state(int quick) {
+  run_on_gui([quick] { apply_menu_state(quick); });
+}
+
+void enable_undo(int on) {
+  run_on_gui([on] {
+    set_menu_item_enabled(ID_UNDO, on != 0);
+    set_toolbar_button_enabled(ID_UNDO, on != 0);
+  });
+}
+
+void enable_redo(int on) {
+  run_on_gui([on] {
+    set_menu_item_enabled(ID_REDO, on != 0);
+    set_toolbar_button_enabled(ID_REDO, on != 0);
+  });
+}

@@ -1,0 +1,16 @@
+// The menu bar's marks and enables and the state pictures of the Apply and Hide/Show buttons,
+// derived again from the settings words (sync_menu_state is a window operation of the engine).
+#pragma once
+#include "gui/main/menu_state_table.h"
+
+// The shared words as the derivation reads them.
+MenuStateWords current_menu_state_words();
+// Puts the derived marks on the frame's menu bar and buttons (GUI thread).
+void apply_menu_state(int quick);
+// Apply button: enabled with its picture, or disabled.
+void update_apply_button();
+// Check mark of "Ignore Singles in Patterns".
+void sync_ignore_singles_item();
+// Hide state of candidates and logic: kind 0 shows it, 1 toggles hiding the candidates, 2 hides
+// or shows candidates and logic together.
+void set_toolbar_mode_tips(int kind);

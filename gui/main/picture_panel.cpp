@@ -1,0 +1,266 @@
+#include "gui/main/picture_panel.h"
+
+#include <wx/cshelp.h>
+#include <wx/log.h>
+
+#include <algorithm>
+#include <cstring>
+
+#include "engine/requests.h"
+#include "engine/window_ops.h"
+#include "engine/window_words.h"
+#include "files/manual_entry.h"
+#include "files/settings.h"
+#include "gui/main/app.h"
+#include "gui/main/gui_channel.h"
+#include "gui/main/log_window.h"
+#include "gui/main/main_frame.h"
+#include "engine/node_search.h"
+#include "platform/engine_lock.h"
+#include "render/pixel_buffers.h"
+#include "render/screen_layout.h"
+#include "render/view_loop.h"
+#include "solver/chain_recorder.h"
+
+QelPanel* g_main_panel;
+wxStaticText* g_stat_names[STATS_ROWS];
+wxStaticText* g_stat_values[STATS_ROWS];
+wxSlider* g_slider;
+wxStaticText* g_slider_label;
+wxStaticText* g_log_label;
+int g_busy_cursor;
+int g_menu_open;
+int g_frames_presented;
+wxCursor g_custom_cursor;
+
+// clang-format off
+wxBEGIN_EVENT_TABLE(QelPanel, wxPanel)
+  EVT_COMMAND(wxID_ANY, EVT_WORKER_PICTURE, QelPanel::OnWorkerPicture)
+  EVT_COMMAND(wxID_ANY, EVT_WORKER_MESSAGE, QelPanel::OnWorkerMessage)
+  EVT_COMMAND(wxID_ANY, EVT_WORKER_STATUS, QelPanel::OnWorkerStatus)
+  EVT_COMMAND_SCROLL(SLIDER_ID, QelPanel::OnSlider)
+  EVT_ENTER_WINDOW(QelPanel::OnMouse)
+  EVT_LEAVE_WINDOW(QelPanel::OnMouse)
+  EVT_RIGHT_DCLICK(QelPanel::OnMouse)
+  EVT_LEFT_DCLICK(QelPanel::OnMouse)
+  EVT_RIGHT_DOWN(QelPanel::OnMouse)
+  EVT_LEFT_DOWN(QelPanel::OnMouse)
+  EVT_RIGHT_UP(QelPanel::OnMouse)
+  EVT_LEFT_UP(QelPanel::OnMouse)
+  EVT_MOTION(QelPanel::OnMouse)
+  EVT_ENTER_WINDOW(QelPanel::OnCrossing)
+  EVT_LEAVE_WINDOW(QelPanel::OnCrossing)
+  EVT_PAINT(QelPanel::OnPaint)
+wxEND_EVENT_TABLE()
+// clang-format on
+
+constexpr int STAT_LABEL_HEIGHT = 13;
+constexpr int SLIDER_HEIGHT = 23;      // the slider's place: 70 to 93, over its label
+constexpr int SLIDER_BOTTOM = 93;
+constexpr int SLIDER_TOP_LIMIT = 59;   // just under the first row of labels
+
+// Value column colours, row by row.
+static const unsigned char STAT_VALUE_COLOURS[STATS_ROWS][3] = {
+    {0, 85, 187}, {192, 64, 0}, {0, 0, 0}, {0, 85, 187}, {0, 0, 0}, {192, 64, 0},
+    {192, 64, 0}, {0, 0, 0},    {0, 0, 0}, {0, 0, 0},    {0, 0, 0}};
+
+// Rows 0 and 1 leave room for the slider between them.
+static int stat_row_y(int i) { return 35 + 17 * i + (i == 0 ? 10 : i == 1 ? 70 : 80); }
+
+QelPanel::QelPanel(wxWindow* parent, int x, int y, int width, int height)
+    : wxPanel(parent, wxID_ANY, wxPoint(x, y), wxSize(width, height), wxTAB_TRAVERSAL | wxNO_BORDER, "panel") {
+  g_main_panel = this;
+  SetFont(g_label_font);
+  SetHelpText("The main display area");
+  wxColour face = window_colour();
+  for (int i = 0; i < STATS_ROWS; i++) {
+    int row_y = stat_row_y(i);
+    g_stat_names[i] = new wxStaticText(this, wxID_ANY, ".", wxPoint(10, row_y), wxSize(70, STAT_LABEL_HEIGHT),
+                                       wxST_NO_AUTORESIZE, "message");
+    g_stat_values[i] = new wxStaticText(this, wxID_ANY, "0", wxPoint(95, row_y), wxSize(50, STAT_LABEL_HEIGHT),
+                                        wxST_NO_AUTORESIZE, "message");
+    const unsigned char* c = STAT_VALUE_COLOURS[i];
+    g_stat_values[i]->SetForegroundColour(wxColour(c[0], c[1], c[2]));
+  }
+  // GTK's slider needs more height than the 23 pixels of its place: it grows upwards into the
+  // gap above it, so that it still ends where its label begins.
+  g_slider = new wxSlider(this, SLIDER_ID, 50, 0, 100, wxPoint(10, 70), wxSize(135, -1));
+  int slider_height = std::max(g_slider->GetSize().y, SLIDER_HEIGHT);
+  g_slider->SetSize(10, std::max(SLIDER_BOTTOM - slider_height, SLIDER_TOP_LIMIT), 135, slider_height);
+  g_slider->SetBackgroundColour(face);
+  g_slider->SetToolTip("Logic Visibility, or SHIFT for Color Highlight Intensity");
+  g_slider->SetHelpText(
+      "The slider changes color intensity of logic in the grid from full intensity to invisible. Use the "
+      "ShiftKey to change the color intensity of cell highlights.");
+  g_slider->Hide();
+  g_slider_label = new wxStaticText(this, wxID_ANY, "Logic Visibility", wxPoint(40, 93), wxSize(-1, STAT_LABEL_HEIGHT),
+                                    wxST_NO_AUTORESIZE, "message");
+  g_slider_label->SetBackgroundColour(face);
+  g_log_label = new wxStaticText(this, wxID_ANY, "What's going on:", wxPoint(5, 300), wxSize(-1, STAT_LABEL_HEIGHT),
+                                 wxST_NO_AUTORESIZE, "message");
+  g_log_label->SetForegroundColour(wxColour(0, 0, 255));
+  m_log = new wxTextCtrl(this, wxID_ANY, "Begin Log....\n", wxPoint(2, 320), wxSize(156, 338),
+                         wxTE_MULTILINE | wxTE_READONLY | wxTE_RICH2, wxDefaultValidator, "text");
+  m_log->SetBackgroundColour(face);
+  m_previous_log = wxLog::SetActiveTarget(new wxLogTextCtrl(m_log));
+  g_log_window = m_log;
+  g_log_mark = 0;
+  g_log_replacing = 0;
+  drain_log_queue();
+}
+
+QelPanel::~QelPanel() {
+  delete wxLog::SetActiveTarget(m_previous_log);
+  g_log_window = nullptr;
+  g_main_panel = nullptr;
+  g_slider = nullptr;
+  g_custom_cursor = wxNullCursor;
+}
+
+static void set_label(wxStaticText* label, const char* text) {
+  wxString value(text, wxConvISO8859_1, strnlen(text, STATS_WIDTH));
+  if (label->GetLabel() != value) label->SetLabel(value);
+}
+
+void copy_stats_labels(int which) {
+  if (!g_main_panel) return;
+  for (int i = 0; i < STATS_ROWS; i++) {
+    if (which & 0x1) set_label(g_stat_values[i], g_status_texts[i]);
+    if (which & 0x2) set_label(g_stat_names[i], g_stats_labels[i]);
+  }
+}
+
+void QelPanel::ShowFrame() {
+  wxImage image(DISPLAY_WIDTH, DISPLAY_HEIGHT, g_display, true);
+  m_picture = wxBitmap(image, 24);
+  m_grid_shown = false;
+  g_frames_presented++;
+  RefreshRect(wxRect(g_panel_x, g_panel_y, DISPLAY_WIDTH, DISPLAY_HEIGHT), false);
+  if (g_stats_mode & 0x4) {
+    if (!g_menu_open) refresh_status_bar();
+    g_stats_mode &= ~0x4;
+  }
+  if (g_options.main_flags & LAYOUT_COMPACT) return;   // the labels are hidden
+  if (g_stats_mode & 0x2) {
+    copy_stats_labels(0x2);
+    g_stats_mode &= ~0x2;
+  }
+  if (g_stats_mode & 0x1) {
+    copy_stats_labels(0x1);
+    g_stats_mode &= ~0x1;
+  }
+}
+
+void QelPanel::OnWorkerPicture(wxCommandEvent&) {
+  int side = g_image_side;
+  wxImage image(side, side, g_grid_display, true);
+  m_grid_picture = wxBitmap(image, 24);
+  m_grid_at = wxPoint(g_grid_side / 2 + g_panel_x - g_view_left - 60, g_grid_side / 2 + g_panel_y - g_view_top - 60);
+  m_grid_shown = true;
+  RefreshRect(wxRect(m_grid_at, wxSize(side, side)), false);
+  g_paint_request = 0;
+}
+
+void QelPanel::OnWorkerMessage(wxCommandEvent& event) {
+  static const long styles[] = {wxYES_NO | wxCANCEL | wxNO_DEFAULT | wxICON_INFORMATION,
+                                wxYES_NO | wxCANCEL | wxICON_INFORMATION, wxYES_NO | wxICON_INFORMATION,
+                                wxOK | wxICON_INFORMATION, wxOK | wxICON_ERROR};
+  int kind = event.GetInt();
+  long style = (kind >= 0 && kind < 5) ? styles[kind] : styles[3];
+  wxMessageDialog box(this, event.GetString(), "Morva Message...", style | wxSTAY_ON_TOP);
+  int answer = box.ShowModal();
+  g_message_reply = (answer == wxID_OK || answer == wxID_YES) ? 1 : 2;
+}
+
+void QelPanel::OnWorkerStatus(wxCommandEvent& event) { copy_stats_labels(event.GetInt()); }
+
+void QelPanel::OnSlider(wxScrollEvent&) {
+  int v = g_slider->GetValue();
+  if (g_key_mods & KEY_MOD_SHIFT) {
+    EngineLockGuard held;
+    g_colour_intensity = v + 130;
+    init_palette();
+  } else if (g_chaos_cmd == 1) {
+    g_slider_scale = v / 100.0f;
+  } else {
+    g_logic_visibility = v / 100.0f;
+  }
+  g_dirty = 1;
+}
+
+static int modifier_bits(const wxKeyboardState& state) {
+  return (state.ShiftDown() ? KEY_MOD_SHIFT : 0) | (state.AltDown() ? KEY_MOD_ALT : 0) |
+         (state.ControlDown() ? KEY_MOD_CTRL : 0);
+}
+
+void QelPanel::OnMouse(wxMouseEvent& event) {
+  if (event.Leaving()) return;
+  if (event.Entering() || event.GetEventType() == wxEVT_MOUSEWHEEL) {
+    event.Skip();
+    return;
+  }
+  g_mouse_x = event.GetX();
+  g_mouse_y = event.GetY();
+  g_key_mods = modifier_bits(event);
+  g_mouse_buttons = (event.LeftIsDown() ? 1 : 0) | (event.RightIsDown() ? 2 : 0);
+  if (g_mouse_buttons && g_main_frame) g_main_frame->SetFocus();
+}
+
+void QelPanel::OnCrossing(wxMouseEvent& event) {
+  g_dirty = 1;
+  event.Skip();
+}
+
+void QelPanel::OnPaint(wxPaintEvent&) {
+  wxPaintDC dc(this);
+  if (m_picture.IsOk()) dc.DrawBitmap(m_picture, g_panel_x, g_panel_y, false);
+  if (m_grid_shown && m_grid_picture.IsOk()) dc.DrawBitmap(m_grid_picture, m_grid_at, false);
+}
+
+PanelCursor panel_cursor_kind() {
+  if (g_busy_cursor) return CURSOR_BUSY;
+  if (g_chaining) return (g_key_mods & KEY_MOD_SHIFT) ? CURSOR_SPRAY : CURSOR_CROSS;
+  if (g_assume_pick == 1) return CURSOR_HAND;
+  if (g_logic_mode & LM_COVER_VIEW) return CURSOR_MAGNIFIER;
+  if (g_logic_mode & LM_CAND_EDIT) return CURSOR_RIGHT_ARROW;
+  if ((g_display_flags & 0x08000800) == 0x08000800) return CURSOR_PENCIL;
+  if (g_cursor_mode) return CURSOR_CUSTOM;
+  return CURSOR_ARROW;
+}
+
+static wxCursor cursor_of(PanelCursor kind) {
+  switch (kind) {
+    case CURSOR_BUSY: return wxCursor(wxCURSOR_ARROWWAIT);
+    case CURSOR_SPRAY: return wxCursor(wxCURSOR_SPRAYCAN);
+    case CURSOR_CROSS: return wxCursor(wxCURSOR_CROSS);
+    case CURSOR_HAND: return wxCursor(wxCURSOR_HAND);
+    case CURSOR_MAGNIFIER: return wxCursor(wxCURSOR_MAGNIFIER);
+    case CURSOR_RIGHT_ARROW: return wxCursor(wxCURSOR_RIGHT_ARROW);
+    case CURSOR_PENCIL: return wxCursor(wxCURSOR_PENCIL);
+    case CURSOR_CUSTOM:
+      if (g_custom_cursor.IsOk()) return g_custom_cursor;
+      break;
+    case CURSOR_ARROW: break;
+  }
+  return wxCursor(wxCURSOR_ARROW);
+}
+
+static void set_panel_cursor(int busy) {
+  if (busy == 1) g_busy_cursor = 1;
+  if (busy == 2) g_busy_cursor = 0;
+  if (g_main_panel) {
+    g_main_panel->SetCursor(cursor_of(panel_cursor_kind()));
+    if (busy == 1 || busy == 2) g_main_panel->WarpPointer(g_mouse_x, g_mouse_y);
+  }
+  g_dirty = 1;
+}
+
+void update_panel_cursor(int busy) {
+  run_on_gui([busy] { set_panel_cursor(busy); });
+}
+
+void present_frame_buffer() {
+  run_on_gui_and_wait([] {
+    if (g_main_panel) g_main_panel->ShowFrame();
+  });
+}

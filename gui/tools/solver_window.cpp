@@ -1,0 +1,924 @@
+// The solver window: building it, its two layouts, the tree panel, the settings it edits, the
+// search, step and path buttons, and closing it.
+#include "gui/tools/solver_window.h"
+
+#include <wx/display.h>
+
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
+
+#include "engine/candidate_nodes.h"
+#include "engine/edit_buffer.h"
+#include "engine/requests.h"
+#include "engine/window_ops.h"
+#include "engine/window_words.h"
+#include "files/dump_file.h"
+#include "files/puzzle_file.h"
+#include "render/logic_drawing.h"
+#include "files/settings.h"
+#include "gui/main/app.h"
+#include "gui/main/gui_channel.h"
+#include "platform/engine_lock.h"
+#include "solver/classifier.h"
+#include "solver/method_table.h"
+#include "solver/method_trees.h"
+#include "solver/step_history.h"
+#include "solver/step_solver.h"
+#include "solver/undo_history.h"
+
+D_POP* g_solver_window;
+int g_solver_built, g_solver_button_state, g_solver_posted, g_tree_panel, g_tree_sel;
+int g_max_engine = 3;
+int g_favor_smaller;
+PTree* g_method_trees[3];
+
+namespace {
+
+const wxColour FIND_IDLE(200, 224, 204), SOLVE_IDLE(204, 221, 238), BUSY(238, 187, 187);
+// Check boxes and radios are 13 x 13; GTK draws nothing smaller than 16.
+const wxSize BOX_SIZE(16, 16);
+constexpr u16 ENGINE_WORD_MASK = 0x70DC;   // bits of the option word kept per engine
+
+// Solver option word bits.
+constexpr u16 SO_AUTO = 0x1, SO_RANK0 = 0x2, SO_NOTATION = 0x20, SO_POLICY = 0x1000, SO_PANEL = 0x2000,
+              SO_SMALLER = 0x4000;
+const u16 ENGINE_OPT_BITS[5] = {0x4, 0x8, 0x10, 0x40, 0x80};
+
+struct EngineLabels {
+  const char* text[5];
+  wxColour colour[5];
+  const char* tip[5];
+  const char* help[5];
+};
+const EngineLabels ENGINE_LABELS[4] = {
+    {{"Tough Puzzles", "Find More Logic", "Find Bigger Logic", "---", "---"},
+     {*wxBLACK, wxColour(0, 0, 192), wxColour(192, 0, 0), *wxBLACK, *wxBLACK},
+     {"Use this for really tough puzzles SER > 9.", "Search for more paths, up to 100, for each step.",
+      "Search for longer paths even when a shorter path solves the grid.", "", ""},
+     {"Use this for really tough puzzles SER > 9.", "Search for more paths for each step (up to 100).",
+      "Find and use longer paths even when a shorter path solves the grid, if the longer paths with more eliminations or assignments.",
+      ".", "."}},
+    {{"Group Links", "No Internal Loops", "No Overlap Truths", "---", "---"},
+     {*wxBLACK, *wxBLACK, *wxBLACK, *wxBLACK, *wxBLACK},
+     {"Allow grouped box/line links. (default off)", "Don't allow LLC[n] to see RLC[n-j] where j > 1. (default off)",
+      "Don't allow any reuse of LLC or -t candidates (no overlap truths).", "", ""},
+     {"Allow the use of box/line group links using multiple RLC and LLC candidates. (default off)",
+      "Don't Allow internal loops that occur when an LR sees the last *and* earlier RR candidates.",
+      "Don't allow any reuse of LLC or -t candidates (no overlap truths.", ".", "."}},
+    {{"Group Links", "Internal Loops", "Overlap Truths", "---", "---"},
+     {*wxBLACK, *wxBLACK, *wxBLACK, *wxBLACK, *wxBLACK},
+     {"Allow grouped box/line links. (default off)", "Allow LLC[n] to see RLC[n-j] where j > 1. (default off)",
+      "Allow any reuse of LLC or -t candidates (no overlap truths).", "", ""},
+     {"Allow the use of box/line group links using multiple RLC and LLC candidates. (default off)",
+      "Allow internal loops that occur when an LR sees the last *and* earlier RR candidates.",
+      "Allow any reuse of LLC or -t candidates (no overlap truths.", ".", "."}},
+    {{"Complex Links", "Complex Search", "Allow Internal Loops", "Set Link Width", "Set Forward Width"},
+     {*wxBLACK, *wxBLACK, *wxBLACK, *wxBLACK, *wxBLACK},
+     {"Allow more complex connections. Slower but possibly more solutions.",
+      "Allow a more complex search, allows more permuations to be used.",
+      "Allow some internal looping. More solutions but slower.", "Select the number of candidates in connections.",
+      "Select the number forward paths to search."},
+     {"Allow more complex connections. Slower but possibly more solutions.",
+      "Allow a more complex search, allows more permuations to be used.",
+      "Allow some internal looping. More solutions but slower.", "Select the number of candidates in connections.",
+      "Select the number forward paths to search."}},
+};
+
+wxBitmap load_bitmap(const char* path, int w = 24, int h = 24) {
+  wxLogNull quiet;
+  wxBitmap bitmap;
+  if (wxFileExists(path)) {
+    wxImage image(path);
+    if (image.IsOk()) {
+      if (wxString(path).Contains("$")) image.SetMaskColour(64, 128, 192);
+      return wxBitmap(image);
+    }
+  }
+  wxImage blank(w, h);
+  blank.SetRGB(wxRect(0, 0, w, h), 190, 190, 190);
+  return wxBitmap(blank);
+}
+
+wxBitmap load_icon_16(const char* path) {
+  wxLogNull quiet;
+  if (wxFileExists(path)) {
+    wxImage image(path, wxBITMAP_TYPE_ICO);
+    if (image.IsOk()) return wxBitmap(image.Rescale(16, 16));
+  }
+  wxImage blank(16, 16);
+  blank.SetRGB(wxRect(0, 0, 16, 16), 255, 220, 0);
+  return wxBitmap(blank);
+}
+
+// A check box or radio with its text as a separate static text 20 pixels to the right.
+wxStaticText* side_label(wxWindow* parent, const char* text, int x, int y, int w) {
+  return new wxStaticText(parent, wxID_ANY, text, wxPoint(x + 20, y), wxSize(w, 13), wxST_NO_AUTORESIZE);
+}
+
+const int NUM_LO[6] = {0, 0, 1, 1, 1, 1};
+const int NUM_HI[6] = {23, 24, 50, 500, 5, 5};
+
+}  // namespace
+
+wxBEGIN_EVENT_TABLE(D_POPEvt, wxEvtHandler)
+  EVT_LEFT_DOWN(D_POPEvt::OnLeftDown)
+wxEND_EVENT_TABLE()
+
+void D_POPEvt::OnLeftDown(wxMouseEvent& event) { m_owner->OnLeftDown(event); }
+
+wxBEGIN_EVENT_TABLE(STextCtrl, wxTextCtrl)
+  EVT_KILL_FOCUS(STextCtrl::OnKillFocus)
+wxEND_EVENT_TABLE()
+
+void STextCtrl::OnKillFocus(wxFocusEvent& event) {
+  if (g_solver_built && g_solver_window) g_solver_window->TakeNumericField(GetId());
+  event.Skip();
+}
+
+wxBEGIN_EVENT_TABLE(D_POP, wxFrame)
+  EVT_BUTTON(ID_PATH_PREV, D_POP::OnButton)
+  EVT_BUTTON(ID_PATH_NEXT, D_POP::OnButton)
+  EVT_BUTTON(ID_STEP_PREV, D_POP::OnButton)
+  EVT_BUTTON(ID_STEP_NEXT, D_POP::OnButton)
+  EVT_BUTTON(ID_TREE_SEL0, D_POP::OnButton)
+  EVT_BUTTON(ID_TREE_SEL1, D_POP::OnButton)
+  EVT_BUTTON(ID_TREE_SEL2, D_POP::OnButton)
+  EVT_BUTTON(ID_TREE_EXPAND, D_POP::OnButton)
+  EVT_BUTTON(ID_TREE_COLLAPSE, D_POP::OnButton)
+  EVT_BUTTON(ID_TREE_TOGGLE, D_POP::OnButton)
+  EVT_RADIOBUTTON(ID_ENGINE_RADIO, D_POP::OnOptionChanged)
+  EVT_COMMAND_RANGE(ID_OPTION_FIRST, ID_OPTION_LAST, wxEVT_CHECKBOX, D_POP::OnOptionChanged)
+  EVT_COMMAND_RANGE(ID_OPTION_FIRST, ID_OPTION_LAST, wxEVT_TEXT, D_POP::OnOptionChanged)
+  EVT_MENU(ID_MENU_FIND_LAST, D_POP::OnMenu)
+  EVT_MENU(ID_MENU_DONT_FIND, D_POP::OnMenu)
+  EVT_MENU(ID_MENU_PRINT, D_POP::OnMenu)
+  EVT_MENU(ID_MENU_NOTATION, D_POP::OnMenu)
+  EVT_MENU(ID_MENU_SKIP_BOXLINE, D_POP::OnMenu)
+  EVT_MENU(ID_MENU_MULTI_ELIM, D_POP::OnMenu)
+  EVT_MENU(ID_MENU_TREE_PANEL, D_POP::OnMenu)
+  EVT_MENU(ID_MENU_SMALLER, D_POP::OnMenu)
+  EVT_KEY_DOWN(D_POP::OnKeyDown)
+  EVT_CLOSE(D_POP::OnClose)
+  EVT_LEFT_DOWN(D_POP::OnLeftDown)
+  EVT_WINDOW_CREATE(D_POP::OnPassOn)
+  EVT_WINDOW_DESTROY(D_POP::OnPassOnDestroy)
+  EVT_SIZE(D_POP::OnSize)
+wxEND_EVENT_TABLE()
+
+D_POP::D_POP(wxWindow* parent, wxWindowID id, const wxString& title, const wxPoint& pos, const wxSize& size,
+             long style, const wxString& name)
+    : wxFrame(parent, id, title, pos, size, style | wxRESIZE_BORDER, name) {
+  SetBackgroundColour(window_colour());
+  CreateControls();
+  MarkOpen();
+}
+
+void D_POP::MarkOpen() {
+  g_solver_open = 1;
+  Refresh();
+}
+
+wxPoint clamp_window_position(int x, int y, int screen_w, int screen_h) {
+  if (x < 0) x = 0;
+  if (y < 0) y = 0;
+  if (x > screen_w - 40) x = screen_w - 40;
+  if (y > screen_h - 40) y = screen_h - 40;
+  return wxPoint(x, y);
+}
+
+void D_POP::CreateControls() {
+  g_solver_list_line = 0;
+  g_solver_flag = 0;
+  g_solver_built = 0;
+  g_solver_sel = -1;
+  m_perm_group_shown = -1;
+  g_favor_smaller = 0;
+  g_solver_posted = 0;
+  SetTitle("Didavari Zaded Idadiz Oraroz");
+  {
+    EngineLockGuard held;
+    history_save(1, 1);
+  }
+  g_max_engine = 2;
+  g_solver_engine = (g_options.solver_choice >> 4) & 7;
+  if (g_solver_engine > g_max_engine) g_solver_engine = g_max_engine;
+  g_engine_flags = g_options.engine_flags[g_solver_engine];
+  g_options.solver_options &= (u16)~SO_NOTATION;
+
+  // Top area.
+  m_auto = new wxCheckBox(this, ID_AUTO, "", wxPoint(16, 84), BOX_SIZE);
+  m_auto->SetToolTip("Use auto settings, required for the SOLVE button.");
+  m_auto->SetHelpText(
+      "Select between auto and manual modes. The manual mode allows a number of prameters to be set by the user such "
+      "as maximum path length, type of truths used, etc.");
+  auto* auto_text = new wxStaticText(this, wxID_ANY, "Auto", wxPoint(36, 83), wxSize(30, 13), wxST_NO_AUTORESIZE);
+  auto_text->SetForegroundColour(wxColour(208, 0, 0));
+  new wxStaticText(this, wxID_ANY, "Mode", wxPoint(61, 83), wxSize(35, 13), wxST_NO_AUTORESIZE);
+  const char* engine_names[4] = {"V.U.V. Native Solver", "Solve with Nrczt Chains", "Single-Step Ribbons",
+                                 "Permutation Strings"};
+  const char* engine_tips[4] = {"Solve puzzle using VUV native solver (uses all solvers).",
+                                "Solve puzzle using nrczt chains.", "Solve puzzle using simple ribbons.",
+                                "Solve puzzle using the permutation solver."};
+  for (int e = 0; e < 4; e++) {
+    m_engine[e] = new wxRadioButton(this, ID_ENGINE_RADIO, "", wxPoint(193, 8 + 18 * e), BOX_SIZE,
+                                    e == 0 ? wxRB_GROUP : 0);
+    m_engine[e]->SetToolTip(engine_tips[e]);
+    m_engine_label[e] = side_label(this, engine_names[e], 193, 8 + 18 * e, 130);
+  }
+  m_engine[3]->Hide();
+  m_engine_label[3]->Hide();
+  for (int k = 0; k < 5; k++) {
+    m_engine_opt[k] = new wxCheckBox(this, ID_OPTION_BOX, "", wxPoint(343, 8 + 15 * k), BOX_SIZE);
+    m_engine_opt_label[k] = side_label(this, "---", 343, 8 + 15 * k, 100);
+  }
+  new wxStaticText(this, wxID_ANY, "Score:", wxPoint(6, 7), wxSize(50, 13));
+  m_score = new wxTextCtrl(this, wxID_ANY, "SCORE :", wxPoint(20, 24), wxSize(150, 13), wxTE_READONLY | wxBORDER_NONE);
+  m_score->SetBackgroundColour(window_colour());
+  m_score->SetHelpText(
+      "The puzzle solution score shows three values. 1) The total number of truths used, not including singles. "
+      "2)The most truths for any one step. 3) An average of the 3 longest steps ");
+  m_found = new wxStaticText(this, wxID_ANY, "Found:", wxPoint(30, 46), wxSize(100, 13));
+  m_found->SetForegroundColour(wxColour(96, 96, 96));
+  m_time = new wxStaticText(this, wxID_ANY, "Time:", wxPoint(30, 61), wxSize(100, 13));
+  m_time->SetForegroundColour(wxColour(96, 96, 96));
+  for (int k = 0; k < 6; k++) {
+    char path[40];
+    snprintf(path, sizeof path, "bitmaps/smile%d.ico", k + 1);
+    m_smile[k] = new wxStaticBitmap(this, wxID_ANY, load_icon_16(path), wxPoint(160, 44), wxSize(16, 16));
+    if (k) m_smile[k]->Hide();
+  }
+  m_smile_shown = 0;
+  m_linking = new wxStaticText(this, wxID_ANY, "Linking Step --", wxPoint(30, 107), wxSize(100, 13));
+  m_linking->SetForegroundColour(wxColour(224, 224, 224));
+
+  // Manual-mode controls.
+  m_nmanual_labels = 0;
+  auto manual_label = [this](const char* text, int x, int y, int w) {
+    auto* label = new wxStaticText(this, wxID_ANY, text, wxPoint(x, y), wxSize(w, 13), wxST_NO_AUTORESIZE);
+    m_manual_labels[m_nmanual_labels++] = label;
+    return label;
+  };
+  const char* num_tips[6] = {"Require at least this many truths in logic paths.",
+                             "Allow no more than this many truths in logic paths.",
+                             "Adaptive mode, don't go below P min permutations.", "Maximum number of allowed permutations.",
+                             "The number of new candidates at each step.",
+                             "Number of new candidates to search for next link."};
+  manual_label("Allow", 30, 108, 40);
+  manual_label(" to ", 85, 108, 30);
+  manual_label("Truths", 130, 108, 40);
+  manual_label("Perms", 30, 130, 40);
+  manual_label(" to ", 85, 130, 30);
+  manual_label(" Maximum", 130, 130, 60);
+  manual_label("Link", 30, 152, 40);
+  manual_label("Forward", 130, 152, 60);
+  for (int k = 0; k < 6; k++) {
+    m_num[k] = new STextCtrl(this, ID_MIN_TRUTHS + k, "xs", wxPoint(k % 2 ? 105 : 65, 106 + 22 * (k / 2)),
+                             wxSize(20, 20));
+    m_num[k]->SetToolTip(num_tips[k]);
+    m_num[k]->SetHelpText(num_tips[k]);
+  }
+  m_rank0 = new wxCheckBox(this, ID_OPTION_BOX, "", wxPoint(60, 182), BOX_SIZE);
+  const char* rank0_tip =
+      "Report only rank 0 type logic, such as standard fish, continous loops, naked hidden multiples, doubly linked "
+      "ALS chains, and complex rank logic.";
+  m_rank0->SetToolTip(rank0_tip);
+  manual_label("Report only Rank 0", 80, 182, 100);
+  const char* type_names[4] = {"All Truth Types", "Single Digit", "Cell Truths Only", "Use Truth Types"};
+  const char* type_help[4] = {"Allow any kind of truths in the logic paths.", "Find only single digit solutions.",
+                              "Allow only truths in cells. This will produce mostly ALS type solutions.",
+                              "Allow user to select truths by type."};
+  for (int k = 0; k < 4; k++) {
+    m_truth_type[k] = new wxRadioButton(this, ID_ENGINE_RADIO, "", wxPoint(200, 93 + 15 * k), BOX_SIZE,
+                                        k == 0 ? wxRB_GROUP : 0);
+    m_truth_type[k]->SetHelpText(type_help[k]);
+    manual_label(type_names[k], 220, 93 + 15 * k, 100);
+  }
+  const char* kinds[4] = {"Rows", "Columns", "Cells", "Boxes"};
+  for (int k = 0; k < 4; k++) {
+    m_truth_kind[k] = new wxCheckBox(this, ID_OPTION_BOX, "", wxPoint(221, 153 + 15 * k), BOX_SIZE);
+    manual_label(kinds[k], 241, 153 + 15 * k, 120);
+  }
+  for (int k = 0; k < 8; k++) {
+    m_cand_count[k] = new wxCheckBox(this, ID_CAND_COUNT, "", wxPoint(350, 93 + 15 * k), BOX_SIZE);
+    char label[32], help[120];
+    snprintf(label, sizeof label, k ? "%d Cand. Truths" : "%d Cand. Truth", k + 1);
+    if (k == 0) snprintf(help, sizeof help, "This checkbox allows truths to have 1 candidate, required to manually find singles.");
+    else if (k == 1) snprintf(help, sizeof help, "This checkbox allows truths to have 2 candidates, includes bi-value and bi-local truths.");
+    else snprintf(help, sizeof help, "This checkbox allows truths to have %d candidates.", k + 1);
+    m_cand_count[k]->SetHelpText(help);
+    manual_label(label, 370, 93 + 15 * k, 120);
+  }
+
+  // Search buttons and the list.
+  m_find = new wxButton(this, wxID_ANY, "Find in Grid", wxPoint(130, 95), wxSize(80, 20));
+  m_find->SetBackgroundColour(FIND_IDLE);
+  m_find->SetToolTip("Find logic for the current grid.");
+  m_apply = new wxButton(this, wxID_ANY, "Apply Path", wxPoint(230, 95), wxSize(70, 20));
+  m_apply->SetBackgroundColour(wxColour(220, 220, 200));
+  m_apply->SetToolTip("Apply eliminations and assignments from the current logic path.");
+  m_apply->Disable();
+  m_solve = new wxButton(this, wxID_ANY, "Solve Puzzle ...", wxPoint(320, 95), wxSize(120, 20));
+  m_solve->SetBackgroundColour(SOLVE_IDLE);
+  m_solve->SetToolTip("Solve the puzzle from the currently selected grid.");
+  m_list = new LTextCtrl(this, ID_SOLUTION_LIST, "", wxPoint(10, 125), wxSize(447, 345),
+                         wxTE_MULTILINE | wxTE_READONLY | wxTE_RICH2 | wxTE_BESTWRAP);
+  m_list->SetBackgroundColour(wxColour(244, 240, 236));
+  char first[200];
+  if (!g_class_name[0] || !strncmp(g_class_name, "----", 4)) snprintf(first, sizeof first, "[--] %d. %s\n", 1, g_class_name);
+  else snprintf(first, sizeof first, "[%3d] %d. %s  (Apply, All, Solve)\n", 0, 1, g_class_name);
+  m_list->AppendText(first);
+
+  // Bottom row.
+  m_exit = new wxButton(this, wxID_ANY, "EXIT", wxPoint(400, 480), wxSize(50, 20));
+  m_step_text = new wxStaticText(this, wxID_ANY, "Solution Step", wxPoint(25, 484), wxSize(90, 13));
+  auto bitmap_button = [this](int id, const char* file, const char* selected, int x, const char* tip) {
+    auto* b = new wxBitmapButton(this, id, load_bitmap(file), wxPoint(x, 480), wxSize(24, 24));
+    b->SetBitmapPressed(load_bitmap(selected));
+    b->SetBitmapDisabled(load_bitmap("bitmaps/none.bmp"));
+    b->SetBackgroundColour(window_colour());
+    b->SetToolTip(tip);
+    return b;
+  };
+  m_step_prev = bitmap_button(ID_STEP_PREV, "bitmaps/lbutu$.bmp", "bitmaps/lbutu$s.bmp", 96,
+                              "Select the previous solution step in the list");
+  m_step_next = bitmap_button(ID_STEP_NEXT, "bitmaps/lbutd$.bmp", "bitmaps/lbutd$s.bmp", 120,
+                              "Select the next solution step in the list");
+  m_step_counter = new wxStaticText(this, wxID_ANY, "", wxPoint(151, 484), wxSize(60, 13));
+  m_path_text = new wxStaticText(this, wxID_ANY, "Path No.", wxPoint(230, 484), wxSize(50, 13));
+  m_path_prev = bitmap_button(ID_PATH_PREV, "bitmaps/lbutl$.bmp", "bitmaps/lbutl$s.bmp", 280,
+                              "Select the previous solution path for this grid");
+  m_path_next = bitmap_button(ID_PATH_NEXT, "bitmaps/lbutr$.bmp", "bitmaps/lbutr$s.bmp", 304,
+                              "Select the next solution path for this grid");
+  char counter[40];
+  snprintf(counter, sizeof counter, "%d of %d", g_cur_path + 1, g_npaths);
+  m_path_counter = new wxStaticText(this, wxID_ANY, counter, wxPoint(335, 484), wxSize(60, 13));
+
+  // Menus.
+  m_menus = new wxMenuBar;
+  auto* settings = new wxMenu;
+  settings->AppendCheckItem(ID_MENU_NOTATION, "Show Logic Notation With Eliminations",
+                            "Show logic notation underneath the selected elimination in the solution window.");
+  settings->AppendCheckItem(ID_MENU_SKIP_BOXLINE, "Skip Identical Box/Line Constraints",
+                            "Skip Box constraints that are identical to row or column constraints.");
+  auto* favor = new wxMenu;
+  auto* table_item = new wxMenuItem(favor, ID_MENU_TREE_PANEL, "Logic Settings and Favor", "hello");
+  table_item->SetBitmap(load_icon_16("bitmaps/table.ico"));
+  favor->Append(table_item);
+  favor->AppendSeparator();
+  favor->AppendCheckItem(ID_MENU_MULTI_ELIM, "Favor Multi-Elimination Logic",
+                         "Choose multi-elimination paths over single elimination ones.");
+  favor->AppendCheckItem(ID_MENU_SMALLER, "Favor Smaller Logic", "Smaller logic will override user set ordering.");
+  favor->AppendSeparator();
+  favor->AppendRadioItem(ID_MENU_DONT_FIND, "Unchecked Items: Don't Find ",
+                         "Uncheck items are skipped, Can cause degenerate logic in grids.");
+  favor->AppendRadioItem(ID_MENU_FIND_LAST, "Unchecked Items: Find as Last Resort",
+                         "Unchecked Items are rated very low and reported last.");
+  favor->AppendSeparator();
+  auto* print = new wxMenu;
+  print->AppendCheckItem(ID_MENU_PRINT, "Print Solution to <mdump.txt>",
+                         "Print the current contents of the solver to file <mdump.txt>");
+  m_menus->Append(settings, " Settings ");
+  m_menus->Append(favor, " Favor ");
+  m_menus->Append(print, " Print ");
+  SetMenuBar(m_menus);
+  m_menus->EnableTop(1, g_solver_engine == 0);
+
+  g_solver_open = 1;
+  {
+    EngineLockGuard held;
+    g_step_cur = 0;
+    step_set_index(0);
+    step_push(0);
+  }
+  SettingsToControls(0);
+
+  // The trees.
+  logic_tree_init_images();
+  const int tree_ids[3] = {ID_TREE_USER1, ID_TREE_USER2, ID_TREE_DEFAULT};
+  for (int t = 0; t < 3; t++) {
+    auto* tree = new PTree(this, tree_ids[t], t, wxPoint(465, 36), wxSize(230, 433));
+    tree->SetBackgroundColour(window_colour());
+    logic_tree_fill(tree, g_method_rows, 1, t);
+    tree->Hide();
+  }
+
+  // Position and size.
+  wxRect screen = wxDisplay(0u).GetGeometry();
+  SetPosition(clamp_window_position((i16)g_options.solver_x, (i16)g_options.solver_y, screen.width, screen.height));
+  int width = g_tree_panel ? SOLVER_WIDTH_PANEL : SOLVER_WIDTH_PLAIN;
+  SetSizeHints(width, SOLVER_MIN_HEIGHT, width, SOLVER_MAX_HEIGHT);
+  SetSize(width, SOLVER_MIN_HEIGHT);
+  solver_enable_trees(g_solver_engine == 0);
+
+  const char* sel_files[3] = {"bitmaps/tres0$.bmp", "bitmaps/tres1$.bmp", "bitmaps/tres2$.bmp"};
+  for (int t = 0; t < 3; t++) {
+    m_tree_sel[t] = new wxBitmapButton(this, ID_TREE_SEL0 + t, load_bitmap(sel_files[t], 50, 20),
+                                       wxPoint(465 + 60 * t, 11), wxSize(50, 20));
+    m_tree_sel[t]->SetToolTip("");
+  }
+  m_save = new wxButton(this, wxID_ANY, "Save", wxPoint(510, 480), wxSize(70, 20));
+  m_save->SetBackgroundColour(FIND_IDLE);
+  m_save->SetToolTip("Copy Selected User Settings to Un-Selected User Settings.");
+  m_restore = new wxButton(this, wxID_ANY, "Restore", wxPoint(600, 480), wxSize(70, 20));
+  m_restore->SetBackgroundColour(SOLVE_IDLE);
+  m_restore->SetToolTip("Copy Default Settings to Selected User Settings.");
+  g_tree_sel = 0;
+  solver_select_settings_tree(g_tree_sel);
+  logic_settings_activate(g_tree_sel);
+  m_toggle = new wxBitmapButton(this, ID_TREE_TOGGLE,
+                                load_bitmap(g_tree_panel ? "bitmaps/opentro$.bmp" : "bitmaps/opentr$.bmp", 20, 20),
+                                wxPoint(432, 63), wxSize(20, 20));
+  m_expand = new wxBitmapButton(this, ID_TREE_EXPAND, load_bitmap("bitmaps/tarplus$.bmp"), wxPoint(645, 11), wxSize(24, 24));
+  m_expand->SetBitmapPressed(load_bitmap("bitmaps/tarplus$s.bmp"));
+  m_expand->SetToolTip("Collapse the Logic Tree");
+  m_collapse = new wxBitmapButton(this, ID_TREE_COLLAPSE, load_bitmap("bitmaps/tarmin$.bmp"), wxPoint(669, 11), wxSize(24, 24));
+  m_collapse->SetBitmapPressed(load_bitmap("bitmaps/tarmin$s.bmp"));
+  m_collapse->SetToolTip("Expand the Logic Tree");
+  if (!g_tree_panel)
+    for (wxWindow* w : {(wxWindow*)m_expand, (wxWindow*)m_collapse}) w->Hide();
+
+  // Mouse-down on these acts before the control's own handling.
+  wxWindow* pushed_on[7] = {m_exit, m_find, m_apply, m_solve, m_save, m_restore, m_list};
+  for (int k = 0; k < 7; k++) {
+    m_pushed[k] = new D_POPEvt(this);
+    m_pushed_on[k] = pushed_on[k];
+    pushed_on[k]->PushEventHandler(m_pushed[k]);
+  }
+
+  SetModeLayout(g_options.solver_options & SO_AUTO);
+  SetEngineOptionLabels(0);
+  m_menus->Check(ID_MENU_SMALLER, g_favor_smaller != 0);
+  {
+    wxIcon icon;
+    icon.CopyFromBitmap(load_icon_16("bitmaps/vuv.ico"));
+    SetIcon(icon);
+  }
+  g_solver_built = 1;
+  g_solver_button_state = 1;
+  Refresh();
+}
+
+D_POP::~D_POP() {
+  g_solver_open = 0;
+  g_stop = 1;
+  g_solver_engine = 0;
+  if (!IsIconized()) {
+    wxPoint p = GetPosition();
+    g_options.solver_x = (u16)(i16)p.x;
+    g_options.solver_y = (u16)(i16)p.y;
+  }
+  for (int k = 0; k < 7; k++)
+    if (m_pushed_on[k]) {
+      m_pushed_on[k]->RemoveEventHandler(m_pushed[k]);
+      delete m_pushed[k];
+    }
+  g_solver_built = 0;
+  if (g_solver_window == this) g_solver_window = nullptr;
+}
+
+void D_POP::OnClose(wxCloseEvent& event) {
+  if (!g_solver_posted) {
+    g_stop = 1;
+    EngineLockGuard held;
+    history_restore(1, 1);
+    g_job = JOB_EDITED;
+    g_dirty = 1;
+  }
+  g_solver_built = 0;
+  event.Skip();
+}
+
+void D_POP::SetModeLayout(int automatic) {
+  int row = automatic ? 95 : 225;
+  for (wxWindow* b : {(wxWindow*)m_find, (wxWindow*)m_apply, (wxWindow*)m_solve}) b->Move(b->GetPosition().x, row);
+  m_linking->Move(30, row + 12);
+  m_list->Move(10, row + 30);
+  solver_layout_list_height();
+  UpdateEnableState();
+  for (wxWindow* b : {(wxWindow*)m_find, (wxWindow*)m_apply, (wxWindow*)m_solve}) b->Refresh();
+  bool manual = !automatic;
+  EnableTruthTypes(manual && g_solver_engine == 3);
+  m_rank0->Show(manual);
+  m_num[0]->Show(manual);
+  m_num[1]->Show(manual);
+  for (int k = 0; k < m_nmanual_labels; k++)
+    if (k < 3 || k > 7) m_manual_labels[k]->Show(manual);
+  for (auto* c : m_cand_count) c->Show(manual);
+  for (auto* r : m_truth_type) r->Show(manual);
+  for (auto* c : m_truth_kind) c->Show(manual);
+}
+
+void D_POP::EnableTruthTypes(int show) {
+  if (m_perm_group_shown == show) return;
+  m_perm_group_shown = show;
+  for (int k = 2; k < 6; k++) m_num[k]->Show(show != 0);
+  for (int k = 3; k <= 7; k++) m_manual_labels[k]->Show(show != 0);
+}
+
+void solver_layout_list_height() {
+  D_POP* w = g_solver_window;
+  if (!w || !w->m_list) return;
+  int automatic = g_options.solver_options & SO_AUTO;
+  int h = w->GetClientSize().y;
+  int height = g_solver_built ? h - (automatic ? 215 : 345) : (automatic ? 345 : 215);
+  if (height < 20) height = 20;
+  w->m_list->SetSize(447, height);
+}
+
+void D_POP::OnSize(wxSizeEvent& event) {
+  event.Skip();
+  if (!g_solver_built) return;
+  int h = GetClientSize().y;
+  for (wxWindow* b : {(wxWindow*)m_save, (wxWindow*)m_restore, (wxWindow*)m_exit, (wxWindow*)m_step_prev,
+                      (wxWindow*)m_step_next, (wxWindow*)m_path_prev, (wxWindow*)m_path_next})
+    b->Move(b->GetPosition().x, h - 80);
+  for (wxWindow* t : {(wxWindow*)m_step_text, (wxWindow*)m_path_text, (wxWindow*)m_step_counter, (wxWindow*)m_path_counter})
+    t->Move(t->GetPosition().x, h - 76);
+  solver_layout_list_height();
+  for (PTree* tree : g_method_trees)
+    if (tree) tree->SetSize(230, h - 127);
+}
+
+void solver_toggle_tree_panel() {
+  D_POP* w = g_solver_window;
+  if (!w) return;
+  g_tree_panel = !g_tree_panel;
+  w->m_toggle->SetBitmap(load_bitmap(g_tree_panel ? "bitmaps/opentro$.bmp" : "bitmaps/opentr$.bmp", 20, 20));
+  int width = g_tree_panel ? SOLVER_WIDTH_PANEL : SOLVER_WIDTH_PLAIN;
+  w->SetSizeHints(width, SOLVER_MIN_HEIGHT, width, SOLVER_MAX_HEIGHT);
+  w->SetSize(width, w->GetSize().y);
+  w->m_expand->Show(g_tree_panel != 0);
+  w->m_collapse->Show(g_tree_panel != 0);
+  solver_select_settings_tree(g_tree_sel);
+  w->ControlsToSettings(1);
+}
+
+void solver_select_settings_tree(int index) {
+  D_POP* w = g_solver_window;
+  if (!w || !w->m_save) return;
+  w->m_save->Enable(index != 2);
+  w->m_restore->Enable(index != 2);
+  const char* plain[3] = {"bitmaps/tres0$.bmp", "bitmaps/tres1$.bmp", "bitmaps/tres2$.bmp"};
+  const char* chosen[3] = {"bitmaps/tres4$.bmp", "bitmaps/tres5$.bmp", "bitmaps/tres6$.bmp"};
+  for (int t = 0; t < 3; t++) {
+    bool shown = g_tree_panel && t == index;
+    if (g_method_trees[t]) g_method_trees[t]->Show(shown);
+    w->m_tree_sel[t]->Show(g_tree_panel != 0);
+    w->m_tree_sel[t]->SetBitmap(load_bitmap(t == index ? chosen[t] : plain[t], 50, 20));
+    w->m_tree_sel[t]->Refresh();
+  }
+  w->m_save->Show(g_tree_panel != 0);
+  w->m_restore->Show(g_tree_panel != 0);
+}
+
+void solver_enable_trees(int enable) {
+  for (PTree* tree : g_method_trees)
+    if (tree) tree->Enable(enable != 0);
+}
+
+// Settings <-> controls.
+
+void D_POP::SettingsToControls(int part) {
+  if (part == 0) {
+    if (g_options.min_perms <= 0) g_options.min_perms = 1;
+    if (g_options.max_perms <= 0) g_options.max_perms = 1;
+    if (g_options.forward_width <= 0) g_options.forward_width = 1;
+    if (g_options.link_width <= 0) g_options.link_width = 1;
+    int values[6] = {g_options.min_truths, g_options.max_truths, g_options.min_perms,
+                     g_options.max_perms, g_options.link_width, g_options.forward_width};
+    for (int k = 0; k < 6; k++) {
+      long caret = m_num[k]->GetInsertionPoint();
+      m_num[k]->ChangeValue(wxString::Format("%d", values[k]));
+      m_num[k]->SetInsertionPoint(caret);
+    }
+  }
+  if (part == 0 || part == 3)
+    for (int k = 0; k < 8; k++) m_cand_count[k]->SetValue((g_ncand_truth >> (k + 1)) & 1);
+  if (part == 0 || part == 1) {
+    u16 opts = g_options.solver_options;
+    int type = g_options.solver_choice & 0xF;
+    for (int k = 0; k < 4; k++) m_truth_type[k]->SetValue(false);
+    if (type <= 3) m_truth_type[type]->SetValue(true);
+    g_solver_engine = (g_options.solver_choice >> 4) & 7;
+    if (g_solver_engine > g_max_engine) g_solver_engine = g_max_engine;
+    for (int e = 0; e < 4; e++) m_engine[e]->SetValue(false);
+    m_engine[g_solver_engine]->SetValue(true);
+    g_engine_flags = g_options.engine_flags[g_solver_engine];
+    m_auto->SetValue(opts & SO_AUTO);
+    m_rank0->SetValue(opts & SO_RANK0);
+    for (int k = 0; k < 5; k++) m_engine_opt[k]->SetValue(g_engine_flags & ENGINE_OPT_BITS[k]);
+    m_menus->Check(ID_MENU_NOTATION, opts & SO_NOTATION);
+    for (int k = 0; k < 4; k++) m_truth_kind[k]->SetValue((opts >> (8 + k)) & 1);
+    g_unchecked_policy = (opts & SO_POLICY) ? 1 : 0;
+    g_tree_panel = (opts & SO_PANEL) ? 1 : 0;
+    g_favor_smaller = (opts & SO_SMALLER) ? 1 : 0;
+    m_menus->Check(g_unchecked_policy ? ID_MENU_DONT_FIND : ID_MENU_FIND_LAST, true);
+    m_menus->Check(ID_MENU_SMALLER, g_favor_smaller != 0);
+    bool types = !m_auto->GetValue() && m_truth_type[3]->GetValue();
+    for (auto* c : m_truth_kind) {
+      c->Enable(types);
+      c->Refresh();
+    }
+  }
+  if (part == 0) UpdateEnableState();
+  m_menus->Check(ID_MENU_SKIP_BOXLINE, (g_logic_mode & LM_SKIP_BOX_LINE) != 0);
+  m_menus->Check(ID_MENU_MULTI_ELIM, (g_logic_mode & LM_FAVOUR_ELIMS) != 0);
+  if (g_keep_logic && g_solver_built) SetModeLayout(g_options.solver_options & SO_AUTO);
+}
+
+void D_POP::ControlsToSettings(int part) {
+  if (part == 0 || part == 3) {
+    u16 bits = 0;
+    for (int k = 0; k < 8; k++)
+      if (m_cand_count[k]->GetValue()) bits |= (u16)(1 << (k + 1));
+    g_ncand_truth = bits;
+  }
+  if (part == 0 || part == 1) {
+    u16 opts = 0;
+    if (m_auto->GetValue()) opts |= SO_AUTO;
+    if (m_rank0->GetValue()) opts |= SO_RANK0;
+    for (int k = 0; k < 5; k++)
+      if (m_engine_opt[k]->GetValue()) opts |= ENGINE_OPT_BITS[k];
+    if (m_menus->IsChecked(ID_MENU_NOTATION)) opts |= SO_NOTATION;
+    for (int k = 0; k < 4; k++)
+      if (m_truth_kind[k]->GetValue()) opts |= (u16)(0x100 << k);
+    if (g_unchecked_policy) opts |= SO_POLICY;
+    if (g_tree_panel) opts |= SO_PANEL;
+    if (g_favor_smaller) opts |= SO_SMALLER;
+    g_options.solver_options = opts;
+    g_options.engine_flags[g_solver_engine] = opts & ENGINE_WORD_MASK;
+    int type = 0;
+    for (int k = 0; k < 4; k++)
+      if (m_truth_type[k]->GetValue()) {
+        type = k;
+        break;
+      }
+    for (auto* c : m_truth_kind) {
+      c->Enable(type == 3);
+      c->Refresh();
+    }
+    int engine = 0;
+    for (int e = 0; e < 4; e++)
+      if (m_engine[e]->GetValue()) {
+        engine = e;
+        break;
+      }
+    g_options.solver_choice = (u16)(type + (engine << 4));
+    g_solver_engine = engine;
+    g_engine_flags = g_options.engine_flags[engine];
+    UpdateEnableState();
+  }
+}
+
+void D_POP::UpdateEnableState() {
+  bool manual = !(g_options.solver_options & SO_AUTO);
+  bool types = !m_auto->GetValue() && m_truth_type[3]->GetValue();
+  m_num[0]->Enable(manual);
+  m_num[1]->Enable(manual);
+  m_rank0->Enable(manual);
+  for (auto* r : m_truth_type) r->Enable(manual);
+  for (auto* c : m_cand_count) c->Enable(manual);
+  bool perms = manual && g_solver_engine == 3;
+  m_num[2]->Enable(perms);
+  m_num[3]->Enable(perms);
+  m_num[4]->Enable(perms && (g_engine_flags & 0x40));
+  m_num[5]->Enable(perms && (g_engine_flags & 0x80));
+  for (auto* c : m_truth_kind) c->Enable(types);
+  m_solve->Enable(!manual);
+}
+
+void D_POP::SetEngineOptionLabels(int refresh) {
+  g_solver_engine = (g_options.solver_choice >> 4) & 7;
+  if (g_solver_engine > g_max_engine) g_solver_engine = g_max_engine;
+  g_engine_flags = g_options.engine_flags[g_solver_engine];
+  const EngineLabels& labels = ENGINE_LABELS[g_solver_engine];
+  for (int k = 0; k < 5; k++) {
+    m_engine_opt_label[k]->SetLabel(labels.text[k]);
+    m_engine_opt_label[k]->SetForegroundColour(labels.colour[k]);
+    m_engine_opt[k]->SetToolTip(labels.tip[k]);
+    m_engine_opt[k]->SetHelpText(labels.help[k]);
+    bool shown = k < 3 || g_solver_engine == 3;
+    m_engine_opt[k]->Show(shown);
+    m_engine_opt_label[k]->Show(shown);
+  }
+  m_menus->EnableTop(1, g_solver_engine == 0);
+  solver_enable_trees(g_solver_engine == 0);
+  EnableTruthTypes(!(g_options.solver_options & SO_AUTO) && g_solver_engine == 3);
+  if (refresh) Refresh();
+}
+
+int D_POP::TakeNumericField(int id) {
+  int k = id - ID_MIN_TRUTHS;
+  if (k < 0 || k > 5) return 0;
+  int value = atoi(m_num[k]->GetValue().mb_str());
+  int hi = NUM_HI[k];
+  if (k < 2 && g_solver_engine != 0) hi = k == 0 ? 39 : 40;
+  if (value < NUM_LO[k]) value = NUM_LO[k];
+  if (value > hi) value = hi;
+  switch (k) {
+    case 0: g_options.min_truths = (i16)value; break;
+    case 1: g_options.max_truths = (i16)value; break;
+    case 2: g_options.min_perms = (i16)value; break;
+    case 3: g_options.max_perms = (i16)value; break;
+    case 4: g_options.link_width = (i8)value; break;
+    case 5: g_options.forward_width = (i8)value; break;
+  }
+  long caret = m_num[k]->GetInsertionPoint();
+  m_num[k]->ChangeValue(wxString::Format("%d", value));
+  m_num[k]->SetInsertionPoint(caret);
+  return value;
+}
+
+void D_POP::OnOptionChanged(wxCommandEvent& event) {
+  event.Skip();
+  if (!g_solver_built) return;
+  u16 notation_before = g_options.solver_options & SO_NOTATION;
+  int id = event.GetId();
+  if (event.GetEventType() == wxEVT_TEXT) return;
+  if (id == ID_ENGINE_RADIO) {
+    int engine_before = (g_options.solver_choice >> 4) & 7;
+    ControlsToSettings(1);
+    SettingsToControls(1);
+    if (((g_options.solver_choice >> 4) & 7) != engine_before) {
+      SetEngineOptionLabels(1);
+      UpdateEnableState();
+    }
+  } else if (id == ID_OPTION_BOX) {
+    ControlsToSettings(1);
+    SettingsToControls(1);
+  } else if (id == ID_CAND_COUNT) {
+    ControlsToSettings(3);
+    SettingsToControls(3);
+  } else if (id == ID_AUTO) {
+    if (m_auto->GetValue()) g_options.solver_options |= SO_AUTO;
+    else g_options.solver_options &= (u16)~SO_AUTO;
+    SetModeLayout(g_options.solver_options & SO_AUTO);
+  }
+  if ((g_options.solver_options & SO_NOTATION) != notation_before) write_solution_list(4, 0);
+}
+
+void D_POP::OnMenu(wxCommandEvent& event) {
+  event.Skip();
+  switch (event.GetId()) {
+    case ID_MENU_FIND_LAST: g_unchecked_policy = 0; ControlsToSettings(1); break;
+    case ID_MENU_DONT_FIND: g_unchecked_policy = 1; ControlsToSettings(1); break;
+    case ID_MENU_NOTATION: ControlsToSettings(1); write_solution_list(8, 0); break;
+    case ID_MENU_SKIP_BOXLINE:
+      if (m_menus->IsChecked(ID_MENU_SKIP_BOXLINE)) g_logic_mode |= LM_SKIP_BOX_LINE;
+      else g_logic_mode &= ~LM_SKIP_BOX_LINE;
+      break;
+    case ID_MENU_MULTI_ELIM:
+      if (m_menus->IsChecked(ID_MENU_MULTI_ELIM)) g_logic_mode |= LM_FAVOUR_ELIMS;
+      else g_logic_mode &= ~LM_FAVOUR_ELIMS;
+      break;
+    case ID_MENU_TREE_PANEL: solver_toggle_tree_panel(); ControlsToSettings(1); break;
+    case ID_MENU_SMALLER: g_favor_smaller = m_menus->IsChecked(ID_MENU_SMALLER); ControlsToSettings(1); break;
+    case ID_MENU_PRINT:
+      append_dump_text("\nVUV solver solution:\n", 1);
+      write_solution_list(3, 1);
+      break;
+  }
+}
+
+// Buttons.
+
+void D_POP::SetSearchButtons(int idle, int apply_enabled) {
+  if (idle) {
+    g_solver_button_state |= 1;
+    m_find->SetBackgroundColour(FIND_IDLE);
+    m_find->SetLabel("Find in grid");
+    if (g_step_cur == 0) m_solve->SetLabel("Solve Puzzle ...");
+    else m_solve->SetLabel(wxString::Format("Solve from step %d", g_step_cur + 1));
+    m_solve->SetBackgroundColour(SOLVE_IDLE);
+  } else {
+    g_solver_button_state &= ~1;
+    m_find->SetBackgroundColour(BUSY);
+    m_find->SetLabel("Stop ..");
+    if (g_options.solver_options & SO_AUTO) {
+      m_solve->SetBackgroundColour(BUSY);
+      m_solve->SetLabel("Stop ..");
+    }
+  }
+  m_apply->Enable(apply_enabled != 0);
+  if (apply_enabled) g_solver_button_state |= 2;
+  else g_solver_button_state &= ~2;
+}
+
+void solver_set_solve_label(int) {
+  D_POP* w = g_solver_window;
+  if (!w) return;
+  if (g_step_cur == 0) w->m_solve->SetLabel("Solve Puzzle ...");
+  else w->m_solve->SetLabel(wxString::Format("Solve From step %d", g_step_cur + 1));
+}
+
+void solver_show_linking_step(int step) {
+  D_POP* w = g_solver_window;
+  if (!w || !g_solver_open) return;
+  if (step != -1) {
+    w->m_linking->SetLabel(wxString::Format("Linking Step %d", step));
+    w->m_linking->SetForegroundColour(wxColour(224, 0, 0));
+    w->m_list->SetBackgroundColour(wxColour(216, 216, 216));
+  } else {
+    w->m_linking->SetForegroundColour(wxColour(224, 224, 224));
+    w->m_list->SetBackgroundColour(wxColour(244, 240, 236));
+  }
+  w->m_linking->Refresh();
+  w->m_list->Refresh();
+}
+
+void D_POP::OnLeftDown(wxMouseEvent& event) {
+  event.Skip();
+  wxObject* from = event.GetEventObject();
+  if (from == m_exit) {
+    g_solver_open = 0;
+    g_stop = 1;
+    g_solver_engine = 0;
+    ControlsToSettings(0);
+    Close();
+  } else if (from == m_save) {
+    if (g_tree_sel == 0 || g_tree_sel == 1) {
+      int refilled = logic_settings_copy(g_tree_sel == 0 ? 1 : 0, g_tree_sel);
+      if (refilled >= 0 && g_method_trees[refilled]) g_method_trees[refilled]->ShowModel();
+    }
+  } else if (from == m_restore) {
+    if (g_tree_sel == 0 || g_tree_sel == 1) {
+      int refilled = logic_settings_copy(g_tree_sel, 2);
+      if (refilled >= 0 && g_method_trees[refilled]) g_method_trees[refilled]->ShowModel();
+    }
+  } else if (from == m_solve || from == m_find) {
+    if (g_inode == 0 || g_nplaced == 81) return;
+    if (g_stop == 1) {
+      SetSearchButtons(0, 0);
+      g_job = from == m_solve ? JOB_SOLVE : JOB_FIND;
+      g_solver_posted = 1;
+    } else {
+      SetSearchButtons(1, 1);
+      g_stop = 1;
+    }
+  } else if (from == m_apply) {
+    if (g_inode == 0 || g_nplaced == 81) return;
+    g_stop = 1;
+    {
+      EngineLockGuard held;
+      if (edit_buffer_nonempty()) record_step_from_path(0);
+      g_class_name[0] = 0;
+      if (StepRecord* next = step_record(g_nsteps)) next->name[0] = 0;
+    }
+    g_solver_sel = -1;
+    SetSearchButtons(1, 0);
+    g_path_line_count = 0;
+    g_pending_cmd = PENDING_RECOMPUTE;
+    g_dirty = 1;
+  }
+}
+
+void D_POP::OnButton(wxCommandEvent& event) {
+  switch (event.GetId()) {
+    case ID_PATH_PREV: prev_puzzle_or_path(0); break;
+    case ID_PATH_NEXT: next_puzzle_or_path(0); break;
+    case ID_STEP_PREV:
+    case ID_STEP_NEXT: {
+      g_stop = 1;
+      {
+        EngineLockGuard held;
+        if (event.GetId() == ID_STEP_PREV) step_back();
+        else step_forward();
+      }
+      g_pending_cmd = PENDING_RECOMPUTE;
+      g_stop = 1;
+      break;
+    }
+    case ID_TREE_SEL0:
+    case ID_TREE_SEL1:
+    case ID_TREE_SEL2:
+      g_tree_sel = event.GetId() - ID_TREE_SEL0;
+      solver_select_settings_tree(g_tree_sel);
+      logic_settings_activate(g_tree_sel);
+      break;
+    case ID_TREE_EXPAND: logic_tree_expand_all(g_method_trees[g_tree_sel], 1); break;
+    case ID_TREE_COLLAPSE: logic_tree_expand_all(g_method_trees[g_tree_sel], 0); break;
+    case ID_TREE_TOGGLE: solver_toggle_tree_panel(); break;
+  }
+  SetFocus();
+}
+
+void open_solver_window(wxWindow* parent) {
+  if (g_solver_window) {
+    g_solver_window->Raise();
+    return;
+  }
+  g_solver_window = nullptr;
+  // The builder reads g_solver_window through the layout routines: set it before building.
+  auto* w = new D_POP(parent, wxID_ANY, "Didavari Zaded Idadiz Oraroz", wxDefaultPosition,
+                      wxSize(SOLVER_WIDTH_PLAIN, SOLVER_MIN_HEIGHT),
+                      wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX | wxMINIMIZE_BOX | wxFRAME_FLOAT_ON_PARENT);
+  g_solver_window = w;
+  w->Show();
+}
+
+void refresh_solver_window() {
+  run_on_gui([] {
+    if (g_solver_window && g_solver_open) g_solver_window->SetSearchButtons(1, 1);
+  });
+}

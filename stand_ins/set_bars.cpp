@@ -1,4 +1,0 @@
-// Stand-in until this part is built: the least that keeps the engine loop running.
-#include "engine/set_bars.h"
-
-int g_bar_overlap;

@@ -1,0 +1,380 @@
+// The base and cover set analysis: named patterns of a technique library, reductions judged by
+// the brute-force checker, and the analysis' edge cases.
+#include "engine/base_cover.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+
+#include "engine/assumptions.h"
+#include "engine/candidate_model.h"
+#include "engine/candidate_nodes.h"
+#include "engine/edit_buffer.h"
+#include "engine/logic_eval.h"
+#include "engine/logic_test_support.h"
+#include "engine/requests.h"
+#include "engine/window_words.h"
+#include "support/oracle_solver.h"
+#include "puzzle_fixtures.h"
+
+namespace {
+
+int cand(int r, int c, int d) { return (r - 1) * 81 + (c - 1) * 9 + (d - 1); }
+int R(int r, int d) { return (r - 1) * 9 + d - 1; }
+int C(int c, int d) { return 81 + (c - 1) * 9 + d - 1; }
+int N(int r, int c) { return 162 + (r - 1) * 9 + c - 1; }
+int B(int b, int d) { return 243 + (b - 1) * 9 + d - 1; }
+
+constexpr long kOracleLimit = 5000;
+
+std::set<int> oracle_eliminations(const OracleResult& r) {
+  std::set<int> e = r.base_eliminated;
+  e.insert(r.link_eliminated.begin(), r.link_eliminated.end());
+  return e;
+}
+
+// Every set a base candidate lies in that is not a truth: the links of the analysis.
+std::vector<int> all_touching_sets(const std::vector<int>& truths) {
+  std::set<int> out;
+  for (int t : truths)
+    for (int c : open_members(t))
+      for (int s : sets_of_candidate(c)) out.insert(s);
+  for (int t : truths) out.erase(t);
+  return std::vector<int>(out.begin(), out.end());
+}
+
+// The path's lists as they stand.
+std::vector<int> path_truths_now(int path) {
+  return std::vector<int>(path_truth_list(path), path_truth_list(path) + g_paths[path].ntruths);
+}
+std::vector<int> path_links_now(int path) {
+  return std::vector<int>(path_link_list(path), path_link_list(path) + g_paths[path].nlinks);
+}
+
+// Roles as the logic-panel commands set them: every truth 0x01, every link 0x0a.
+void set_panel_roles(int path) {
+  memset(g_set_role, 0, sizeof g_set_role);
+  for (int s : path_truths_now(path)) g_set_role[s] = SR_TRUTH;
+  for (int s : path_links_now(path)) g_set_role[s] = SR_LINK | SR_LINK_ROW;
+}
+
+struct Technique {
+  std::string name;
+  std::vector<int> truths, links;
+  std::string givens, deleted;
+  std::set<int> eliminations;
+};
+
+std::vector<Technique> read_techniques() {
+  std::vector<Technique> out;
+  std::ifstream in(std::string(MORVA_TEST_DATA) + "/logic_techniques.txt");
+  std::string line;
+  while (std::getline(in, line)) {
+    if (line.empty() || line[0] == '#') continue;
+    std::vector<std::string> part;
+    std::stringstream ss(line);
+    std::string f;
+    while (std::getline(ss, f, '|')) part.push_back(f);
+    if (part.size() != 4) continue;
+    std::vector<std::string> lib;
+    std::stringstream ls(part[3]);
+    while (std::getline(ls, f, ':')) lib.push_back(f);
+    if (lib.size() < 6) continue;   // "", code, candidates, givens, deleted, eliminations
+    out.push_back({part[0], parse_set_names(part[1]), parse_set_names(part[2]), lib[3], lib[4], parse_drc_list(lib[5])});
+  }
+  return out;
+}
+
+std::string digits_of(const std::string& givens) {
+  std::string s;
+  for (char ch : givens)
+    if (ch != '+') s += ch;
+  return s;
+}
+
+TEST(BaseCover, NamedPatternsProveTheLibraryEliminations) {
+  std::vector<Technique> cases = read_techniques();
+  ASSERT_EQ(cases.size(), 9u);
+  for (const Technique& t : cases) {
+    SCOPED_TRACE(t.name);
+    load_technique_grid(t.givens, t.deleted);
+    std::vector<std::string> sols = oracle_solutions(digits_of(t.givens), 2);
+    ASSERT_EQ(sols.size(), 1u);
+    // The pattern's own sets prove exactly the library's eliminations.
+    int path = make_logic_path(t.truths, t.links);
+    g_stop = 0;
+    ASSERT_EQ(dlx_eval_logic(path, 0), 0);
+    EXPECT_EQ(describe(engine_eliminations()), describe(t.eliminations));
+    OracleResult want = oracle_evaluate(oracle_logic(t.truths, t.links, false), kOracleLimit, false);
+    EXPECT_EQ(describe(oracle_eliminations(want)), describe(t.eliminations));
+    // Given only the truths, the analysis links them itself and misses none of them.
+    path = make_logic_path(t.truths, {});
+    select_path_record(path, 1);
+    int rank = analyse_base_sets(path, 0);
+    ASSERT_NE(rank, NONE_FOUND);
+    std::set<int> found = engine_eliminations();
+    for (int c : t.eliminations) EXPECT_TRUE(found.count(c)) << "missed " << describe({c});
+    for (int c : found) EXPECT_NE(sols[0][c / 9] - '1', c % 9) << "eliminated a true candidate " << describe({c});
+    EXPECT_EQ(rank, g_paths[path].nused_links - g_paths[path].ntruths);
+    // The links it kept prove the same.
+    g_stop = 0;
+    ASSERT_EQ(dlx_eval_logic(path, 0), 0);
+    EXPECT_EQ(describe(engine_eliminations()), describe(found));
+  }
+}
+
+// The analysis on random truths of real puzzles proves what the truths with every touching set
+// as a link prove, and its reduced links prove the same again.
+TEST(BaseCover, AnalysisKeepsWhatEveryTouchingLinkProves) {
+  std::vector<std::string> puzzles = read_puzzles("logic_puzzles.txt");
+  std::mt19937 rng(4242);
+  int analysed = 0, found_some = 0;
+  for (size_t k = 0; k < puzzles.size(); k += 2) {
+    load_logic_grid(puzzles[k]);
+    for (int i = 0; i < 60; i++) {
+      RandomLogic L = random_logic(rng, 4);
+      if (L.truths.empty()) continue;
+      std::vector<int> links = all_touching_sets(L.truths);
+      OracleResult want = oracle_evaluate(oracle_logic(L.truths, links, false), kOracleLimit, false);
+      if (want.outcome != OracleOutcome::Proven) continue;
+      int path = make_logic_path(L.truths, {});
+      select_path_record(path, 1);
+      g_stop = 0;
+      int rank = analyse_base_sets(path, 0);
+      analysed++;
+      std::set<int> elims = oracle_eliminations(want);
+      if (elims.empty() && want.assigned.empty()) {
+        EXPECT_EQ(rank, NONE_FOUND);
+        EXPECT_EQ(g_nelims, 0);
+        continue;
+      }
+      found_some++;
+      ASSERT_NE(rank, NONE_FOUND);
+      EXPECT_EQ(describe(engine_eliminations()), describe(elims));
+      EXPECT_EQ(describe(engine_assignments()), describe(want.assigned));
+      EXPECT_TRUE(g_paths[path].flags & PATH_EVALUATED);
+      std::vector<int> kept = path_links_now(path);
+      for (int s : kept) EXPECT_TRUE(g_set_flags[s] & SETF_LINK_USED);
+      OracleResult reduced = oracle_evaluate(oracle_logic(L.truths, kept, false), kOracleLimit, false);
+      EXPECT_EQ(describe(oracle_eliminations(reduced)), describe(elims));
+      EXPECT_EQ(describe(reduced.assigned), describe(want.assigned));
+      if (HasFailure()) return;
+    }
+  }
+  EXPECT_GT(analysed, 500);
+  EXPECT_GT(found_some, 50);
+}
+
+// Leaving out unneeded links and turning redundant truths into links never changes what the
+// logic proves: the brute-force checker judges the reduced logic.
+TEST(BaseCover, ReductionsNeverChangeTheEliminations) {
+  std::vector<std::string> puzzles = read_puzzles("logic_puzzles.txt");
+  std::mt19937 rng(99);
+  int reduced_links = 0, reduced_truths = 0;
+  for (size_t k = 1; k < puzzles.size(); k += 2) {
+    load_logic_grid(puzzles[k]);
+    for (int i = 0; i < 60; i++) {
+      RandomLogic L = random_logic(rng, 5);
+      if (L.truths.empty()) continue;
+      OracleResult want = oracle_evaluate(oracle_logic(L.truths, L.links, false), kOracleLimit, false);
+      if (want.outcome != OracleOutcome::Proven) continue;
+      std::set<int> elims = oracle_eliminations(want);
+      bool proves = !elims.empty() || !want.assigned.empty();
+
+      int path = make_logic_path(L.truths, L.links);
+      set_panel_roles(path);
+      g_stop = 0;
+      int r = find_needed_links(path);
+      if (!proves) {
+        EXPECT_EQ(r, NONE_FOUND);
+      } else {
+        ASSERT_NE(r, NONE_FOUND);
+        std::vector<int> needed;
+        for (int s : L.links)
+          if (g_set_role[s] & SR_LINK_ROW) needed.push_back(s);
+        EXPECT_EQ(r, (int)needed.size() - (int)L.truths.size());
+        EXPECT_EQ(g_paths[path].nused_links, (int)needed.size());
+        reduced_links += needed.size() < L.links.size();
+        OracleResult after = oracle_evaluate(oracle_logic(L.truths, needed, false), kOracleLimit, false);
+        EXPECT_EQ(describe(oracle_eliminations(after)), describe(elims));
+        EXPECT_EQ(describe(after.assigned), describe(want.assigned));
+        // What the tests leave behind is the logic's result, lists and counts alike.
+        EXPECT_EQ(describe(engine_eliminations()), describe(elims));
+        EXPECT_EQ(g_nelims, (int)elims.size());
+        EXPECT_EQ(popcount_bits(g_set_bits[VSET_ELIMS]), (int)elims.size());
+      }
+
+      path = make_logic_path(L.truths, L.links);
+      set_panel_roles(path);
+      int n = find_redundant_truths(path);
+      ASSERT_NE(n, NONE_FOUND);
+      if (!proves) {
+        EXPECT_EQ(n, 0);
+        continue;
+      }
+      std::vector<int> truths = path_truths_now(path), links = path_links_now(path);
+      EXPECT_EQ(truths.size() + (size_t)n, L.truths.size());
+      reduced_truths += n > 0;
+      OracleResult after = oracle_evaluate(oracle_logic(truths, links, false), kOracleLimit, false);
+      EXPECT_EQ(describe(oracle_eliminations(after)), describe(elims));
+      EXPECT_EQ(describe(after.assigned), describe(want.assigned));
+      EXPECT_EQ(describe(engine_eliminations()), describe(elims));
+      if (HasFailure()) return;
+    }
+  }
+  EXPECT_GT(reduced_links, 30);
+  EXPECT_GT(reduced_truths, 10);
+}
+
+// A box truth whose candidates lie in one row keeps that row as its only link.
+TEST(BaseCover, PointingKeepsTheRowAsItsOnlyLink) {
+  load_open_candidates({cand(1, 1, 1), cand(1, 2, 1), cand(1, 7, 1), cand(5, 1, 1), cand(1, 1, 5), cand(1, 2, 6)});
+  int path = make_logic_path({B(1, 1)}, {});
+  select_path_record(path, 1);
+  EXPECT_EQ(analyse_base_sets(path, 0), 0);
+  EXPECT_EQ(path_links_now(path), std::vector<int>{R(1, 1)});
+  EXPECT_EQ(engine_eliminations(), std::set<int>{cand(1, 7, 1)});
+  EXPECT_TRUE(set_bit_test(*path_links(path), R(1, 1)));
+  for (int s : {C(1, 1), N(1, 1), N(1, 2), C(2, 1)}) {
+    EXPECT_FALSE(g_set_flags[s] & SETF_LINK_USED) << s;
+    EXPECT_FALSE(set_bit_test(*path_links(path), s)) << s;
+  }
+  EXPECT_TRUE(g_paths[path].flags & PATH_EVALUATED);
+}
+
+TEST(BaseCover, LogicProvingNothing) {
+  load_open_candidates({cand(1, 1, 1), cand(1, 5, 1), cand(5, 5, 1)});
+  int path = make_logic_path({R(1, 1)}, {});
+  select_path_record(path, 1);
+  EXPECT_EQ(analyse_base_sets(path, 0), NONE_FOUND);
+  EXPECT_EQ(g_nelims, 0);
+  EXPECT_EQ(g_nassigns, 0);
+  path = make_logic_path({R(1, 1)}, {C(5, 1)});
+  set_panel_roles(path);
+  EXPECT_EQ(find_needed_links(path), NONE_FOUND);
+  set_panel_roles(path);
+  EXPECT_EQ(find_redundant_truths(path), 0);
+  path = make_logic_path({}, {});
+  EXPECT_EQ(analyse_base_sets(path, 0), NONE_FOUND);
+  EXPECT_EQ(analyse_base_sets(-1, 0), NONE_FOUND);
+}
+
+// After the last link test changed the result, the recorded result comes back whole: the list
+// agrees with its count, and set 325 with both.
+TEST(BaseCover, RecordedResultIsPutBackWhole) {
+  load_open_candidates({cand(1, 1, 1), cand(1, 2, 1), cand(1, 7, 1), cand(5, 1, 1)});
+  int path = make_logic_path({B(1, 1)}, {C(1, 1), R(1, 1)});
+  path_link_list(path)[0] = (i16)C(1, 1);   // the row, which is needed, is tested last
+  path_link_list(path)[1] = (i16)R(1, 1);
+  set_panel_roles(path);
+  g_stop = 0;
+  EXPECT_EQ(find_needed_links(path), 0);
+  EXPECT_EQ(g_nelims, 1);
+  EXPECT_EQ(engine_eliminations(), std::set<int>{cand(1, 7, 1)});
+  EXPECT_EQ(marked_eliminated(), std::set<int>{cand(1, 7, 1)});
+  EXPECT_EQ(popcount_bits(g_set_bits[VSET_ELIMS]), 1);
+  EXPECT_EQ(g_set_rec[VSET_ELIMS].nopen, 1);
+  EXPECT_EQ(g_paths[path].nelims, 1);
+}
+
+// Either of two truths forces the same candidate: whichever is tested first becomes a link.
+TEST(BaseCover, RedundantTruthsDependOnTheirOrder) {
+  const int a = cand(1, 1, 1);
+  load_open_candidates({a, cand(2, 5, 1)});
+  for (bool reversed : {false, true}) {
+    int path = make_logic_path({R(1, 1), N(1, 1)}, {});
+    if (reversed) std::swap(path_truth_list(path)[0], path_truth_list(path)[1]);
+    int first = path_truth_list(path)[0], second = path_truth_list(path)[1];
+    set_panel_roles(path);
+    g_stop = 0;
+    EXPECT_EQ(find_redundant_truths(path), 1);
+    EXPECT_EQ(path_truths_now(path), std::vector<int>{second});
+    EXPECT_EQ(path_links_now(path), std::vector<int>{first});
+    EXPECT_EQ(engine_assignments(), std::set<int>{a});
+  }
+}
+
+TEST(BaseCover, AssumptionsSetAsideAndPutBack) {
+  load_open_candidates({cand(1, 1, 1), cand(1, 2, 1), cand(1, 7, 1)});
+  set_assumption(cand(1, 1, 1), 1);
+  set_assumption(cand(1, 2, 1), 1);   // together they make any evaluation fail
+  int flags = g_assume_flags;
+  int path = make_logic_path({B(1, 1)}, {});
+  select_path_record(path, 1);
+  EXPECT_EQ(analyse_base_sets(path, 0), 0);
+  EXPECT_EQ(engine_eliminations(), std::set<int>{cand(1, 7, 1)});
+  EXPECT_EQ(g_assume_flags, flags);
+  path = make_logic_path({B(1, 1)}, {});
+  select_path_record(path, 1);
+  EXPECT_EQ(analyse_base_sets(path, 1), NONE_FOUND);
+  EXPECT_EQ(g_nelims, 0);
+  EXPECT_EQ(g_assume_flags, flags);
+  clear_assumptions();
+}
+
+// An ordered logic of more than 25 truths takes the cheap rule: sets holding two or more of the
+// truths' candidates become links, and the result stays as it was.
+TEST(BaseCover, LargeOrderedLogicTakesTheMultiCoverRule) {
+  load_logic_grid(read_puzzles("logic_puzzles.txt")[0]);
+  std::vector<int> truths;
+  for (int s = 162; s < 243 && truths.size() < 26; s++)
+    if (!open_members(s).empty()) truths.push_back(s);
+  ASSERT_EQ(truths.size(), 26u);
+  int path = make_logic_path(truths, {});
+  g_paths[path].flags |= PATH_ORDERED;
+  g_nelims = 1;
+  g_elim_list[0] = 5;
+  EXPECT_EQ(analyse_base_sets(path, 0), 0);
+  EXPECT_EQ(g_nelims, 1);
+  std::set<int> base;
+  for (int t : truths)
+    for (int c : open_members(t)) base.insert(c);
+  std::vector<int> want;
+  for (int t : truths)
+    for (int c : open_members(t))
+      for (int s : sets_of_candidate(c)) {
+        if (std::find(truths.begin(), truths.end(), s) != truths.end()) continue;
+        if (std::find(want.begin(), want.end(), s) != want.end()) continue;
+        int held = 0;
+        for (int x : open_members(s)) held += base.count(x) || x == g_elim_list[0];
+        if (held >= 2) want.push_back(s);
+      }
+  EXPECT_EQ(path_links_now(path), want);
+}
+
+TEST(BaseCover, TruthsFromCandidates) {
+  const int a = cand(1, 1, 1), b = cand(1, 2, 1), x = cand(1, 7, 1), lone = cand(5, 5, 5), shared = cand(9, 9, 9);
+  load_open_candidates({a, b, x, cand(5, 1, 1), lone, shared, cand(9, 9, 8), cand(9, 8, 9), cand(8, 9, 9)});
+  int path = make_logic_path({}, {});
+  auto mask = [&](std::vector<int> cands) {
+    memset(g_paths[path].cand_mask, 0, sizeof g_paths[path].cand_mask);
+    for (int c : cands) g_paths[path].cand_mask[c >> 5] |= 1u << (c & 31);
+  };
+  // Box 1's two candidates of digit 1 fill the box: a truth; the row holds two of its three, a
+  // link; a set with one candidate, all in the mask, is no truth while singles are ignored.
+  g_logic_mode |= LM_IGNORE_SINGLES;
+  mask({a, b});
+  EXPECT_EQ(truths_from_candidates(path), 1);
+  EXPECT_EQ(path_truths_now(path), std::vector<int>{B(1, 1)});
+  EXPECT_EQ(path_links_now(path), std::vector<int>{R(1, 1)});
+  EXPECT_EQ(engine_eliminations(), std::set<int>{x});
+  EXPECT_EQ(g_stop, 1);
+  mask({lone});
+  EXPECT_EQ(truths_from_candidates(path), 0);
+  EXPECT_EQ(g_paths[path].ntruths, 0);
+  g_logic_mode &= ~LM_IGNORE_SINGLES;
+  EXPECT_EQ(truths_from_candidates(path), 1);   // four truths: three redundant, then unneeded links
+  EXPECT_EQ(g_paths[path].ntruths, 1);
+  EXPECT_EQ(g_paths[path].nlinks, 0);
+  EXPECT_EQ(engine_assignments(), std::set<int>{lone});
+  // A candidate that fills none of its sets.
+  mask({shared});
+  EXPECT_EQ(truths_from_candidates(path), 0);
+  EXPECT_EQ(g_stop, 1);
+  EXPECT_EQ(truths_from_candidates(-1), 0);
+}
+
+}  // namespace

@@ -1,0 +1,198 @@
+#include "program_run.h"
+
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+int s_report_fd = -1;
+
+long long monotonic_ns() {
+  return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
+      .count();
+}
+
+void report_line(const std::string& kind, const std::string& text) {
+  if (s_report_fd < 0) return;
+  std::string line = kind + " ";
+  for (char c : text) line += c == '\n' ? '|' : c;
+  line += '\n';
+  ssize_t ignored = write(s_report_fd, line.data(), line.size());
+  (void)ignored;
+}
+
+// The program's application with a script: the start-up as the script wants it, then a timer
+// that polls the steps one after the other.
+class ScriptedApp : public MyApp {
+ public:
+  ScriptedApp(const std::string& exe, Script script) : m_script(std::move(script)), m_timer(this) {
+    m_exe_path = wxString::FromUTF8(exe.c_str());
+    Bind(wxEVT_TIMER, &ScriptedApp::OnTimer, this);
+  }
+
+  bool OnInit() override {
+    bool ok = m_script.start ? m_script.start(*this) : MyApp::OnInit();
+    child_note("started", ok ? "1" : "0");
+    if (ok && !m_script.steps.empty()) {
+      m_step_started = std::chrono::steady_clock::now();
+      m_timer.Start(POLL_MS);
+    }
+    return ok;
+  }
+
+ private:
+  static constexpr int POLL_MS = 5;
+
+  void OnTimer(wxTimerEvent&) {
+    if (m_next >= m_script.steps.size()) return;
+    ScriptStep& step = m_script.steps[m_next];
+    // Also reached from inside a modal loop that a step opened (a box nobody answers).
+    if (std::chrono::steady_clock::now() - m_step_started > std::chrono::milliseconds(step.timeout_ms)) {
+      child_fail("step \"" + step.name + "\" timed out");
+      _exit(97);
+    }
+    if (m_busy) return;
+    m_busy = true;   // a step that opens a modal loop must not be polled again from inside it
+    bool done = step.poll();
+    m_busy = false;
+    if (done) {
+      m_next++;
+      m_step_started = std::chrono::steady_clock::now();
+      if (m_next >= m_script.steps.size()) m_timer.Stop();
+    }
+  }
+
+  Script m_script;
+  wxTimer m_timer;
+  size_t m_next = 0;
+  bool m_busy = false;
+  std::chrono::steady_clock::time_point m_step_started;
+};
+
+void copy_into(const fs::path& from, const fs::path& to) {
+  fs::copy(from, to, fs::copy_options::overwrite_existing | fs::copy_options::recursive);
+}
+
+}  // namespace
+
+void child_fail(const std::string& what) { report_line("FAIL", what); }
+void child_note(const std::string& key, const std::string& value) { report_line("NOTE", key + "=" + value); }
+void child_mark_close() { report_line("CLOSE", std::to_string(monotonic_ns())); }
+
+ScriptStep do_step(const std::string& name, std::function<void()> action) {
+  return {name, [action] {
+            action();
+            return true;
+          }};
+}
+
+RunReport run_program(const std::string& home, Script script, int limit_ms) {
+  RunReport report;
+  int fds[2];
+  if (pipe(fds) != 0) {
+    report.failures.push_back("no pipe");
+    return report;
+  }
+  pid_t pid = fork();
+  if (pid == 0) {
+    close(fds[0]);
+    s_report_fd = fds[1];
+    auto* app = new ScriptedApp(home + "/morva", std::move(script));
+    wxApp::SetInstance(app);
+    char arg0[] = "morva";
+    char* argv[] = {arg0, nullptr};
+    int argc = 1;
+    int code = program_exit_code(wxEntry(argc, argv));
+    if (g_wx_asserts) child_fail("toolkit asserts: " + std::to_string(g_wx_asserts.load()));
+    _exit(code);
+  }
+  close(fds[1]);
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(limit_ms);
+  std::string pending;
+  long long close_ns = -1;
+  bool open = true;
+  while (open && std::chrono::steady_clock::now() < deadline) {
+    pollfd p{fds[0], POLLIN, 0};
+    if (poll(&p, 1, 20) <= 0) continue;
+    char buffer[4096];
+    ssize_t n = read(fds[0], buffer, sizeof buffer);
+    if (n <= 0) {
+      open = false;
+      break;
+    }
+    pending.append(buffer, (size_t)n);
+    size_t end;
+    while ((end = pending.find('\n')) != std::string::npos) {
+      std::string line = pending.substr(0, end);
+      pending.erase(0, end + 1);
+      std::string kind = line.substr(0, line.find(' '));
+      std::string text = line.size() > kind.size() ? line.substr(kind.size() + 1) : "";
+      if (kind == "FAIL") {
+        report.failures.push_back(text);
+      } else if (kind == "NOTE") {
+        size_t eq = text.find('=');
+        report.notes[text.substr(0, eq)] = eq == std::string::npos ? "" : text.substr(eq + 1);
+      } else if (kind == "CLOSE") {
+        close_ns = std::stoll(text);
+      }
+    }
+  }
+  int status = 0;
+  pid_t done = 0;
+  while ((done = waitpid(pid, &status, WNOHANG)) == 0 && std::chrono::steady_clock::now() < deadline) usleep(2000);
+  long long exit_ns = monotonic_ns();
+  close(fds[0]);
+  if (done == 0) {
+    kill(pid, SIGKILL);
+    waitpid(pid, &status, 0);
+    report.failures.push_back("the program did not end within " + std::to_string(limit_ms) + " ms");
+    return report;
+  }
+  if (WIFEXITED(status)) report.exit_code = WEXITSTATUS(status);
+  else report.failures.push_back("the program ended by signal " + std::to_string(WTERMSIG(status)));
+  if (close_ns >= 0) report.close_to_exit_ms = (exit_ns - close_ns) / 1e6;
+  return report;
+}
+
+void expect_clean_run(const RunReport& report) {
+  for (const auto& failure : report.failures) ADD_FAILURE() << failure;
+}
+
+std::string make_fixture_home(const std::string& name, const std::vector<std::string>& leave_out) {
+  auto left_out = [&](const std::string& entry) {
+    for (const auto& e : leave_out)
+      if (e == entry) return true;
+    return false;
+  };
+  fs::path home = fs::temp_directory_path() / ("morva_gui_" + std::to_string(getpid()) + "_" + name);
+  fs::remove_all(home);
+  fs::create_directories(home);
+  for (const char* dir : {"puzzle", "library", "bitmaps", "gfonts"})
+    if (!left_out(dir)) fs::create_directories(home / dir);
+  if (!left_out("morva.dfs")) copy_into(fs::path(MORVA_HOME_DEFAULTS) / "morva.dfs", home / "morva.dfs");
+  if (!left_out("puzzle") && !left_out("__mnew__.su_"))
+    copy_into(fs::path(MORVA_HOME_DEFAULTS) / "puzzle" / "__mnew__.su_", home / "puzzle" / "__mnew__.su_");
+  if (!left_out("bitmaps") && !left_out("bitmap files"))
+    for (const auto& picture : fs::directory_iterator(fs::path(MORVA_HOME_DIR) / "bitmaps"))
+      copy_into(picture.path(), home / "bitmaps" / picture.path().filename());
+  if (!left_out("gfonts"))
+    for (const auto& font : fs::directory_iterator(fs::path(MORVA_HOME_DIR) / "gfonts"))
+      copy_into(font.path(), home / "gfonts" / font.path().filename());
+  return home.string();
+}
+
+std::vector<unsigned char> read_file_bytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::vector<unsigned char>(std::istreambuf_iterator<char>(in), {});
+}

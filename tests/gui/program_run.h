@@ -1,0 +1,69 @@
+// Runs the program in a child process, one fresh toolkit per run: the child makes the
+// application as the program's own entry does, with its home directory in a fixture, runs it to
+// its end (start-up, event loop, shutdown, the application object's destruction) and exits with
+// the program's exit code. A script of steps, polled on the GUI thread, drives the run; what the
+// child finds wrong it reports through a pipe, and the parent test turns that into failures.
+//
+// The parent never starts the toolkit, so forking stays safe.
+#pragma once
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "gui/main/app.h"
+
+// A step: polled every few milliseconds until it returns true; a step still false when its time
+// is up fails the run.
+struct ScriptStep {
+  std::string name;
+  std::function<bool()> poll;
+  int timeout_ms = 10000;
+};
+
+struct Script {
+  // Replaces the plain start-up call (for instance to answer its boxes); null: MyApp::OnInit.
+  std::function<bool(MyApp&)> start;
+  std::vector<ScriptStep> steps;
+};
+
+struct RunReport {
+  int exit_code = -1;            // -1: killed, crashed or still running at the limit
+  std::vector<std::string> failures;
+  std::map<std::string, std::string> notes;
+  double close_to_exit_ms = -1;  // from child_mark_close() to the end of the process
+};
+
+// Runs the script in a child process whose home directory is home; the child is killed after
+// limit_ms.
+RunReport run_program(const std::string& home, Script script, int limit_ms = 30000);
+// Adds the report's failures to the current test; also fails on a toolkit assert in the child.
+void expect_clean_run(const RunReport& report);
+
+// A fixture home made from the build's generated data: settings, template, fonts and the four
+// sub-directories. Entries of leave_out ("morva.dfs", "library", ...) are not made; "bitmap files"
+// leaves the bitmaps directory empty.
+std::string make_fixture_home(const std::string& name, const std::vector<std::string>& leave_out = {});
+std::vector<unsigned char> read_file_bytes(const std::string& path);
+
+// In the child.
+void child_fail(const std::string& what);
+void child_note(const std::string& key, const std::string& value);
+void child_mark_close();   // the time the shutdown starts
+// Polls on the GUI thread: a step that does one thing and is done.
+ScriptStep do_step(const std::string& name, std::function<void()> action);
+
+#define CHILD_EXPECT(cond)                                                              \
+  do {                                                                                  \
+    if (!(cond)) child_fail(std::string(__FILE__) + ":" + std::to_string(__LINE__) + ": " #cond); \
+  } while (0)
+#define CHILD_EXPECT_EQ(a, b)                                                                       \
+  do {                                                                                              \
+    auto child_a = (a);                                                                             \
+    auto child_b = (b);                                                                             \
+    if (!(child_a == child_b))                                                                      \
+      child_fail(std::string(__FILE__) + ":" + std::to_string(__LINE__) + ": " #a " == " #b " (" + \
+                 ::testing::PrintToString(child_a) + " vs " + ::testing::PrintToString(child_b) + ")"); \
+  } while (0)

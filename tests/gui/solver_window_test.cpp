@@ -1,0 +1,157 @@
+// The solver window: building it with its controls and trees, the tree panel, the settings it
+// writes back, the search buttons' stop press. Leaves a picture of the window in the build directory.
+#include <gtest/gtest.h>
+
+#include <wx/dcscreen.h>
+#include <wx/dcmemory.h>
+
+#include <cstring>
+
+#include "engine/candidate_model.h"
+#include "engine/candidate_nodes.h"
+#include "engine/requests.h"
+#include "engine/window_words.h"
+#include "files/settings.h"
+#include "gui/main/main_frame.h"
+#include "gui/tools/solver_window.h"
+#include "platform/engine_lock.h"
+#include "program_run.h"
+#include "solver/method_table.h"
+#include "solver/method_trees.h"
+#include "solver/step_history.h"
+
+namespace {
+
+bool settled() { return g_stop == 1 && g_main_frame && g_main_frame->IsShown() && g_job == 0; }
+
+void press(wxWindow* control) {
+  wxMouseEvent down(wxEVT_LEFT_DOWN);
+  down.SetEventObject(control);
+  control->GetEventHandler()->ProcessEvent(down);
+}
+
+TEST(SolverWindow, BuildsSettingsTreesAndSearchButtons) {
+  std::string home = make_fixture_home("solverwin");
+  Script script;
+  script.steps = {
+      {"settle", settled, 15000},
+      do_step("open",
+              [] {
+                g_options.solver_options = 0x1;  // automatic mode, tree panel hidden
+                g_options.solver_choice = 0x30 | 7;  // engine 3 is past the limit; no truth type
+                g_options.min_perms = 0;
+                g_options.link_width = -2;
+                open_solver_window(g_main_frame);
+                D_POP* w = g_solver_window;
+                CHILD_EXPECT(w != nullptr);
+                CHILD_EXPECT_EQ(w->GetTitle().ToStdString(), std::string("Didavari Zaded Idadiz Oraroz"));
+                CHILD_EXPECT_EQ(g_solver_open, 1);
+                CHILD_EXPECT_EQ(w->GetSize().x, SOLVER_WIDTH_PLAIN);
+                CHILD_EXPECT(w->m_engine[2]->GetValue());
+                CHILD_EXPECT(w->m_engine[0]->IsShown() && !w->m_engine[3]->IsShown());
+                CHILD_EXPECT_EQ((int)g_options.min_perms, 1);
+                CHILD_EXPECT_EQ((int)g_options.link_width, 1);
+                CHILD_EXPECT(!w->m_menus->IsEnabledTop(1));  // " Favor " only for engine 0
+                CHILD_EXPECT(!g_method_trees[0]->IsEnabled());
+                CHILD_EXPECT(w->m_list->GetValue().StartsWith("[--] 1."));
+                CHILD_EXPECT_EQ((int)g_method_trees[0]->GetCount(), g_method_rows);
+                CHILD_EXPECT(!w->m_rank0->IsShown());       // automatic mode hides the manual controls
+                CHILD_EXPECT_EQ(w->m_find->GetPosition().y, 95);
+              }),
+      do_step("engine 0, manual mode, numeric limits",
+              [] {
+                D_POP* w = g_solver_window;
+                w->m_engine[0]->SetValue(true);
+                wxCommandEvent radio(wxEVT_RADIOBUTTON, ID_ENGINE_RADIO);
+                w->ProcessWindowEvent(radio);
+                CHILD_EXPECT_EQ(g_solver_engine, 0);
+                CHILD_EXPECT(w->m_menus->IsEnabledTop(1));
+                CHILD_EXPECT(g_method_trees[0]->IsEnabled());
+                CHILD_EXPECT_EQ(w->m_engine_opt_label[1]->GetLabel().ToStdString(), std::string("Find More Logic"));
+                w->m_auto->SetValue(false);
+                wxCommandEvent box(wxEVT_CHECKBOX, ID_AUTO);
+                w->ProcessWindowEvent(box);
+                CHILD_EXPECT_EQ(g_options.solver_options & 1, 0);
+                CHILD_EXPECT_EQ(w->m_find->GetPosition().y, 225);
+                CHILD_EXPECT(w->m_rank0->IsShown() && !w->m_solve->IsEnabled());
+                struct { int id; const char* typed; int shown; } cases[] = {
+                    {ID_MAX_TRUTHS, "99", 24}, {ID_MIN_TRUTHS, "-3", 0}, {ID_PERMS_MAX, "abc", 1}, {ID_LINK_WIDTH, "9", 5}};
+                for (auto& c : cases) {
+                  w->m_num[c.id - ID_MIN_TRUTHS]->ChangeValue(c.typed);
+                  CHILD_EXPECT_EQ(w->TakeNumericField(c.id), c.shown);
+                }
+                CHILD_EXPECT_EQ((int)g_options.max_truths, 24);
+                w->m_auto->SetValue(true);
+                w->ProcessWindowEvent(box);
+              }),
+      do_step("tree panel and a right click in User 1",
+              [] {
+                D_POP* w = g_solver_window;
+                wxCommandEvent toggle(wxEVT_BUTTON, ID_TREE_TOGGLE);
+                w->ProcessWindowEvent(toggle);
+                CHILD_EXPECT_EQ(w->GetSize().x, SOLVER_WIDTH_PANEL);
+                CHILD_EXPECT(g_options.solver_options & 0x2000);
+                PTree* tree = g_method_trees[0];
+                CHILD_EXPECT(tree->IsShown() && !g_method_trees[1]->IsShown());
+                tree->UnselectAll();
+                tree->SelectItem(tree->ItemOf(g_method_tree[0].root));
+                wxTreeEvent click(wxEVT_TREE_ITEM_RIGHT_CLICK, tree, tree->ItemOf(g_method_tree[0].root));
+                tree->ProcessWindowEvent(click);
+                CHILD_EXPECT_EQ(g_method_active[10], make_order_word(10, 2));
+                CHILD_EXPECT_EQ(g_method_user1[10], make_order_word(10, 2));
+                CHILD_EXPECT_EQ(tree->GetItemImage(tree->ItemOf(g_method_tree[0].root)), TREE_IMAGE_GROUP + 2);
+                wxCommandEvent user2(wxEVT_BUTTON, ID_TREE_SEL1);
+                w->ProcessWindowEvent(user2);
+                CHILD_EXPECT_EQ(g_method_active[10], g_method_user2[10]);
+                press(w->m_restore);  // Default over User 2
+                CHILD_EXPECT_EQ(g_method_user2[10], g_method_default[10]);
+                wxCommandEvent user1(wxEVT_BUTTON, ID_TREE_SEL0);
+                w->ProcessWindowEvent(user1);
+              }),
+      do_step("picture of the window",
+              [] {
+                D_POP* w = g_solver_window;
+                w->Raise();
+                w->Update();
+
+                wxRect r = w->GetScreenRect();
+                wxBitmap shot(r.width, r.height);
+                wxMemoryDC mem(shot);
+                wxScreenDC screen;
+                mem.Blit(0, 0, r.width, r.height, &screen, r.x, r.y);
+                mem.SelectObject(wxNullBitmap);
+                shot.SaveFile(MORVA_SHOT_DIR "/solver_window.png", wxBITMAP_TYPE_PNG);
+              }),
+      do_step("search presses: nothing on a solved grid, else a press while a search runs stops it",
+              [] {
+                D_POP* w = g_solver_window;
+                g_stop = 0;  // as while a search runs
+                press(w->m_find);
+                if (g_inode == 0 || g_nplaced == 81) {
+                  CHILD_EXPECT_EQ(w->m_find->GetLabel().ToStdString(), std::string("Find in Grid"));
+                  CHILD_EXPECT_EQ(g_stop.load(), 0);
+                } else {
+                  CHILD_EXPECT_EQ(w->m_find->GetLabel().ToStdString(), std::string("Find in grid"));
+                  CHILD_EXPECT_EQ(g_stop.load(), 1);
+                }
+                CHILD_EXPECT_EQ(g_solver_posted, 0);
+                g_stop = 1;
+              }),
+      do_step("close the program with the window open",
+              [] {
+                g_close_confirmed = 1;
+                child_mark_close();
+                g_main_frame->Close();
+              }),
+  };
+  RunReport run = run_program(home, script);
+  expect_clean_run(run);
+}
+
+TEST(SolverWindow, StoredPositionIsClampedIntoTheScreen) {
+  EXPECT_EQ(clamp_window_position(-5, 20000, 1024, 768), wxPoint(0, 728));
+  EXPECT_EQ(clamp_window_position(5000, 10, 1024, 768), wxPoint(984, 10));
+  EXPECT_EQ(clamp_window_position(100, 100, 1024, 768), wxPoint(100, 100));
+}
+
+}  // namespace

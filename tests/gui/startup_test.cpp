@@ -1,0 +1,267 @@
+// The program's start in a fixture home, the six start-up errors, and the ways out: the
+// settings written, the worker joined, the process ended promptly, the questions asked.
+#include <gtest/gtest.h>
+#include <wx/dcmemory.h>
+#include <wx/dcscreen.h>
+#include <wx/testing.h>
+
+#include <chrono>
+#include <cstring>
+#include <filesystem>
+#include <set>
+
+#include "engine/candidate_model.h"
+#include "engine/edit_buffer.h"
+#include "engine/requests.h"
+#include "files/puzzle_file.h"
+#include "files/settings.h"
+#include "gui/main/gui_channel.h"
+#include "gui/main/log_window.h"
+#include "gui/main/main_frame.h"
+#include "gui/main/picture_panel.h"
+#include "platform/engine_lock.h"
+#include "program_run.h"
+#include "render/pixel_buffers.h"
+#include "solver/undo_history.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The worker has shown a frame and neither draws nor waits for the GUI thread.
+bool settled() {
+  return g_frames_presented > 0 && gui_waits_pending() == 0 && g_dirty == 0 && g_stop == 1 && g_main_frame &&
+         g_main_frame->IsShown();
+}
+
+ScriptStep settle() { return {"settle", settled, 15000}; }
+
+ScriptStep close_frame() {
+  return do_step("close", [] {
+    child_mark_close();
+    g_main_frame->Close();
+  });
+}
+
+// The answer to a message box, after checking its caption and text.
+class ExpectBox : public wxExpectModalBase<wxMessageDialog, ExpectBox> {
+ public:
+  ExpectBox(const wxString& caption, const wxString& text, int answer)
+      : m_caption(caption), m_text(text), m_answer(answer) {}
+
+ protected:
+  int OnInvoked(wxMessageDialog* box) const override {
+    CHILD_EXPECT_EQ(box->GetCaption().ToStdString(), m_caption.ToStdString());
+    CHILD_EXPECT_EQ(box->GetMessage().ToStdString(), m_text.ToStdString());
+    return m_answer;
+  }
+
+ private:
+  wxString m_caption, m_text;
+  int m_answer;
+};
+
+// Entry 0 of a puzzle file: the candidates whose state is 1 (givens and placed digits).
+std::vector<int> first_entry_true_candidates(const std::string& file) {
+  auto bytes = read_file_bytes(file);
+  std::vector<int> found;
+  const size_t states = FILE_HEADER_SIZE + ENTRY_STATES_AT;
+  for (int c = 0; c < NCANDS && states + c < bytes.size(); c++)
+    if (bytes[states + c] == 1) found.push_back(c);
+  return found;
+}
+
+// The panel's picture against the display buffer, and what the screen shows of it.
+void check_picture_is_the_display() {
+  wxImage picture = g_main_panel->Picture().ConvertToImage();
+  CHILD_EXPECT_EQ(picture.GetWidth(), DISPLAY_WIDTH);
+  CHILD_EXPECT_EQ(picture.GetHeight(), DISPLAY_HEIGHT);
+  CHILD_EXPECT(memcmp(picture.GetData(), g_display, (size_t)DISPLAY_WIDTH * DISPLAY_HEIGHT * 3) == 0);
+  std::set<int> colours;
+  for (int i = 0; i < DISPLAY_WIDTH * DISPLAY_HEIGHT; i++)
+    colours.insert((g_display[3 * i] << 16) | (g_display[3 * i + 1] << 8) | g_display[3 * i + 2]);
+  CHILD_EXPECT(colours.size() > 20);   // the grid, its digits and candidates, not an empty board
+  // The visible part of the picture on the screen, as painted.
+  g_main_panel->Update();
+  wxSize panel = g_main_panel->GetClientSize();
+  int w = std::min(DISPLAY_WIDTH, panel.x - g_panel_x), h = std::min(DISPLAY_HEIGHT, panel.y - g_panel_y);
+  wxPoint at = g_main_panel->ClientToScreen(wxPoint(g_panel_x, g_panel_y));
+  wxBitmap shot(w, h, 24);
+  {
+    wxMemoryDC memory(shot);
+    wxScreenDC screen;
+    memory.Blit(0, 0, w, h, &screen, at.x, at.y);
+  }
+  wxImage seen = shot.ConvertToImage();
+  int differing = 0;
+  for (int y = 0; y < h; y++)
+    differing += memcmp(seen.GetData() + 3 * y * w, picture.GetData() + 3 * y * DISPLAY_WIDTH, 3 * (size_t)w) != 0;
+  CHILD_EXPECT_EQ(differing, 0);
+}
+
+std::string log_text() { return g_log_window ? g_log_window->GetValue().ToStdString() : ""; }
+
+}  // namespace
+
+TEST(Program, StartsInItsHomeAndShowsTheFirstPuzzle) {
+  std::string home = make_fixture_home("start");
+  std::vector<int> givens = first_entry_true_candidates(home + "/puzzle/__mnew__.su_");
+  ASSERT_GT(givens.size(), 16u);
+  Script script;
+  script.steps = {
+      settle(),
+      {"look",
+       [givens] {
+         EngineLockGuard held;   // the worker cannot start a picture meanwhile
+         if (gui_waits_pending() != 0) return false;
+         check_picture_is_the_display();
+         CHILD_EXPECT_EQ(g_puzzle_num, 0);
+         for (int c : givens) CHILD_EXPECT_EQ((int)g_can_state[c], 1);
+         CHILD_EXPECT(g_main_frame->GetTitle().EndsWith("/puzzle/morvan.sud - puzzle 1"));
+         CHILD_EXPECT_EQ(g_puzzle_combo->GetSelection(), 0);
+         CHILD_EXPECT(g_puzzle_combo->GetStringSelection().StartsWith("1  --> "));
+         CHILD_EXPECT_EQ((int)g_puzzle_combo->GetCount(), g_puzzle_count + 1);
+         std::string log = log_text();
+         // The worker's lines, in the order it wrote them.
+         size_t clock = log.find("GHz. CPU\n"), fresh = log.find("Loading new puzzle file\n");
+         CHILD_EXPECT(log.rfind("Begin Log....\n", 0) == 0);
+         CHILD_EXPECT(clock != std::string::npos && fresh != std::string::npos && clock < fresh);
+         // The first picture draws the entry's logic: its path counter, or "No paths".
+         std::string counter = g_npaths > 0 ? "Path 1/" + std::to_string(g_npaths) : std::string("No paths");
+         CHILD_EXPECT_EQ(g_status_bar->GetStatusText(0).ToStdString(), counter);
+         return true;
+       }},
+      close_frame(),
+  };
+  RunReport run = run_program(home, script);
+  expect_clean_run(run);
+  EXPECT_EQ(run.notes["started"], "1");
+  EXPECT_EQ(run.exit_code, 0);
+  EXPECT_TRUE(fs::exists(home + "/puzzle/morvan.sud"));   // made from the template
+}
+
+TEST(Program, EachStartupErrorShowsItsTextAndEndsBeforeAnyWindow) {
+  const struct {
+    const char* name;
+    std::vector<std::string> leave_out;
+    int index;
+  } cases[] = {
+      {"no_settings", {"morva.dfs"}, STARTUP_HOME},
+      {"no_puzzle", {"puzzle"}, STARTUP_PUZZLE_DIR},
+      {"no_library", {"library", "bitmaps", "gfonts"}, STARTUP_LIBRARY_DIR},   // the first check wins
+      {"no_bitmaps", {"bitmaps", "gfonts"}, STARTUP_BITMAP_DIR},
+      {"no_fonts", {"gfonts"}, STARTUP_FONT_DIR},
+      {"no_template", {"__mnew__.su_"}, STARTUP_DEFAULT_FILE},
+      {"no_home", {}, STARTUP_HOME},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string home = make_fixture_home(c.name, c.leave_out);
+    if (std::string(c.name) == "no_home") home += "/missing";
+    std::string shown = fs::weakly_canonical(home).string();
+    std::vector<unsigned char> settings = read_file_bytes(home + "/morva.dfs");
+    const char* texts[] = {
+        "Error:Can't find the Morva home directory.",
+        "Error:Can't find the Morva puzzle directory, [%s/puzzle].",
+        "Error:Can't find the Morva library directory, [%s/library].",
+        "Error:Can't find the Morva bitmap directory, [%s/bitmaps].",
+        "Error:Can't find the Morva font directory, [%s/gfonts].",
+        "Error:Can't find the Morva default puzzle file: [%s/puzzle/morvan.sud].",
+    };
+    wxString text = wxString::Format(texts[c.index], shown);
+    Script script;
+    script.start = [text](MyApp& app) {
+      bool ok = true;
+      wxTEST_DIALOG(ok = app.MyApp::OnInit(), ExpectBox("Startup Error", text, wxID_OK));
+      CHILD_EXPECT(g_main_frame == nullptr);
+      return ok;
+    };
+    RunReport run = run_program(home, script);
+    expect_clean_run(run);
+    EXPECT_EQ(run.notes["started"], "0");
+    EXPECT_EQ(run.exit_code, 0);
+    EXPECT_EQ(read_file_bytes(home + "/morva.dfs"), settings);   // not written
+    EXPECT_FALSE(fs::exists(home + "/puzzle/morvan.sud"));
+  }
+}
+
+TEST(Program, ClosingStoresThePositionWritesTheSettingsAndEndsPromptly) {
+  enum WorkerState { IDLE, WAITS_FOR_PICTURE, WAITS_FOR_ANSWER };
+  const struct {
+    const char* name;
+    WorkerState worker;
+  } cases[] = {{"close_idle", IDLE}, {"close_picture", WAITS_FOR_PICTURE}, {"close_question", WAITS_FOR_ANSWER}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string home = make_fixture_home(c.name);
+    Script script;
+    script.steps = {settle(), do_step("move", [] { g_main_frame->Move(37, 45); }), settle()};
+    if (c.worker != IDLE) {
+      // The worker hands over a picture, or asks for a case number (a load with a modifier key
+      // held), and waits for this thread, which is busy closing.
+      bool question = c.worker == WAITS_FOR_ANSWER;
+      script.steps.push_back(do_step("close while the worker waits", [question] {
+        if (question) {
+          g_key_mods = KEY_MOD_CTRL;
+          g_reload = 1;
+        } else {
+          g_dirty = 1;
+        }
+        auto end = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+        while (gui_waits_pending() == 0 && std::chrono::steady_clock::now() < end) wxMilliSleep(1);
+        CHILD_EXPECT(gui_waits_pending() > 0);
+        child_mark_close();
+        g_main_frame->Close();
+      }));
+    } else {
+      script.steps.push_back(close_frame());
+    }
+    RunReport run = run_program(home, script);
+    expect_clean_run(run);
+    EXPECT_EQ(run.exit_code, 0);
+    EXPECT_GE(run.close_to_exit_ms, 0.0);
+    EXPECT_LT(run.close_to_exit_ms, 2000.0);
+    RecordProperty(std::string(c.name) + "_ms", std::to_string((int)run.close_to_exit_ms));
+    std::vector<unsigned char> settings = read_file_bytes(home + "/morva.dfs");
+    ASSERT_EQ(settings.size(), 808u);
+    EXPECT_EQ(settings[752] | (settings[753] << 8), 37);
+    EXPECT_EQ(settings[754] | (settings[755] << 8), 45);
+  }
+}
+
+TEST(Program, ClosingAsksBeforeAbandoningChanges) {
+  std::string home = make_fixture_home("close_asks");
+  const char* close_box = "\nAbandon Changes?             \n";
+  const char* exit_item = "\nAbandon Changes?            \n";
+  Script script;
+  script.steps = {
+      settle(),
+      do_step("a puzzle only in the buffer: Cancel keeps the program",
+              [close_box] {
+                g_puzzle_num = -1;
+                wxTEST_DIALOG(g_main_frame->Close(), ExpectBox("Exit Morva...", close_box, wxID_CANCEL));
+                CHILD_EXPECT(g_main_frame != nullptr);
+              }),
+      do_step("after a save the Exit item still asks",
+              [exit_item] {
+                g_puzzle_num = 0;
+                g_hist_count = g_hist_saved = 2;
+                wxCommandEvent exit(wxEVT_MENU, MENU_EXIT_ID);
+                wxTEST_DIALOG(g_main_frame->ProcessWindowEvent(exit),
+                              ExpectBox("Exit Morva...", exit_item, wxID_CANCEL));
+                CHILD_EXPECT(g_main_frame != nullptr);
+                CHILD_EXPECT_EQ(g_close_confirmed, 0);
+              }),
+      do_step("OK in the Exit item's question closes without a second question",
+              [exit_item] {
+                child_mark_close();
+                wxCommandEvent exit(wxEVT_MENU, MENU_EXIT_ID);
+                wxTEST_DIALOG(g_main_frame->ProcessWindowEvent(exit), ExpectBox("Exit Morva...", exit_item, wxID_OK));
+              }),
+  };
+  RunReport run = run_program(home, script);
+  expect_clean_run(run);
+  EXPECT_EQ(run.exit_code, 0);
+  EXPECT_LT(run.close_to_exit_ms, 2000.0);
+  EXPECT_EQ(read_file_bytes(home + "/morva.dfs").size(), 808u);
+}
