@@ -108,7 +108,7 @@ void PTree::TakeSelection() {
   for (auto& it : tr.items) it.selected = 0;
   wxArrayTreeItemIds selected;
   GetSelections(selected);
-  for (const wxTreeItemId& id : selected) {
+  for (const wxTreeItemId id : selected) {
     int i = ModelOf(id);
     if (i != TREE_NO_ITEM) tr.items[i].selected = 1;
   }

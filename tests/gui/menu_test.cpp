@@ -315,9 +315,15 @@ TEST(Menus, EveryItemReachesTheHandlerOfItsKind) {
       const MenuItemSpec& item = menu.items[i];
       if (item.kind == ITEM_SEPARATOR) continue;
       MenuHandler handler = menu_handler_of(item.id);
-      if (item.kind == ITEM_SUBMENU) EXPECT_EQ(handler, HANDLER_NONE) << item.label;
-      if (item.kind == ITEM_CHECK || item.kind == ITEM_RADIO) EXPECT_EQ(handler, HANDLER_SETTING) << item.label;
-      if (item.kind == ITEM_NORMAL) EXPECT_NE(handler, HANDLER_NONE) << item.label;
+      if (item.kind == ITEM_SUBMENU) {
+        EXPECT_EQ(handler, HANDLER_NONE) << item.label;
+      }
+      if (item.kind == ITEM_CHECK || item.kind == ITEM_RADIO) {
+        EXPECT_EQ(handler, HANDLER_SETTING) << item.label;
+      }
+      if (item.kind == ITEM_NORMAL) {
+        EXPECT_NE(handler, HANDLER_NONE) << item.label;
+      }
     }
   EXPECT_EQ(menu_handler_of(25), HANDLER_COMMAND);
   EXPECT_EQ(menu_handler_of(62), HANDLER_SETTING);
