@@ -17,6 +17,7 @@
 #include "platform/engine_lock.h"
 #include "program_run.h"
 #include "render/picking.h"
+#include "render/pixel_buffers.h"
 #include "render/view_loop.h"
 
 namespace {
@@ -134,6 +135,40 @@ TEST(GridMouse, CandidateClickEditsTheLogicAndTheToolbarUndoesAndRedoes) {
       {"redo is enabled", [] { return g_toolbar_buttons[TOOLBAR_REDO_ROW]->IsEnabled(); }, 15000},
       do_step("redo from the toolbar", [] { press_toolbar_button(TOOLBAR_REDO_ROW); }),
       {"the candidate is gone again", [] { return grid_settled() && g_can_state[s_cleared] == 0; }, 15000},
+      do_step("modifiers choose the routine; the wheel leaves the pointer alone",
+              [] {
+                {
+                  EngineLockGuard held;
+                  clear_selection(3);
+                }
+                wxPoint p = candidate_point(s_single);
+                send_mouse(wxEVT_LEFT_DOWN, p, KEY_MOD_SHIFT | KEY_MOD_ALT);   // two modifiers: nothing
+                CHILD_EXPECT_EQ(count_selected_candidates() + count_selected_cells(), 0);
+                send_mouse(wxEVT_LEFT_DCLICK, p, KEY_MOD_SHIFT);   // a press: shift selects the cell
+                CHILD_EXPECT_EQ((int)g_cell_sel[s_single / 9], 1);
+                send_mouse(wxEVT_RIGHT_DCLICK, p, KEY_MOD_SHIFT);   // nothing
+                CHILD_EXPECT_EQ(g_view3d, 0);
+                send_mouse(wxEVT_RIGHT_DCLICK, p, 0);   // the cube
+                CHILD_EXPECT_EQ(g_view3d, 1);
+              }),
+      {"the worker shows the cube", [] { return grid_settled() && !(g_view_flags & 1); }, 15000},
+      do_step("back to the flat grid; the wheel",
+              [] {
+                wxPoint p = candidate_point(s_single);
+                send_mouse(wxEVT_RIGHT_DCLICK, p, 0);
+                CHILD_EXPECT_EQ(g_view3d, 0);
+                g_list_pos = LIST_WAITS_FOR_WHEEL;
+                wxMouseEvent wheel(wxEVT_MOUSEWHEEL);
+                wheel.m_x = p.x + 50;
+                wheel.m_y = p.y + 50;
+                wheel.m_wheelRotation = -120;
+                wheel.m_wheelDelta = 120;
+                g_main_panel->ProcessWindowEvent(wheel);
+                CHILD_EXPECT_EQ(g_list_pos.load(), 1);
+                CHILD_EXPECT_EQ(g_mouse_x.load(), p.x);
+                g_list_pos = 0;
+              }),
+      {"settle after the view switches", grid_settled, 15000},
       do_step("close",
               [] {
                 g_close_confirmed = 1;
