@@ -15,6 +15,7 @@
 #include "gui/main/gui_channel.h"
 #include "gui/main/log_window.h"
 #include "gui/main/main_frame.h"
+#include "gui/main/puzzle_list.h"
 #include "engine/node_search.h"
 #include "platform/engine_lock.h"
 #include "render/pixel_buffers.h"
@@ -194,6 +195,7 @@ static int modifier_bits(const wxKeyboardState& state) {
 }
 
 void QelPanel::OnMouse(wxMouseEvent& event) {
+  restore_widened_puzzle_list();
   if (event.Leaving()) return;
   if (event.Entering() || event.GetEventType() == wxEVT_MOUSEWHEEL) {
     event.Skip();
