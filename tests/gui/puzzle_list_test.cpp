@@ -322,6 +322,37 @@ TEST(PuzzleList, DialogsKeepEveryOtherEntry) {
                 CHILD_EXPECT(now == rows);
                 std::filesystem::rename(away, path);
               }),
+      do_step("a failed save or insert changes no number, no list row and no URL",
+              [] {
+                std::string path = puzzle_path();
+                std::filesystem::rename(path, path + ".away");
+                int num = g_puzzle_num, saved = g_hist_saved;
+                std::string url = g_puzzle_url, title = g_puzzle_title;
+                g_hist_saved = -5;
+                std::vector<std::string> rows;
+                for (unsigned i = 0; i < g_puzzle_combo->GetCount(); i++) rows.push_back(list_row((int)i));
+                const struct {
+                  int id;
+                  const char* caption;
+                  const char* initial;
+                } saves[] = {{217, "Save Puzzle to Selected", title.c_str()},
+                             {218, "Save as New Puzzle", title.c_str()},
+                             {220, "Insert Puzzle Before", title.c_str()}};
+                for (const auto& save : saves) {
+                  select_row(0);
+                  wxTEST_DIALOG(command(save.id), ExpectText(save.caption, save.initial, "lost", wxID_OK));
+                  CHILD_EXPECT_EQ(g_puzzle_num, num);
+                  CHILD_EXPECT_EQ(g_list_sel, 0);
+                  CHILD_EXPECT_EQ(g_hist_saved, -5);
+                }
+                CHILD_EXPECT_EQ(std::string(g_puzzle_url), url);
+                std::vector<std::string> now;
+                for (unsigned i = 0; i < g_puzzle_combo->GetCount(); i++) now.push_back(list_row((int)i));
+                CHILD_EXPECT(now == rows);
+                CHILD_EXPECT(!std::filesystem::exists(path));
+                g_hist_saved = saved;
+                std::filesystem::rename(path + ".away", path);
+              }),
       do_step("the pattern save keeps the maker's slot and gives the grid back",
               [] {
                 {
