@@ -28,6 +28,7 @@
 #include "program_run.h"
 #include "render/screen_layout.h"
 #include "solver/state_slots.h"
+#include "solver/step_history.h"
 #include "solver/undo_history.h"
 
 namespace {
@@ -216,16 +217,23 @@ TEST(PuzzleList, DialogsKeepEveryOtherEntry) {
       do_step("cancel changes nothing",
               [] {
                 Bytes file = read_file_bytes(puzzle_path());
-                int num = g_puzzle_num, sel = g_list_sel;
+                int num = g_puzzle_num;
                 select_row(0);
                 wxTEST_DIALOG(command(217), ExpectText("Save Puzzle to Selected", g_puzzle_title, "no", wxID_CANCEL));
                 wxTEST_DIALOG(command(220), ExpectText("Insert Puzzle Before", g_puzzle_title, "no", wxID_CANCEL));
                 wxTEST_DIALOG(command(222), ExpectBox("Delete Puzzle", "Delete ?", wxID_CANCEL));
                 select_row(num);
                 wxTEST_DIALOG(command(224), ExpectText("Resave Puzzle and Edit", g_puzzle_title, "no", wxID_CANCEL));
+                CHILD_EXPECT_EQ(std::string(g_note_text), std::string("Resave Puzzle and Edit"));
+                g_solver_open = 1;   // the solver window shows step 3: the message says which grid
+                g_step_cur = 3;
+                wxTEST_DIALOG(command(218), ExpectText("Save as New Puzzle", g_puzzle_title, "no", wxID_CANCEL));
+                CHILD_EXPECT_EQ(std::string(g_note_text), std::string("Note: puzzle will be saved from grid 3"));
+                g_solver_open = 0;
+                g_step_cur = 0;
                 CHILD_EXPECT(read_file_bytes(puzzle_path()) == file);
                 CHILD_EXPECT_EQ(g_puzzle_num, num);
-                (void)sel;
+                CHILD_EXPECT_EQ(g_list_sel, num);
               }),
       do_step("delete before the current entry and the current entry",
               [] {
