@@ -73,6 +73,10 @@ StepRecord record_copy(int i) {
   return copy;
 }
 
+// Whether the printed solution carries the step: steps of logic, not those of singles (their
+// record counts one truth) nor the solution (none).
+bool printed_step(const StepRecord& r) { return r.ntruths != 0 && !(r.kind & STEP_KIND_SINGLES); }
+
 void show_smile(D_POP* w, int k) {
   if (k < 0) k = 0;
   if (k > 5) k = 5;
@@ -236,7 +240,7 @@ void write_solution_list(int kind, int dump) {
         out.put(" -- Find/Solve?\n");
       }
     }
-    if (dump && !paths_here && i < N && (t != 0 || (rec->kind & STEP_KIND_SINGLES))) out.flush();
+    if (dump && !paths_here && i < N && printed_step(*rec)) out.flush();
     out.line.clear();
   }
   if (kind != 3 && kind != 7) {
@@ -269,7 +273,7 @@ void write_solution_list(int kind, int dump) {
     for (int i = 0; i < N; i++) {
       const StepRecord record = record_copy(i);
       const StepRecord* rec = &record;
-      if (rec->ntruths == 0) continue;
+      if (!printed_step(*rec)) continue;
       snprintf(text, sizeof text, "%2d path[%2d] ", i + 1, rec->ntruths);
       append_dump_text(text, 0);
       append_dump_text(rec->text, 0);

@@ -11,6 +11,7 @@
 #include <chrono>
 #include <cstring>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -298,6 +299,58 @@ TEST(SolverRun, SolvesToTheSolutionListsEveryStepAndWalksTheSteps) {
                   pause("painted after the solve", 500),
                   do_step("picture after the solve", [] { save_picture("solver_window_solved.png"); })};
   add_step_walk(script.steps, walk, MAX_WALK);
+  script.steps.push_back(do_step("click the line of step 4", [walk] {
+    LTextCtrl* list = g_solver_window->m_list;
+    list->SetInsertionPoint(g_step_line_pos[3] + 3);
+    wxMouseEvent up(wxEVT_LEFT_UP);
+    up.SetEventObject(list);
+    list->ProcessWindowEvent(up);
+    CHILD_EXPECT_EQ(g_step_cur, 3);
+    CHILD_EXPECT_EQ(g_solver_sel, 3);
+  }));
+  script.steps.push_back(settle("after the click"));
+  script.steps.push_back(do_step("step 4's grid; Down moves to step 5", [walk] {
+    CHILD_EXPECT_EQ(g_solver_list_line, 0);   // the drawing took the selection
+    if (walk->forward.size() > 4) CHILD_EXPECT(grid() == walk->forward[3]);
+    wxKeyEvent down(wxEVT_KEY_DOWN);
+    down.m_keyCode = WXK_DOWN;
+    g_solver_window->OnKeyDown(down);
+    CHILD_EXPECT_EQ(g_step_cur, 4);
+  }));
+  script.steps.push_back(settle("after Down"));
+  script.steps.push_back(do_step("step 5's grid; print the solution", [walk] {
+    if (walk->forward.size() > 4) CHILD_EXPECT(grid() == walk->forward[4]);
+    wxCommandEvent print(wxEVT_MENU, ID_MENU_PRINT);
+    g_solver_window->ProcessWindowEvent(print);
+    // Steps 1 to 4 are listed above the current one, the rest below it.
+    std::ifstream in("mdump.txt");
+    std::string text((std::istreambuf_iterator<char>(in)), {});
+    CHILD_EXPECT(text.rfind("\nVUV solver solution:\n\n", 0) == 0);
+    CHILD_EXPECT(text.find("\nSCORE: Truths: total=") != std::string::npos);
+    // A summary line for each step of logic, "%2d path[%2d] "; none for singles or the solution.
+    int logic_steps = 0;
+    for (int i = 0; i < g_nsteps; i++) {
+      const StepRecord* r = step_record(i);
+      if (!r) continue;
+      char summary[40];
+      snprintf(summary, sizeof summary, "\n%2d path[%2d] ", i + 1, r->ntruths);
+      bool logic = r->ntruths != 0 && !(r->kind & STEP_KIND_SINGLES);
+      CHILD_EXPECT_EQ(text.find(summary) != std::string::npos, logic);
+      logic_steps += logic;
+    }
+    CHILD_EXPECT(logic_steps > 0);
+    CHILD_EXPECT(text.find("Singles....") == std::string::npos);
+    CHILD_EXPECT(text.find("Solution") == std::string::npos);
+  }));
+  script.steps.push_back(do_step("back to step 1", [] {
+    LTextCtrl* list = g_solver_window->m_list;
+    list->SetInsertionPoint(g_step_line_pos[0] + 3);
+    wxMouseEvent click(wxEVT_LEFT_UP);
+    click.SetEventObject(list);
+    list->ProcessWindowEvent(click);
+    CHILD_EXPECT_EQ(g_step_cur, 0);
+  }));
+  script.steps.push_back(settle("at step 1 again"));
   script.steps.push_back(do_step("path lines only for paths the edit buffer holds", [] {
     EngineLockGuard held;
     const int npaths = g_npaths, cur = g_cur_path, count = g_path_choice_count;
