@@ -1,8 +1,9 @@
 // The step solver run from the solver window: a solve to the solution step with every step in
-// the list, a second press ending a long search within a second, the step buttons walking the
-// recorded grids back and forth, closing the window keeping or returning the grid, and the path
-// lines of the list bounded by the paths that exist. Leaves a picture of the window after a
-// solve in the build directory.
+// the list; the step buttons, list clicks and keys walking the recorded grids back and forth; the
+// printed solution; Find in Grid listing paths and Apply Path recording one; a second press
+// ending a long search within a second; closing the window keeping or returning the grid; the
+// path lines of the list bounded by the paths that exist. Leaves a picture of the window after
+// a solve in the build directory.
 #include <gtest/gtest.h>
 
 #include <wx/dcmemory.h>
@@ -307,6 +308,11 @@ TEST(SolverRun, SolvesToTheSolutionListsEveryStepAndWalksTheSteps) {
     list->ProcessWindowEvent(up);
     CHILD_EXPECT_EQ(g_step_cur, 3);
     CHILD_EXPECT_EQ(g_solver_sel, 3);
+    // Down before the selection is drawn only asks for the drawing again.
+    wxKeyEvent down(wxEVT_KEY_DOWN);
+    down.m_keyCode = WXK_DOWN;
+    g_solver_window->OnKeyDown(down);
+    CHILD_EXPECT_EQ(g_step_cur, 3);
   }));
   script.steps.push_back(settle("after the click"));
   script.steps.push_back(do_step("step 4's grid; Down moves to step 5", [walk] {
