@@ -163,6 +163,8 @@ ScriptStep close_program() {
   });
 }
 
+// A picture of the solver window as the screen shows it. One per program run: later reads of
+// the screen in the same process give the first picture again.
 void save_picture(const char* file) {
   D_POP* w = g_solver_window;
   w->Raise();
@@ -220,7 +222,7 @@ void add_step_walk(std::vector<ScriptStep>& steps, std::shared_ptr<Walk> walk, i
     }));
   }
   // The last press changes nothing.
-  steps.push_back(do_step("next step past the end", [walk] { click_button(ID_STEP_NEXT); }));
+  steps.push_back(do_step("next step past the end", [] { click_button(ID_STEP_NEXT); }));
   steps.push_back(settle("after the last next step"));
   steps.push_back(do_step("still the last grid", [walk] {
     CHILD_EXPECT_EQ(g_step_cur, walk->nsteps);
@@ -300,7 +302,7 @@ TEST(SolverRun, SolvesToTheSolutionListsEveryStepAndWalksTheSteps) {
                   pause("painted after the solve", 500),
                   do_step("picture after the solve", [] { save_picture("solver_window_solved.png"); })};
   add_step_walk(script.steps, walk, MAX_WALK);
-  script.steps.push_back(do_step("click the line of step 4", [walk] {
+  script.steps.push_back(do_step("click the line of step 4", [] {
     LTextCtrl* list = g_solver_window->m_list;
     list->SetInsertionPoint(g_step_line_pos[3] + 3);
     wxMouseEvent up(wxEVT_LEFT_UP);
@@ -390,13 +392,13 @@ TEST(SolverRun, SolvesToTheSolutionListsEveryStepAndWalksTheSteps) {
     write_solution_list(2, 0);
   }));
   script.steps.push_back(settle("after the path lines"));
-  script.steps.push_back(do_step("forward to step 2 and close: a solve keeps the grid", [walk] {
+  script.steps.push_back(do_step("forward to step 2 and close: a solve keeps the grid", [] {
     click_button(ID_STEP_NEXT);
   }));
   script.steps.push_back(settle("at step 1"));
   script.steps.push_back(do_step("step 2", [] { click_button(ID_STEP_NEXT); }));
   script.steps.push_back(settle("at step 2"));
-  script.steps.push_back(do_step("close with EXIT", [walk] {
+  script.steps.push_back(do_step("close with EXIT", [] {
     CHILD_EXPECT_EQ(g_step_cur, 2);
     press(g_solver_window->m_exit);
   }));
