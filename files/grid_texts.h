@@ -29,6 +29,7 @@ constexpr int GRID_TEXT_MAX = 2600;
 constexpr int CELL_TEXT_MAX = 15;
 constexpr int COLUMN_WIDTH_MAX = 17;    // a column is never padded wider than this
 
+// GUI thread only (the copy commands, under the engine exclusion): the work tables are static.
 // Writes the grid text of the type from g_can_state, g_result_mark, the truth candidates the
 // renderer drew last (g_path_ranks) and the puzzle's givens rows into dest (dest_size characters
 // with the NUL, cut there when smaller than the text) and returns 0. Another type, a null dest or

@@ -25,6 +25,7 @@ constexpr int SOLUTION_ENTRIES_PER_LINE = 5;
 char* format_sets_with_candidate(char* dest, int dest_size, const i16* links, int nlinks, const i16* truths,
                                  int ntruths, int candidate, int bracket);
 
+// GUI thread only (the copy commands, under the engine exclusion): the working texts are static.
 // Builds the set solution of path (its truths from the edit buffer, the links given) into
 // g_clip_text through add_cb, from its start; detailed 0 the compact form, 1 the long form. A path
 // outside the edit buffer writes nothing. A link count below 0 counts as 0.
