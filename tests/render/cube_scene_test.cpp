@@ -77,7 +77,7 @@ TEST_F(Cube, CandidatesOfThe3DView) {
   load_scene_puzzle();
   g_display_flags = 0x2;
   set_tilt(0.4f, 0.3f);
-  int r, c, d;
+  int r = 0, c = 0, d = 0;
   open_candidate(&r, &c, &d);
   int gone = can_index(r, c, (d + 1) % 9);
   while (g_can_state[gone] & CAN_OPEN) gone = can_index(r, c, (can_digit(gone) + 1) % 9);
@@ -135,7 +135,7 @@ TEST_F(Cube, DigitLiesOnItsOwnTileAndHidesBehindNearerFaces) {
 TEST_F(Cube, EliminatedSolutionCandidateBlinks) {
   load_scene_puzzle();
   set_tilt(0.2f, 0.1f);
-  int r, c, d;
+  int r = 0, c = 0, d = 0;
   open_candidate(&r, &c, &d);
   int can = can_index(r, c, d);
   g_result_mark[can] = 0x1;
