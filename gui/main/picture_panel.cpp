@@ -15,8 +15,10 @@
 #include "gui/main/gui_channel.h"
 #include "gui/main/log_window.h"
 #include "gui/main/main_frame.h"
+#include "gui/main/window_openers.h"
 #include "engine/node_search.h"
 #include "platform/engine_lock.h"
+#include "render/picking.h"
 #include "render/pixel_buffers.h"
 #include "render/screen_layout.h"
 #include "render/view_loop.h"
@@ -193,16 +195,49 @@ static int modifier_bits(const wxKeyboardState& state) {
          (state.ControlDown() ? KEY_MOD_CTRL : 0);
 }
 
+// The renderer's picking and selection routine for a button event under the modifier keys.
+static void dispatch_mouse(const wxMouseEvent& event, int mods) {
+  wxEventType type = event.GetEventType();
+  if (mods == 0) {
+    if (type == wxEVT_LEFT_DOWN) mouse_press_select();
+    else if (type == wxEVT_LEFT_UP) diagram_mouse_up();
+    else if (type == wxEVT_LEFT_DCLICK) mouse_double_click();
+    else if (type == wxEVT_RIGHT_DCLICK) toggle_3d_view();
+    else if (type == wxEVT_RIGHT_DOWN) mouse_drag_select();
+  } else if (mods == KEY_MOD_SHIFT || mods == KEY_MOD_ALT || mods == KEY_MOD_CTRL) {
+    if (type == wxEVT_LEFT_DOWN || type == wxEVT_LEFT_DCLICK) mouse_press_select();
+    else if (type == wxEVT_LEFT_UP) diagram_mouse_up();
+    else if (type == wxEVT_RIGHT_DOWN) mouse_drag_select();
+  } else if (mods == (KEY_MOD_ALT | KEY_MOD_CTRL)) {
+    if (type == wxEVT_LEFT_DOWN) mouse_drag_candidate(1);
+    else if (type == wxEVT_LEFT_UP) mouse_drag_candidate(0);
+  }
+}
+
 void QelPanel::OnMouse(wxMouseEvent& event) {
   if (event.Leaving()) return;
-  if (event.Entering() || event.GetEventType() == wxEVT_MOUSEWHEEL) {
+  if (event.Entering()) {
     event.Skip();
+    return;
+  }
+  if (event.GetEventType() == wxEVT_MOUSEWHEEL) {
+    int rotation = event.GetWheelRotation();
+    if (rotation == 0 || !mouse_wheel_step(rotation)) event.Skip();
     return;
   }
   g_mouse_x = event.GetX();
   g_mouse_y = event.GetY();
-  g_key_mods = modifier_bits(event);
+  int mods = modifier_bits(event);
+  g_key_mods = mods;
   g_mouse_buttons = (event.LeftIsDown() ? 1 : 0) | (event.RightIsDown() ? 2 : 0);
+  if (!g_entry_mode) {
+    if (event.GetEventType() == wxEVT_RIGHT_DOWN && g_band_state) {
+      g_band_state = 0;
+      save_frame_image(this, 1);
+    } else {
+      dispatch_mouse(event, mods);
+    }
+  }
   if (g_mouse_buttons && g_main_frame) g_main_frame->SetFocus();
 }
 

@@ -17,9 +17,6 @@ void refill_puzzle_list(int mode) {
   run_on_gui([mode] { fill_puzzle_list(mode); });
 }
 
-// The grid's context menu does not exist yet: a right click only selects.
-void popup_grid_context_menu(int) {}
-
 // After a switch between the flat view and the cube: the geometry words anew (the compact layout
 // draws the cube one size smaller), then the renderer's view geometry.
 void refresh_display_mode() {

@@ -1,0 +1,96 @@
+#include "grid_events.h"
+
+#include <memory>
+
+#include "engine/candidate_model.h"
+#include "engine/requests.h"
+#include "gui/main/grid_context_menu.h"
+#include "gui/main/gui_channel.h"
+#include "gui/main/main_frame.h"
+#include "gui/main/picture_panel.h"
+#include "gui/main/toolbar.h"
+#include "platform/engine_lock.h"
+#include "render/flat_painter.h"
+#include "render/picking.h"
+#include "render/pixel_buffers.h"
+
+bool grid_settled() {
+  return g_frames_presented > 0 && gui_waits_pending() == 0 && g_stop == 1 && (g_job & ~JOB_NO_SINGLES) == 0 &&
+         g_pending_cmd == 0 && g_main_frame && g_main_frame->IsShown();
+}
+
+void send_mouse(wxEventType type, wxPoint p, int mods) {
+  wxMouseEvent event(type);
+  event.m_x = p.x;
+  event.m_y = p.y;
+  event.SetLeftDown(type == wxEVT_LEFT_DOWN || type == wxEVT_LEFT_DCLICK);
+  event.SetRightDown(type == wxEVT_RIGHT_DOWN || type == wxEVT_RIGHT_DCLICK);
+  event.SetShiftDown(mods & KEY_MOD_SHIFT);
+  event.SetAltDown(mods & KEY_MOD_ALT);
+  event.SetControlDown(mods & KEY_MOD_CTRL);
+  event.SetEventObject(g_main_panel);
+  g_main_panel->ProcessWindowEvent(event);
+}
+
+wxPoint candidate_point(int c) {
+  int x, y;
+  {
+    EngineLockGuard held;
+    // Anchors are drawn relative to the picture's origin, which the worker moves between the
+    // frame and the grid picture; the pointer's grid position is relative to the grid's corner.
+    int origin_x = g_grid_origin_x, origin_y = g_grid_origin_y;
+    set_grid_origin(0, 0);
+    candidate_anchor(c / 9 % 9, c / 81, c % 9 + 1, &x, &y);
+    set_grid_origin(origin_x, origin_y);
+    x += 3 - 60 - g_view_left + g_grid_side / 2 + g_panel_x;
+    y += 6 - 60 - g_view_top + g_grid_side / 2 + g_panel_y;
+  }
+  return wxPoint(x, y);
+}
+
+void click_candidate(int c, int mods) {
+  wxPoint p = candidate_point(c);
+  send_mouse(wxEVT_LEFT_DOWN, p, mods);
+  send_mouse(wxEVT_LEFT_UP, p, mods);
+}
+
+void choose_menu_item(int id) {
+  wxMenuItem* item = g_main_frame->GetMenuBar()->FindItem(id);
+  if (item && item->IsCheckable()) item->Check(item->GetKind() == wxITEM_RADIO ? true : !item->IsChecked());
+  wxCommandEvent event(wxEVT_MENU, id);
+  event.SetInt(item && item->IsCheckable() && item->IsChecked());
+  g_main_frame->ProcessWindowEvent(event);
+}
+
+void press_toolbar_button(int row) {
+  BmpBut* button = g_toolbar_buttons[row];
+  g_button_mods = 0;
+  wxCommandEvent event(wxEVT_BUTTON, button->GetId());
+  event.SetEventObject(button);
+  button->ProcessWindowEvent(event);
+}
+
+void run_context_command_at(int c, int id) {
+  {
+    EngineLockGuard held;
+    g_cursor_row = c / 81;
+    g_cursor_col = c / 9 % 9;
+    g_cursor_digit = c % 9;
+    g_hover_can = c;
+  }
+  std::unique_ptr<SxMenu> menu(build_grid_context_menu(g_can_state[c]));
+  wxCommandEvent event(wxEVT_MENU, id);
+  event.SetEventObject(menu.get());
+  menu->ProcessEvent(event);
+}
+
+void save_screen_picture(const wxRect& area, const std::string& path) {
+  wxRect r = area.Intersect(wxRect(wxPoint(0, 0), wxGetDisplaySize()));
+  if (r.IsEmpty()) return;
+  wxBitmap shot(r.width, r.height);
+  wxMemoryDC mem(shot);
+  wxScreenDC screen;
+  mem.Blit(0, 0, r.width, r.height, &screen, r.x, r.y);
+  mem.SelectObject(wxNullBitmap);
+  shot.SaveFile(wxString::FromUTF8(path.c_str()), wxBITMAP_TYPE_PNG);
+}
