@@ -209,6 +209,23 @@ int dlx_add_set_row(DlxMatrix* m, int set, int kind) {
   return 0;
 }
 
+void dlx_begin_build(int rows, int cols) {
+  d_rows = rows;
+  d_cols = cols;
+  d_sets = d_cans = 0;
+  g_build_stamp++;
+  g_check_required = 0;
+  g_nsols = 0;
+}
+
+int dlx_add_slack_col(DlxMatrix* m, int set) {
+  if (!m || set < 0 || set >= NSETS || g_row_stamp[set] != g_build_stamp) return 1;
+  return declare_slack(m, set);
+}
+
+int dlx_build_rows() { return d_sets; }
+int dlx_build_cols() { return d_cans; }
+
 // Empties the ring, the masks, the marks and the result, ready for a new build; g_set_role is
 // the caller's business.
 static void reset_build() {
@@ -243,6 +260,8 @@ static void solution_bits(NodeBitset& out, const int* stack, int len) {
     if (n >= 0) bit_set(out, n);
   }
 }
+
+void dlx_solution_nodes(NodeBitset& out, const int* stack, int len) { solution_bits(out, stack, len); }
 
 static bool breaks_aur(const NodeBitset& sol) {
   for (int a = 0; a < g_naurs && a < MAX_AURS; a++)

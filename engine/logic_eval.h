@@ -115,6 +115,18 @@ int dlx_eval_assumption(int path, const i16* sets, int nsets, int flags);
 // kind 8 a link row (base candidates). Returns 1 after its message when a declaration fails or
 // the build's capacities are reached, else 0.
 int dlx_add_set_row(DlxMatrix* m, int set, int kind);
+// Builds of the other exact-cover searches with dlx_add_set_row. dlx_begin_build starts one for a
+// matrix of rows x cols (the capacities given to dlx_alloc): no row or column declared, a new
+// build stamp, required results not checked. The ring, g_perm_mask and g_set_role are the caller's.
+void dlx_begin_build(int rows, int cols);
+// Gives set, a row of the current build, one column of no candidate (it may hold none true);
+// a second call for the same set adds nothing. Returns 1 when it cannot be declared, else 0.
+int dlx_add_slack_col(DlxMatrix* m, int set);
+// out := the nodes of the candidate columns among a solution's chosen columns (1-based indices
+// as dlx_solve_next gives them); slack and unknown columns are skipped.
+void dlx_solution_nodes(NodeBitset& out, const int* stack, int len);
+int dlx_build_rows();   // rows the current build declared
+int dlx_build_cols();   // columns it declared
 // Runs the built problem to exhaustion into the perm ring: 0 done (also when stopped),
 // EV_BAD_ASSUMPTION, EV_NO_PERM, EV_VIOLATED or EV_TOO_MANY.
 int dlx_enum_perms(DlxMatrix* m, int flags);
