@@ -105,9 +105,9 @@ static void put_aurs(SolutionText* t) {
                   a.cols[0] + 1, a.cols[1] + 1, i + 1 < naurs ? ',' : ' ');
       if (i % 6 == 5) text_put(t, "\n     ");
     }
-  } else if (g_aur_status == 2) {
+  } else if (g_aur_status == AUR_ST_MUG) {
     text_printf(t, "\n     %d H/N MUG => ", g_naurs);
-  } else if (g_aur_status == 3) {
+  } else if (g_aur_status == AUR_ST_PMUG) {
     text_printf(t, "\n     %d Permiable XUG => ", g_naurs);
   }
   text_put(t, "\n     AUR points {aur ");
