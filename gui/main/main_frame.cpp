@@ -15,6 +15,7 @@
 #include "gui/main/gui_channel.h"
 #include "gui/main/log_window.h"
 #include "gui/main/picture_panel.h"
+#include "gui/main/puzzle_file_dialogs.h"
 #include "gui/main/puzzle_list.h"
 #include "platform/engine_lock.h"
 #include "platform/worker_thread.h"
@@ -64,6 +65,7 @@ QelFrame::QelFrame(wxWindow* parent, const wxString& title, const wxPoint& posit
       "The puzzle file list contains a list of puzzles in the currently opened puzzle file. The currently opened "
       "puzzle file cna be changed in the Puzzle File Explorer window.");
   g_puzzle_combo->SetBackgroundColour(wxColour(238, 238, 238));
+  bind_puzzle_list(this);
   fill_puzzle_list(2);
   g_list_sel = g_puzzle_num;
   select_current_in_puzzle_list();

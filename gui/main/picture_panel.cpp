@@ -15,6 +15,7 @@
 #include "gui/main/gui_channel.h"
 #include "gui/main/log_window.h"
 #include "gui/main/main_frame.h"
+#include "gui/main/puzzle_list.h"
 #include "gui/main/window_openers.h"
 #include "engine/node_search.h"
 #include "platform/engine_lock.h"
@@ -215,6 +216,7 @@ static void dispatch_mouse(const wxMouseEvent& event, int mods) {
 }
 
 void QelPanel::OnMouse(wxMouseEvent& event) {
+  restore_widened_puzzle_list();
   if (event.Leaving()) return;
   if (event.Entering()) {
     event.Skip();

@@ -7,19 +7,29 @@
 #include "engine/window_words.h"
 #include "files/puzzle_file.h"
 #include "gui/main/main_frame.h"
+#include "gui/main/toolbar.h"
+#include "platform/engine_lock.h"
+#include "render/screen_layout.h"
+
+int g_combo_widened;
+
+void format_puzzle_row(char* out, int size, int i, const char* title, int current, int url) {
+  if (size <= 0) return;
+  if (!title) title = "";
+  int n;
+  if (current == -1)
+    n = snprintf(out, (size_t)size, "%-3d*%s", i + 1, title);
+  else if (i == current)
+    n = snprintf(out, (size_t)size, "%-3d--> %s", i + 1, title);
+  else
+    n = snprintf(out, (size_t)size, "%-3d %s", i + 1, title);
+  if (url && n >= 0 && n < size) snprintf(out + n, (size_t)(size - n), " &&");
+}
 
 static wxString row_text(int i) {
-  char text[TITLE_FIELD_LEN + 16];
-  const char* title = g_puzzle_titles[i] ? g_puzzle_titles[i] : "";
-  if (g_puzzle_num == -1)
-    snprintf(text, sizeof text, "%-3d*%s", i + 1, title);
-  else if (i == g_puzzle_num)
-    snprintf(text, sizeof text, "%-3d--> %s", i + 1, title);
-  else
-    snprintf(text, sizeof text, "%-3d %s", i + 1, title);
-  wxString row(text, wxConvISO8859_1);
-  if (g_puzzle_urlflag[i]) row += " &&";
-  return row;
+  char text[PUZZLE_ROW_LEN];
+  format_puzzle_row(text, sizeof text, i, g_puzzle_titles[i], g_puzzle_num, g_puzzle_urlflag[i]);
+  return wxString(text, wxConvISO8859_1);
 }
 
 int fill_puzzle_list(int mode) {
@@ -59,4 +69,39 @@ void select_current_in_puzzle_list() {
 void update_combo_colour() {
   if (!g_puzzle_combo) return;
   g_puzzle_combo->SetBackgroundColour(g_list_sel == g_puzzle_num ? wxColour(238, 238, 238) : wxColour(238, 204, 170));
+}
+
+int first_covered_button(int widen) {
+  if (widen <= 0) return WIDEN_LAST_ROW + 1;
+  int first = WIDEN_LAST_ROW - widen / WIDEN_STEP;
+  return first < WIDEN_FIRST_ROW ? WIDEN_FIRST_ROW : first;
+}
+
+void widen_puzzle_list() {
+  wxComboBox* list = g_puzzle_combo;
+  int widen = g_combo_widen;
+  if (!list || widen == 0) return;
+  for (int row = first_covered_button(widen); row <= WIDEN_LAST_ROW; row++)
+    if (g_toolbar_buttons[row]) g_toolbar_buttons[row]->Hide();
+  int selection = list->GetSelection();
+  wxRect at = list->GetRect();
+  list->SetSize(g_combo_x - widen, at.y, g_combo_width + widen, at.height);
+  if (selection != wxNOT_FOUND) list->SetSelection(selection);
+  g_combo_widened = 1;
+}
+
+void restore_widened_puzzle_list() {
+  wxComboBox* list = g_puzzle_combo;
+  if (!g_combo_widened || !list) return;
+  {
+    EngineLockGuard held;   // the worker reads the geometry words while it draws
+    select_bar_geometry();
+  }
+  int selection = list->GetSelection();
+  wxRect at = list->GetRect();
+  list->SetSize(g_combo_x, at.y, g_combo_width, at.height);
+  if (selection != wxNOT_FOUND) list->SetSelection(selection);
+  for (int row = WIDEN_FIRST_ROW; row <= WIDEN_LAST_ROW; row++)
+    if (g_toolbar_buttons[row]) g_toolbar_buttons[row]->Show();
+  g_combo_widened = 0;
 }

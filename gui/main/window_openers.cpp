@@ -11,7 +11,6 @@ static void not_yet(const char* what, int id) {
   log_message(text, 4);
 }
 
-void puzzle_file_command(int id) { not_yet("Puzzle file command", id); }
 void open_window_command(int id) { not_yet("Window", id); }
 void help_or_colour_command(int id) { not_yet("Help", id); }
 bool ensure_image_dir(wxWindow*) { return false; }
