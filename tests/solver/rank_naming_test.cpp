@@ -1,0 +1,164 @@
+// The rank-0 and rank-1 naming stages: technique fixtures named through classify_logic, hand-made
+// logics for the shapes and rules the fixtures do not reach, and the stages' refusals.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "engine/candidate_model.h"
+#include "engine/candidate_nodes.h"
+#include "engine/edit_buffer.h"
+#include "engine/logic_eval.h"
+#include "engine/requests.h"
+#include "solver/classifier.h"
+#include "solver/method_table.h"
+#include "solver/rank0_naming.h"
+#include "solver/rank1_naming.h"
+#include "support/engine_reset.h"
+#include "support/fake_window_ops.h"
+
+namespace {
+
+// Set ids of names such as "R33 c43 N12 B81": R<row><digit>, C<column><digit>, N<row><column>,
+// B<box><digit>, all 1-based.
+std::vector<int> sets_of(const std::string& text) {
+  std::vector<int> out;
+  std::stringstream ss(text);
+  std::string w;
+  while (ss >> w) {
+    int a = w[1] - '1', b = w[2] - '1';
+    switch (toupper(w[0])) {
+      case 'R': out.push_back(a * 9 + b); break;
+      case 'C': out.push_back(81 + a * 9 + b); break;
+      case 'N': out.push_back(162 + a * 9 + b); break;
+      case 'B': out.push_back(243 + a * 9 + b); break;
+    }
+  }
+  return out;
+}
+
+int cand(int row, int col, int digit) { return (row - 1) * 81 + (col - 1) * 9 + (digit - 1); }
+
+void after_load() {
+  rebuild_candidate_model();
+  reset_edit_buffer();
+  g_fake_windows.clear();
+  g_stop = 0;
+}
+
+// A library grid: givens ('+' before placed digits), then "<digit><row><column>" candidates deleted.
+void load_grid(const std::string& givens, const std::string& deleted) {
+  std::string puzzle;
+  for (char ch : givens)
+    if (ch != '+') puzzle += ch;
+  reset_engine_state();
+  load_puzzle_candidates(puzzle.c_str());
+  std::stringstream ss(deleted);
+  std::string w;
+  while (ss >> w) {
+    int c = cand(w[1] - '0', w[2] - '0', w[0] - '0');
+    if (g_can_state[c] & CAN_OPEN) g_can_state[c] = 0;
+  }
+  after_load();
+}
+
+// A grid holding exactly the listed candidates open, each written "<row><column><digits>".
+void load_open(const std::vector<std::string>& cells) {
+  reset_engine_state();
+  memset(g_can_state, 0, sizeof g_can_state);
+  memset(g_digit_grid, 0, sizeof g_digit_grid);
+  for (const std::string& c : cells)
+    for (size_t i = 2; i < c.size(); i++) g_can_state[cand(c[0] - '0', c[1] - '0', c[i] - '0')] = CAN_OPEN;
+  after_load();
+}
+
+int make_path(const std::string& truths, const std::string& links) {
+  reset_edit_buffer();
+  new_path(1);
+  g_paths[g_cur_path].flags = 0;
+  for (int s : sets_of(links)) set_bit_set(*g_link_bits, s);
+  for (int s : sets_of(truths)) {
+    set_bit_set(*g_truth_bits, s);
+    set_bit_clear(*g_link_bits, s);
+  }
+  GBg(g_cur_path, SETF_LINK_USED);
+  return g_cur_path;
+}
+
+// Evaluates the path as the step solver does and classifies it with the solver's flags.
+int evaluate_and_classify(int path) {
+  g_stop = 0;
+  EXPECT_EQ(dlx_eval_logic(path, 9), 0);
+  return classify_logic(path, 99, 2);
+}
+
+struct Pattern {
+  std::string name, truths, links, givens, deleted;
+};
+
+std::vector<Pattern> read_patterns() {
+  std::vector<Pattern> out;
+  std::ifstream in(std::string(MORVA_TEST_DATA) + "/rank_techniques.txt");
+  std::string line;
+  while (std::getline(in, line)) {
+    if (line.empty() || line[0] == '#') continue;
+    std::vector<std::string> part, lib;
+    std::stringstream ss(line);
+    std::string f;
+    while (std::getline(ss, f, '|')) part.push_back(f);
+    if (part.size() != 4) continue;
+    std::stringstream ls(part[3]);
+    while (std::getline(ls, f, ':')) lib.push_back(f);
+    if (lib.size() < 5) continue;
+    out.push_back({part[0], part[1], part[2], lib[3], lib[4]});
+  }
+  return out;
+}
+
+struct Named {
+  int rank, method;
+  std::string name;
+  u32 flags;
+};
+
+Named name_of(int path) {
+  EXPECT_EQ(evaluate_and_classify(path), 1);
+  return {g_paths[path].rank, g_paths[path].method_id, g_class_name, g_paths[path].class_flags};
+}
+
+}  // namespace
+
+TEST(RankNaming, TechniqueFixtures) {
+  struct Want {
+    const char* pattern;
+    int rank, method;
+    const char* name;
+  } wants[] = {
+      {"naked triple", 0, 102, "Naked Triple , Row"},
+      {"naked quad", 0, 104, "Naked Quad , Box"},
+      {"hidden triple", 0, 103, "Hidden Triple, Row"},
+      {"hidden quad", 0, 105, "Hidden Quad, Row"},
+      {"locked triple", 0, 102, "Naked Triple , Row"},
+      {"xyz-wing", 1, 42, "XYZ-Wing"},
+      {"w-wing", 1, 56, "W-Wing"},
+      {"xy-chain", 1, 188, "XY-Chain"},
+  };
+  std::vector<Pattern> patterns = read_patterns();
+  ASSERT_EQ(patterns.size(), std::size(wants));
+  for (size_t i = 0; i < patterns.size(); i++) {
+    const Pattern& p = patterns[i];
+    const Want& w = wants[i];
+    SCOPED_TRACE(p.name);
+    ASSERT_EQ(p.name, w.pattern);
+    load_grid(p.givens, p.deleted);
+    Named got = name_of(make_path(p.truths, p.links));
+    EXPECT_GT(g_nelims, 0);
+    EXPECT_EQ(got.rank, w.rank);
+    EXPECT_EQ(got.method, w.method);
+    EXPECT_EQ(got.name, w.name);
+    EXPECT_GE(method_row_of_id(w.method), 0);
+  }
+}
