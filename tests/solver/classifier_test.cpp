@@ -134,7 +134,7 @@ int classify_pattern(const std::string& name) {
 }  // namespace
 
 // The pattern fixtures of the logic evaluation: every one gets its rank and method id. The
-// one-digit stage is not built yet, so what it would name keeps the generic rank name.
+// one-digit and ALS stages are not built yet, so what they would name keeps the generic name.
 TEST(Classifier, PatternFixturesGetRankAndMethod) {
   struct Want {
     const char* pattern;

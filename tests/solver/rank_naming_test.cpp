@@ -162,3 +162,97 @@ TEST(RankNaming, TechniqueFixtures) {
     EXPECT_GE(method_row_of_id(w.method), 0);
   }
 }
+
+namespace {
+
+// ALC-2 on digits 1 and 2: box 1 holds each digit in row 1 and in cell r2c1 only; cell r1c4
+// holds both, so row 1 loses 1 at r1c7 and 2 at r1c8.
+int alc2_box_row_path() {
+  load_open({"1219", "1329", "2112", "1412", "1719", "1829"});
+  return make_path("B11 B12 N14", "R11 R12 N21");
+}
+
+void reset_method_orders() {
+  fill_default_method_orders();
+  map_method_order();
+}
+
+}  // namespace
+
+// Hand-made logics for the shapes the library fixtures do not reach.
+TEST(RankNaming, HandMadeShapes) {
+  reset_method_orders();
+  struct Case {
+    const char* what;
+    std::vector<std::string> open;
+    const char* truths;
+    const char* links;
+    int rank, method;
+    const char* name;
+  } cases[] = {
+      // Intersection r1c1-r1c2 {1234}, line cell r1c5 {12}, box cell r3c1 {34}.
+      {"sue de coq", {"111234", "121234", "1512", "3134", "1719", "3339"}, "N11 N12 N15 N31", "R11 R12 B13 B14",
+       0, 202, "Sue De Coq"},
+      // Four cells 12-23-34-41 whose ends both see r1c2 and r5c1 through two links each.
+      {"xy-chain, dual end", {"1112", "1423", "5434", "5214", "1219", "5119"}, "N11 N14 N54 N52",
+       "R12 C43 R54 R11 C21 C11 R51", 1, 189, "XY-Chain, Dual End"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    load_open(c.open);
+    Named got = name_of(make_path(c.truths, c.links));
+    EXPECT_EQ(got.rank, c.rank);
+    EXPECT_EQ(got.method, c.method);
+    EXPECT_EQ(got.name, c.name);
+  }
+}
+
+// The ALC-2 name and its M-Ring twin: the M-Ring wins only when the user ranks it higher.
+TEST(RankNaming, AlcOrMRingByMethodState) {
+  reset_method_orders();
+  Named got = name_of(alc2_box_row_path());
+  EXPECT_EQ(got.rank, 0);
+  EXPECT_EQ(got.name, "ALC2 Box-Row (M-Ring D)");
+  EXPECT_EQ(got.method, METHOD_ALC2_BOX_ROW);
+  EXPECT_TRUE(got.flags & CLASS_ALC2_MRING);
+
+  int pos = method_position(METHOD_MRING_D);
+  g_method_active[pos] = make_order_word(order_word_row(g_method_active[pos]), METHOD_PREFERRED);
+  map_method_order();
+  got = name_of(alc2_box_row_path());
+  EXPECT_EQ(got.name, "M-Ring D (ALC2 Box-Row)");
+  EXPECT_EQ(got.method, METHOD_MRING_D);
+  reset_method_orders();
+}
+
+// Each stage declines a logic of another rank and leaves the name buffer as it was; oneshoot is
+// kept for the classification and refuses truths within one band and one stack.
+TEST(RankNaming, StagesDeclineOtherRanks) {
+  int rank0 = alc2_box_row_path();
+  name_of(rank0);
+  strcpy(g_class_name, "untouched");
+  g_class_method_id = 7;
+  EXPECT_EQ(class_rank1(), 0);
+  EXPECT_STREQ(g_class_name, "untouched");
+  EXPECT_EQ(g_class_method_id, 7);
+
+  std::vector<Pattern> patterns = read_patterns();
+  for (const Pattern& p : patterns) {
+    if (p.name != "xyz-wing" && p.name != "naked quad") continue;
+    SCOPED_TRACE(p.name);
+    load_grid(p.givens, p.deleted);
+    name_of(make_path(p.truths, p.links));
+    strcpy(g_class_name, "untouched");
+    if (p.name == "xyz-wing") {
+      EXPECT_EQ(class_rank0(), 0);
+      EXPECT_STREQ(g_class_name, "untouched");
+    } else {
+      EXPECT_EQ(oneshoot(), 0);   // rows 7-9 and columns 2-3: one band and one stack
+    }
+  }
+  // A rank-2 logic: both declined.
+  g_class_stats.rank = 2;
+  EXPECT_EQ(class_rank0(), 0);
+  EXPECT_EQ(class_rank1(), 0);
+  EXPECT_STREQ(g_class_name, "untouched");
+}
