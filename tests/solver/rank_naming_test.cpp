@@ -15,8 +15,10 @@
 #include "engine/requests.h"
 #include "solver/classifier.h"
 #include "solver/method_table.h"
+#include "solver/path_model.h"
 #include "solver/rank0_naming.h"
 #include "solver/rank1_naming.h"
+#include "solver/step_solver.h"
 #include "support/engine_reset.h"
 #include "support/fake_window_ops.h"
 
@@ -193,6 +195,16 @@ TEST(RankNaming, HandMadeShapes) {
       // Intersection r1c1-r1c2 {1234}, line cell r1c5 {12}, box cell r3c1 {34}.
       {"sue de coq", {"111234", "121234", "1512", "3134", "1719", "3339"}, "N11 N12 N15 N31", "R11 R12 B13 B14",
        0, 202, "Sue De Coq"},
+      // Cells r1c1 and r4c4 {12}, joined by 1 in row 2 and 2 in row 3.
+      {"w-ring", {"1112", "4412", "221", "241", "332", "342", "1219", "9429"}, "N11 N44 R21 R32",
+       "B11 C41 B12 C42", 0, 47, "W-Ring, continuous"},
+      // A pair r1c1-r1c2 {12} and 3 in box 1 on column 3: candidates of one box, two planes.
+      {"box/line", {"1112", "1212", "1339", "2339", "1919", "5339"}, "N11 N12 B13", "R11 R12 C33", 0, 108,
+       "Box/Line  Triple, Box"},
+      // Cell r1c1 {12}, 1 in column 5, cell r5c5, 2 in row 5: r1c9 sees both 2s. The column truth
+      // sees nothing of r1c9, the truths span three stacks.
+      {"m-wing", {"1112", "1519", "5512", "5929", "1929"}, "N11 C51 R52", "R11 N55 R12 C92", 1, 59,
+       "M-Wing type 1B"},
       // Four cells 12-23-34-41 whose ends both see r1c2 and r5c1 through two links each.
       {"xy-chain, dual end", {"1112", "1423", "5434", "5214", "1219", "5119"}, "N11 N14 N54 N52",
        "R12 C43 R54 R11 C21 C11 R51", 1, 189, "XY-Chain, Dual End"},
@@ -255,4 +267,19 @@ TEST(RankNaming, StagesDeclineOtherRanks) {
   EXPECT_EQ(class_rank0(), 0);
   EXPECT_EQ(class_rank1(), 0);
   EXPECT_STREQ(g_class_name, "untouched");
+}
+
+// While a solver search runs, the wing naming reads the first elimination's peers from the path
+// engine's copy of the grid; loaded from the same grid, it names alike.
+TEST(RankNaming, WingsReadThePathEngineDuringASearch) {
+  load_open({"1112", "1519", "5512", "5929", "1929"});
+  int path = make_path("N11 C51 R52", "R11 N55 R12 C92");
+  paths_init();
+  paths_read_states();
+  ASSERT_GT(paths_load_grid(0), 0);
+  g_search_busy = 1;
+  Named got = name_of(path);
+  g_search_busy = 0;
+  EXPECT_EQ(got.name, "M-Wing type 1B");
+  EXPECT_EQ(got.method, 59);
 }
