@@ -252,6 +252,13 @@ TEST(ColoursAndHelp, HelpFileCommandsDoNothingAndContextHelpShowsAButtonsText) {
   expect_clean_run(run_program(home, std::move(script)));
 }
 
+// Known status texts (the caller holds the exclusion, the worker rewrites them when it draws).
+void set_status_texts() {
+  snprintf(g_path_label[0], PATH_LABEL_LEN, "%s", "P0");
+  snprintf(g_path_label[1], PATH_LABEL_LEN, "%s", "P1");
+  snprintf(g_path_label[2], PATH_LABEL_LEN, "%s", "P2");
+}
+
 void send_menu_event(wxEventType type) {
   wxMenuEvent event(type, 0, g_main_frame->GetMenuBar()->GetMenu(0));
   event.SetEventObject(g_main_frame);
@@ -268,9 +275,7 @@ TEST(ColoursAndHelp, StatusBarHasOneFieldWhileAMenuIsOpen) {
                 EngineLockGuard held;   // the worker writes the status texts while it draws
                 g_options.main_flags &= ~LAYOUT_COMPACT;
                 lay_out_main_window(0);
-                snprintf(g_path_label[0], PATH_LABEL_LEN, "%s", "P0");
-                snprintf(g_path_label[1], PATH_LABEL_LEN, "%s", "P1");
-                snprintf(g_path_label[2], PATH_LABEL_LEN, "%s", "P2");
+                set_status_texts();
                 send_menu_event(wxEVT_MENU_OPEN);
                 CHILD_EXPECT_EQ(g_status_bar->GetFieldsCount(), 1);
                 CHILD_EXPECT_EQ(g_menu_open, 1);
@@ -291,6 +296,7 @@ TEST(ColoursAndHelp, StatusBarHasOneFieldWhileAMenuIsOpen) {
                 EngineLockGuard held;
                 g_options.main_flags |= LAYOUT_COMPACT;
                 lay_out_main_window(0);
+                set_status_texts();
                 send_menu_event(wxEVT_MENU_OPEN);
                 CHILD_EXPECT_EQ(g_status_bar->GetFieldsCount(), 1);
                 send_menu_event(wxEVT_MENU_CLOSE);
