@@ -1,0 +1,196 @@
+// Names of singles and one-digit logics: technique fixtures classified as the step solver does,
+// the fins of finned fish, kraken sets, and shapes built candidate by candidate.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "engine/candidate_model.h"
+#include "engine/candidate_nodes.h"
+#include "engine/edit_buffer.h"
+#include "engine/logic_eval.h"
+#include "engine/requests.h"
+#include "solver/classifier.h"
+#include "solver/method_table.h"
+#include "solver/single_set_naming.h"
+#include "support/engine_reset.h"
+#include "support/fake_window_ops.h"
+
+namespace {
+
+// Set ids of names such as "R33 C43 N12 B81": R<row><digit>, C<column><digit>, N<row><column>,
+// B<box><digit>, all 1-based.
+std::vector<int> sets_of(const std::string& text) {
+  std::vector<int> out;
+  std::stringstream ss(text);
+  std::string w;
+  while (ss >> w) {
+    int a = w[1] - '1', b = w[2] - '1';
+    switch (w[0]) {
+      case 'R': out.push_back(a * 9 + b); break;
+      case 'C': out.push_back(81 + a * 9 + b); break;
+      case 'N': out.push_back(162 + a * 9 + b); break;
+      case 'B': out.push_back(243 + a * 9 + b); break;
+    }
+  }
+  return out;
+}
+
+int cand(int row, int col, int digit) { return (row - 1) * 81 + (col - 1) * 9 + (digit - 1); }
+
+void after_load() {
+  rebuild_candidate_model();
+  reset_edit_buffer();
+  g_fake_windows.clear();
+  g_stop = 0;
+}
+
+// A library grid: givens ('+' before placed digits), then "<digit><row><column>" deleted.
+void load_grid(const std::string& givens, const std::string& deleted) {
+  std::string puzzle;
+  for (char ch : givens)
+    if (ch != '+') puzzle += ch;
+  reset_engine_state();
+  load_puzzle_candidates(puzzle.c_str());
+  std::stringstream ss(deleted);
+  std::string w;
+  while (ss >> w) {
+    int c = cand(w[1] - '0', w[2] - '0', w[0] - '0');
+    if (g_can_state[c] & CAN_OPEN) g_can_state[c] = 0;
+  }
+  after_load();
+}
+
+// A grid of digit `digit` whose open candidates are the cells listed as "<row><column>".
+void load_digit(int digit, const std::string& cells) {
+  reset_engine_state();
+  memset(g_can_state, 0, sizeof g_can_state);
+  memset(g_digit_grid, 0, sizeof g_digit_grid);
+  std::stringstream ss(cells);
+  std::string w;
+  while (ss >> w) g_can_state[cand(w[0] - '0', w[1] - '0', digit)] = CAN_OPEN;
+  after_load();
+}
+
+int make_path(const std::string& truths, const std::string& links) {
+  reset_edit_buffer();
+  new_path(1);
+  g_paths[g_cur_path].flags = 0;
+  for (int s : sets_of(links)) set_bit_set(*g_link_bits, s);
+  for (int s : sets_of(truths)) {
+    set_bit_set(*g_truth_bits, s);
+    set_bit_clear(*g_link_bits, s);
+  }
+  GBg(g_cur_path, SETF_LINK_USED);
+  return g_cur_path;
+}
+
+// Evaluates the path and classifies it as the step solver does.
+int evaluate_and_classify(int path) {
+  g_stop = 0;
+  EXPECT_EQ(dlx_eval_logic(path, 9), 0);
+  return classify_logic(path, 99, 2);
+}
+
+struct Technique {
+  std::string truths, links, givens, deleted;
+};
+
+Technique technique(const std::string& name) {
+  std::ifstream in(std::string(MORVA_TEST_DATA) + "/naming_techniques.txt");
+  std::string line;
+  while (std::getline(in, line)) {
+    if (line.empty() || line[0] == '#') continue;
+    std::vector<std::string> part, lib;
+    std::stringstream ss(line);
+    std::string f;
+    while (std::getline(ss, f, '|')) part.push_back(f);
+    if (part.size() != 4 || part[0] != name) continue;
+    std::stringstream ls(part[3]);
+    while (std::getline(ls, f, ':')) lib.push_back(f);
+    if (lib.size() < 5) break;
+    return {part[1], part[2], lib[3], lib[4]};
+  }
+  ADD_FAILURE() << "no technique " << name;
+  return {};
+}
+
+int classify_technique(const std::string& name) {
+  Technique t = technique(name);
+  load_grid(t.givens, t.deleted);
+  return evaluate_and_classify(make_path(t.truths, t.links));
+}
+
+}  // namespace
+
+TEST(SingleSetNaming, TechniqueFixtures) {
+  struct Want {
+    const char* technique;
+    int rank, method;
+    const char* name;
+  } wants[] = {
+      {"naked single", 0, 3, "Single, Naked"},
+      {"hidden single row", 0, 2, "Single, Hidden, Row"},
+      {"hidden single column", 0, 2, "Single, Hidden, Column"},
+      {"hidden single box", 0, 2, "Single, Hidden, Box"},
+      {"two house single", 0, 6, "Single, Two House"},
+      {"full house row", 0, 5, "Single, Full House, Row"},
+      {"last digit", 0, 4, "Single, Last Digit"},
+      {"x-wing columns", 0, 110, "X-Wing, Columns c15/r25 "},
+      {"sashimi x-wing", 1, 130, "X-Wing, Sashimi, Rows"},
+      {"sashimi jellyfish", 1, 132, "Jellyfish, Sashimi Columns c1357/r4679b9 "},   // its fin box holds no base candidate
+      {"finned swordfish cycle", 1, 36, "X-Cycle, Finned, Columns"},
+      {"skyscraper", 1, 34, "Skyscraper, Columns"},
+      {"skyscraper dual end", 1, 34, "Skyscraper, Columns, Dual End"},
+      {"two string kite", 1, 26, "Two String Kite"},
+      {"turbot fish", 1, 31, "Turbot Fish"},
+      {"empty rectangle", 1, 28, "Empty Rectangle, Filled"},
+      {"x-chain", 1, 186, "X-Chain"},
+  };
+  for (const Want& w : wants) {
+    SCOPED_TRACE(w.technique);
+    ASSERT_EQ(classify_technique(w.technique), 1);
+    EXPECT_EQ(g_class_stats.rank, w.rank);
+    EXPECT_EQ(g_class_method_id, w.method);
+    EXPECT_EQ(g_paths[g_cur_path].method_id, w.method);
+    EXPECT_STREQ(g_class_name, w.name);
+    EXPECT_GE(method_row_of_id(w.method), 0);
+  }
+}
+
+// Shapes built from the candidates of one digit, for the names no library line gives.
+TEST(SingleSetNaming, OneDigitShapes) {
+  struct Shape {
+    const char* what;
+    const char* cells;   // open candidates of digit 1, "<row><column>"
+    const char* truths;
+    const char* links;
+    int rank, method;
+    const char* name;
+    u32 flags;           // class flags the name adds
+  } shapes[] = {
+      {"box links", "11 14 22 25 33 36", "R11 R21", "B11 B21", 0, 117, "X-Wing, Franken, Rows r12/b12 ", CLASS_FRANKEN},
+      {"bilocal rows in a ring", "11 14 44 47 71 77 51", "R11 R41 R71", "C11 C41 C71", 0, 35, "X-Cycle (loop)", 0},
+      {"finned swordfish", "11 12 14 41 44 47 74 77 31", "R11 R41 R71", "C11 C41 C71 B11", 1, 136,
+       "Swordfish, Finned, Rows r147/c147b1 ", CLASS_FINNED},
+      {"seven rows", "11 12 13 14 15 16 17 21 22 23 24 25 26 27 31 32 33 34 35 36 37 41 42 43 44 45 46 47 "
+                     "51 52 53 54 55 56 57 61 62 63 64 65 66 67 71 72 73 74 75 76 77 81",
+       "R11 R21 R31 R41 R51 R61 R71", "C11 C21 C31 C41 C51 C61 C71", 0, 115, "Rank 0 One-Digit Layer", 0},
+      // A three-candidate box whose candidates each start a chain to r5c9, seen by three links.
+      {"kraken box", "11 22 33 15 55 28 39 43 47 59", "B11 C51 B31 R41", "R11 R21 C31 R51 C91 B61", 2, 171,
+       "Kraken Box, 3-Way Overlap", 0},
+  };
+  for (const Shape& k : shapes) {
+    SCOPED_TRACE(k.what);
+    load_digit(1, k.cells);
+    ASSERT_EQ(evaluate_and_classify(make_path(k.truths, k.links)), 1);
+    EXPECT_EQ(g_class_stats.rank, k.rank);
+    EXPECT_EQ(g_class_method_id, k.method);
+    EXPECT_STREQ(g_class_name, k.name);
+    EXPECT_EQ(g_class_stats.class_flags & (CLASS_FRANKEN | CLASS_MUTANT | CLASS_FINNED | CLASS_SASHIMI), k.flags);
+    EXPECT_TRUE(g_class_stats.class_flags & CLASS_ONE_DIGIT_NAMED);
+  }
+}
