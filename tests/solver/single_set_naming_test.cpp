@@ -170,18 +170,22 @@ TEST(SingleSetNaming, OneDigitShapes) {
     const char* links;
     int rank, method;
     const char* name;
-    u32 flags;           // class flags the name adds
+    u32 flags;           // class flags the one-digit stage adds
   } shapes[] = {
-      {"box links", "11 14 22 25 33 36", "R11 R21", "B11 B21", 0, 117, "X-Wing, Franken, Rows r12/b12 ", CLASS_FRANKEN},
-      {"bilocal rows in a ring", "11 14 44 47 71 77 51", "R11 R41 R71", "C11 C41 C71", 0, 35, "X-Cycle (loop)", 0},
+      {"box links", "11 14 22 25 33 36", "R11 R21", "B11 B21", 0, 117, "X-Wing, Franken, Rows r12/b12 ",
+       CLASS_FRANKEN | CLASS_ONE_DIGIT_NAMED},
+      {"bilocal rows in a ring", "11 14 44 47 71 77 51", "R11 R41 R71", "C11 C41 C71", 0, 35, "X-Cycle (loop)", CLASS_ONE_DIGIT_NAMED},
       {"finned swordfish", "11 12 14 41 44 47 74 77 31", "R11 R41 R71", "C11 C41 C71 B11", 1, 136,
-       "Swordfish, Finned, Rows r147/c147b1 ", CLASS_FINNED},
+       "Swordfish, Finned, Rows r147/c147b1 ", CLASS_FINNED | CLASS_ONE_DIGIT_NAMED},
       {"seven rows", "11 12 13 14 15 16 17 21 22 23 24 25 26 27 31 32 33 34 35 36 37 41 42 43 44 45 46 47 "
                      "51 52 53 54 55 56 57 61 62 63 64 65 66 67 71 72 73 74 75 76 77 81",
-       "R11 R21 R31 R41 R51 R61 R71", "C11 C21 C31 C41 C51 C61 C71", 0, 115, "Rank 0 One-Digit Layer", 0},
+       "R11 R21 R31 R41 R51 R61 R71", "C11 C21 C31 C41 C51 C61 C71", 0, 115, "Rank 0 One-Digit Layer", CLASS_ONE_DIGIT_NAMED},
       // A three-candidate box whose candidates each start a chain to r5c9, seen by three links.
       {"kraken box", "11 22 33 15 55 28 39 43 47 59", "B11 C51 B31 R41", "R11 R21 C31 R51 C91 B61", 2, 171,
-       "Kraken Box, 3-Way Overlap", 0},
+       "Kraken Box, 3-Way Overlap", CLASS_ONE_DIGIT_NAMED},
+      // Two candidates of the row in one box link: the kite is grouped, and kites skip the flags
+      // of the fish words.
+      {"grouped kite", "12 13 17 21 71 77", "R11 C11", "B11 C71 R71", 1, 27, "Two String Kite,Grouped", CLASS_GROUPED},
   };
   for (const Shape& k : shapes) {
     SCOPED_TRACE(k.what);
@@ -190,7 +194,79 @@ TEST(SingleSetNaming, OneDigitShapes) {
     EXPECT_EQ(g_class_stats.rank, k.rank);
     EXPECT_EQ(g_class_method_id, k.method);
     EXPECT_STREQ(g_class_name, k.name);
-    EXPECT_EQ(g_class_stats.class_flags & (CLASS_FRANKEN | CLASS_MUTANT | CLASS_FINNED | CLASS_SASHIMI), k.flags);
-    EXPECT_TRUE(g_class_stats.class_flags & CLASS_ONE_DIGIT_NAMED);
+    const u32 stage_flags = CLASS_GROUPED | CLASS_FRANKEN | CLASS_MUTANT | CLASS_FINNED | CLASS_SASHIMI |
+                            CLASS_ONE_DIGIT_NAMED | CLASS_COMPLEX_FISH;
+    EXPECT_EQ(g_class_stats.class_flags & stage_flags, k.flags);
+    EXPECT_EQ(g_paths[g_cur_path].class_flags & stage_flags, k.flags);
   }
+}
+
+namespace {
+const char* const kFinnedSwordfish = "11 12 14 41 44 47 74 77 31";   // fin r1c2, target r3c1
+}
+
+// The fins of a finned fish: the truth candidates that share a link with a multiply covered
+// candidate but lie outside the cover lines, once per classification.
+TEST(SingleSetNaming, FinsOfFinnedFish) {
+  load_digit(1, kFinnedSwordfish);
+  ASSERT_EQ(evaluate_and_classify(make_path("R11 R41 R71", "C11 C41 C71 B11")), 1);
+  NodeBitset want{};
+  bit_set(want, g_can_to_node[cand(1, 2, 1)]);
+  EXPECT_EQ(memcmp(&g_method_colour, &want, sizeof want), 0);
+  EXPECT_EQ(g_class_stats.has_fins, 1);
+  EXPECT_EQ(get_fins(2), 0);   // more truths than asked for
+  memset(&g_method_colour, 0, sizeof g_method_colour);
+  EXPECT_EQ(get_fins(8), 1);   // remembered, not searched again
+  EXPECT_EQ(popcount_bits(g_method_colour), 0);
+
+  // A new classification forgets them: the sashimi X-Wing has no multiply covered candidate.
+  Technique t = technique("sashimi x-wing");
+  load_grid(t.givens, t.deleted);
+  ASSERT_EQ(evaluate_and_classify(make_path(t.truths, t.links)), 1);
+  EXPECT_EQ(g_class_stats.has_fins, 0);
+  EXPECT_EQ(popcount_bits(g_method_colour), 0);
+  EXPECT_FALSE(g_class_stats.class_flags & CLASS_FINNED);
+}
+
+TEST(SingleSetNaming, KrakenSetByRankAndPlane) {
+  load_digit(1, "11 22 33 15 55 28 39 43 47 59");
+  ASSERT_EQ(evaluate_and_classify(make_path("B11 C51 B31 R41", "R11 R21 C31 R51 C91 B61")), 1);
+  ClassStats& st = g_class_stats;
+  st.rank = 1;
+  st.max_elim_links = 2;
+  EXPECT_EQ(class_kraken_set(), 1);
+  EXPECT_STREQ(g_class_name, "Kraken Box, Loop");
+  EXPECT_EQ(g_class_method_id, 171);
+  st.rank = 3;
+  EXPECT_EQ(class_kraken_set(), 0);
+
+  // A three-candidate virtual set is no kraken set: no plane names it.
+  st.rank = 2;
+  st.max_elim_links = 3;
+  NodeBitset saved = g_set_bits[VSET_MARKED];
+  bits_clear(g_set_bits[VSET_MARKED]);
+  for (int c : {cand(1, 1, 1), cand(2, 2, 1), cand(3, 3, 1)}) bit_set(g_set_bits[VSET_MARKED], g_can_to_node[c]);
+  const i16 truths[4] = {VSET_MARKED, (i16)sets_of("C51")[0], (i16)sets_of("B31")[0], (i16)sets_of("R41")[0]};
+  const i16* list = st.truth_list;
+  st.truth_list = truths;
+  EXPECT_EQ(class_kraken_set(), 0);
+  st.truth_list = list;
+  g_set_bits[VSET_MARKED] = saved;
+
+  // Two chains of one truth each: no truth reaches three others.
+  Technique t = technique("x-chain");
+  load_grid(t.givens, t.deleted);
+  ASSERT_EQ(evaluate_and_classify(make_path(t.truths, t.links)), 1);
+  EXPECT_EQ(class_kraken_set(), 0);
+}
+
+// class_single refuses a truth of more than one candidate.
+TEST(SingleSetNaming, SingleRefusesATruthOfSeveralCandidates) {
+  Technique t = technique("x-wing columns");
+  load_grid(t.givens, t.deleted);
+  ASSERT_EQ(evaluate_and_classify(make_path(t.truths, t.links)), 1);
+  g_fake_windows.clear();
+  EXPECT_EQ(class_single(0), 0);
+  EXPECT_EQ(class_single(1), 0);
+  EXPECT_TRUE(g_fake_windows.logged("singset\n", 3));
 }
