@@ -186,6 +186,17 @@ TEST(SingleSetNaming, OneDigitShapes) {
       // A three-candidate box whose candidates each start a chain to r5c9, seen by three links.
       {"kraken box", "11 22 33 15 55 28 39 43 47 59", "B11 C51 B31 R41", "R11 R21 C31 R51 C91 B61", 2, 171,
        "Kraken Box, 3-Way Overlap", CLASS_ONE_DIGIT_NAMED},
+      // An X-Wing whose r5c9 fin reaches r9c1 through box 9: the one elimination lies in a link
+      // joining two truths and in one that does not.
+      {"kraken x-wing", "11 15 51 55 59 91 89 97", "R11 R51 B91", "C11 C51 C91 R91", 1, 163, "Kraken X-Wing, Rows",
+       CLASS_ONE_DIGIT_NAMED},
+      {"two box truths", "11 12 21 18 29 15 44 46 55", "B11 B31 R41", "R11 R21 B51", 0, 29, "Double Empty Rectangle",
+       CLASS_ONE_DIGIT_NAMED},
+      {"row and column in boxes", "11 12 23 45 65 55", "R11 C51", "B11 B51", 0, 117, "X-Wing, Mutant r1c5/b15 ",
+       CLASS_MUTANT | CLASS_ONE_DIGIT_NAMED},
+      // Truths that share r1c1 and r1c5: not ranked, named after their size.
+      {"shared candidates", "11 15 51 55 59", "R11 C11 C51", "R51", -1, 143, "Swordfish, Endofins  r1c15/r5 ",
+       CLASS_ONE_DIGIT_NAMED},
       // Two candidates of the row in one box link: the kite is grouped, and kites skip the flags
       // of the fish words.
       {"grouped kite", "12 13 17 21 71 77", "R11 C11", "B11 C71 R71", 1, 27, "Two String Kite,Grouped", CLASS_GROUPED},
