@@ -155,14 +155,6 @@ ScriptStep pause(const std::string& name, int ms) {
           }};
 }
 
-ScriptStep close_program() {
-  return do_step("close the program", [] {
-    g_close_confirmed = 1;
-    child_mark_close();
-    g_main_frame->Close();
-  });
-}
-
 // A picture of the solver window as the screen shows it. One per program run: later reads of
 // the screen in the same process give the first picture again.
 void save_picture(const char* file) {
@@ -419,6 +411,7 @@ TEST(SolverRun, SolvesToTheSolutionListsEveryStepAndWalksTheSteps) {
 TEST(SolverRun, FindListsPathsUnderTheStepAndApplyRecordsOne) {
   std::string home = make_puzzle_home("solverfind", MEDIUM);
   auto before = std::make_shared<Grid>();
+  auto chosen = std::make_shared<int>(-1);  // the path the next-path button moves to
   Script script;
   script.steps = {
       settle(), open_window(MEDIUM),
@@ -430,7 +423,7 @@ TEST(SolverRun, FindListsPathsUnderTheStepAndApplyRecordsOne) {
               }),
       settle("the find ends", 120000),
       do_step("paths under step 1",
-              [] {
+              [chosen] {
                 D_POP* w = g_solver_window;
                 CHILD_EXPECT(g_npaths >= 2);
                 CHILD_EXPECT_EQ(g_step_cur, 0);
@@ -444,15 +437,19 @@ TEST(SolverRun, FindListsPathsUnderTheStepAndApplyRecordsOne) {
                   for (int k = 1; k <= listed; k++) CHILD_EXPECT(lines[k].rfind("---- (", 0) == 0);
                 }
                 CHILD_EXPECT(w->m_apply->IsEnabled());
-                CHILD_EXPECT_EQ(label(w->m_path_counter), "1 of " + std::to_string(g_npaths));
+                // The find shows the first path of the found order, which need not be path 0.
+                CHILD_EXPECT_EQ(label(w->m_path_counter),
+                                std::to_string(g_cur_path + 1) + " of " + std::to_string(g_npaths));
+                *chosen = (g_cur_path + 1) % g_npaths;
                 click_button(ID_PATH_NEXT);
               }),
       settle("on the second path"),
       do_step("press Apply Path",
-              [before] {
+              [before, chosen] {
                 D_POP* w = g_solver_window;
-                CHILD_EXPECT_EQ(g_cur_path, 1);
-                CHILD_EXPECT_EQ(label(w->m_path_counter), "2 of " + std::to_string(g_npaths));
+                CHILD_EXPECT_EQ(g_cur_path, *chosen);
+                CHILD_EXPECT_EQ(label(w->m_path_counter),
+                                std::to_string(*chosen + 1) + " of " + std::to_string(g_npaths));
                 *before = grid();
                 press(w->m_apply);
                 CHILD_EXPECT(!w->m_apply->IsEnabled());
@@ -460,14 +457,14 @@ TEST(SolverRun, FindListsPathsUnderTheStepAndApplyRecordsOne) {
               }),
       settle("after Apply Path"),
       do_step("the path is step 1 and the grid moved on",
-              [before] {
+              [before, chosen] {
                 D_POP* w = g_solver_window;
                 Grid g = grid();
                 CHILD_EXPECT(g != *before);
                 CHILD_EXPECT(follows(*before, g));
                 CHILD_EXPECT_EQ(g_step_cur, 1);
                 CHILD_EXPECT_EQ(g_nsteps, 1);
-                CHILD_EXPECT(step_record(0) && step_record(0)->path == 1);
+                CHILD_EXPECT(step_record(0) && step_record(0)->path == *chosen);
                 CHILD_EXPECT_EQ(label(w->m_step_counter), std::string("2 of 1"));
                 CHILD_EXPECT(label(w->m_solve).find("step 2") != std::string::npos);
                 std::vector<std::string> lines = list_lines();
