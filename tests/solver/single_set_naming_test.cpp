@@ -284,3 +284,54 @@ TEST(SingleSetNaming, SingleRefusesATruthOfSeveralCandidates) {
   EXPECT_EQ(class_single(1), 0);
   EXPECT_TRUE(g_fake_windows.logged("singset\n", 3));
 }
+
+// The names of rank 2 and above, and of a logic without a cover, by the statistics that decide
+// them: the kraken box's statistics with its rank, eliminations, overlap and fins changed.
+TEST(SingleSetNaming, HigherRanksByTheirStatistics) {
+  load_digit(1, "11 22 33 15 55 28 39 43 47 59");
+  ASSERT_EQ(evaluate_and_classify(make_path("B11 C51 B31 R41", "R11 R21 C31 R51 C91 B61")), 1);
+  ClassStats& st = g_class_stats;
+  EXPECT_STREQ(st.fish_sets_text, "r4c5b13/r125c39b6 ");
+  const ClassStats saved = st;
+  struct Case {
+    int rank, min_elim, max_elim, overlap, fins;
+    int method;
+    const char* name;
+  } cases[] = {
+      {2, 3, 3, 1, 1, 158, "Jellyfish, 3-Way Overlap r4c5b13/r125c39b6 "},   // finned: no kraken set
+      {2, 2, 2, 1, 0, 151, "Jellyfish, r4c5b13/r125c39b6 , reduced"},
+      {2, 2, 2, 0, 0, 158, "Complex Jellyfish r4c5b13/r125c39b6 "},
+      {2, 3, 2, 1, 0, 158, "Complex Jellyfish r4c5b13/r125c39b6 "},
+      {4, 3, 4, 1, 0, 151, "Jellyfish, r4c5b13/r125c39b6 , reduced"},
+      {4, 5, 5, 1, 0, 158, "Complex Jellyfish r4c5b13/r125c39b6 "},
+      {-1, 3, 3, 0, 0, 252, "Odd Complex Fish"},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    st = saved;
+    st.rank = k.rank;
+    st.min_elim_links = (u8)k.min_elim;
+    st.max_elim_links = (u8)k.max_elim;
+    st.max_overlap = (u8)k.overlap;
+    st.memo_flags |= MEMO_FINS_FOUND;
+    st.has_fins = (u8)k.fins;
+    EXPECT_EQ(class_onedigit(), 1);
+    EXPECT_EQ(g_class_method_id, k.method);
+    EXPECT_STREQ(g_class_name, k.name);
+    EXPECT_TRUE(st.class_flags & CLASS_ONE_DIGIT_NAMED);
+  }
+  // Eight truths or more take the large names, whose text has no set lists.
+  st = saved;
+  st.ntruths = 8;
+  st.rank = 2;
+  st.min_elim_links = 2;
+  st.max_overlap = 1;
+  EXPECT_EQ(class_onedigit(), 1);
+  EXPECT_STREQ(g_class_name, "Large Fish, reduced");
+  EXPECT_EQ(g_class_method_id, 154);
+  EXPECT_STREQ(st.fish_sets_text, "");
+  st.max_overlap = 0;
+  EXPECT_EQ(class_onedigit(), 1);
+  EXPECT_STREQ(g_class_name, "Large Complex Fish ");
+  EXPECT_EQ(g_class_method_id, 161);
+}
