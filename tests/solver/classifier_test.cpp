@@ -134,8 +134,8 @@ int classify_pattern(const std::string& name) {
 
 }  // namespace
 
-// The pattern fixtures of the logic evaluation: every one gets its rank and method id. The rank
-// stages are not built yet, so what they would name keeps the generic rank name.
+// The pattern fixtures of the logic evaluation: every one gets its rank and method id. The ALS
+// stage is not built yet, so what it would name keeps the generic name.
 TEST(Classifier, PatternFixturesGetRankAndMethod) {
   struct Want {
     const char* pattern;
@@ -149,8 +149,8 @@ TEST(Classifier, PatternFixturesGetRankAndMethod) {
       {"x-wing", 0, 110, "X-Wing, Rows r37/c34 "},
       {"swordfish", 0, 111, "Swordfish, Rows r247/c678 "},
       {"finned x-wing", 1, 135, "X-Wing, Finned, Rows"},   // no exact cover: rank from the groups
-      {"xy-wing", 1, METHOD_ID_UNKNOWN, "Unknown Logic!"},
-      {"als-xz", 1, METHOD_ID_UNKNOWN, "Unknown Logic!"},
+      {"xy-wing", 1, 41, "XY-Wing"},
+      {"als-xz", 1, METHOD_RANK_N, "All Cell Rank 1 Logic"},   // all cells, no ALS cover named
   };
   ASSERT_EQ(read_patterns().size(), std::size(wants));
   for (const Want& w : wants) {
