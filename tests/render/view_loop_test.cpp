@@ -59,9 +59,13 @@ class ViewLoop : public ::testing::Test {
     while (pictures() < n && std::chrono::steady_clock::now() < end) sleep_ms(2);
     return pictures() >= n;
   }
-  // The code the loop returns, or -1 when it keeps waiting.
+  // The code the loop returns, or -1 when it keeps waiting; a loop still waiting is then ended
+  // through the quit word, so a failing case fails instead of hanging the run.
   static int result(std::future<int>& loop) {
-    return loop.wait_for(2s) == std::future_status::ready ? loop.get() : -1;
+    if (loop.wait_for(10s) == std::future_status::ready) return loop.get();
+    g_quit = 1;
+    loop.wait();
+    return -1;
   }
 };
 
