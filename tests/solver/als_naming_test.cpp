@@ -56,6 +56,27 @@ void load_cells(const std::string& cells) {
   g_stop = 0;
 }
 
+// A technique-library grid: givens ('+' before placed digits), then "<digit><row><column>"
+// candidates deleted.
+void load_library_grid(const std::string& givens, const std::string& deleted) {
+  std::string puzzle;
+  for (char ch : givens)
+    if (ch != '+') puzzle += ch;
+  reset_engine_state();
+  load_puzzle_candidates(puzzle.c_str());
+  std::stringstream ss(deleted);
+  std::string w;
+  while (ss >> w) {
+    int c = cand(w[1] - '0', w[2] - '0', w[0] - '0');
+    if (g_can_state[c] & CAN_OPEN) g_can_state[c] = 0;
+  }
+  rebuild_candidate_model();
+  reset_edit_buffer();
+  find_all_als();
+  g_fake_windows.clear();
+  g_stop = 0;
+}
+
 int make_path(const std::string& truths, const std::string& links) {
   reset_edit_buffer();
   new_path(1);
@@ -348,4 +369,21 @@ TEST(Rank2Naming, ProfilesGetTheirNames) {
     EXPECT_EQ(class_rank2(), 0);
     EXPECT_STREQ(g_class_name, "");
   }
+}
+
+// The ALS-XZ position of the technique library (copied into logic_techniques.txt): its six cell
+// truths and single elimination without overlap pass the Death Blossom test before the cover's
+// form is read, one of its cells standing as the stem of two ALSs.
+TEST(AlsNaming, LibraryAlsXzPosition) {
+  load_library_grid(".24.6.+7..5.74.9.1.....+7......+5.9+4+87+14+7.+6.85.3..8..7.6.+7......46.+46..3.+57.5.7+4+61..",
+                    "314 819 225 134 237 937 238 938 239 839 269 372 972 973 274 291 891 999");
+  ASSERT_EQ(classify("N14 N16 N25 N18 N19 N38", "B21 R23 B28 B33 B38 B39 R15"), 1);
+  EXPECT_EQ(g_class_stats.rank, 1);
+  ASSERT_EQ(class_rank1_als_nn(), 1);
+  EXPECT_STREQ(g_class_name, "Death Blossom");
+  EXPECT_EQ(g_class_method_id, 218);
+  EXPECT_EQ(g_class_stats.als_form, 12);   // the best cover: two ALSs
+  int pick = g_class_stats.als_pick, stems = 0;
+  for (int i = 0; i < g_cover_flags[pick]; i++) stems += (g_cover_rows[pick][i] & COVER_ALS_FLAG) == 0;
+  EXPECT_EQ(stems, 1);
 }
