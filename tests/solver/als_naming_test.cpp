@@ -387,3 +387,22 @@ TEST(AlsNaming, LibraryAlsXzPosition) {
   for (int i = 0; i < g_cover_flags[pick]; i++) stems += (g_cover_rows[pick][i] & COVER_ALS_FLAG) == 0;
   EXPECT_EQ(stems, 1);
 }
+
+// The blossom test of the rank-1 Death Blossom above, then with a stem digit among the
+// eliminated digits, and with a petal no counted link of the stem reaches.
+TEST(AlsNaming, DeathBlossomNeedsFreeStemDigitsAndReachedPetals) {
+  for (int variant = 0; variant < 3; variant++) {
+    SCOPED_TRACE(variant);
+    load_cells("55:12 15:17 16:57 51:28 91:58 11:59");
+    ASSERT_EQ(classify("N55 N15 N16 N51 N91", "C51 R17 R52 C18 R15 C15"), 1);
+    ClassStats& st = g_class_stats;
+    ASSERT_EQ(find_als_covers(7), 1);
+    NodeBitset saved = g_set_bits[VSET_ELIMS];
+    if (variant == 1) bit_set(g_set_bits[VSET_ELIMS], g_can_to_node[cand(1, 5, 1)]);
+    if (variant == 2) st.set_role[sets_of("R52")[0]] &= (u8)~0x02;
+    st.als_pick = -1;
+    EXPECT_EQ(death_blossom(), variant == 0 ? 1 : 0);
+    EXPECT_EQ(st.als_pick >= 0, variant == 0);
+    g_set_bits[VSET_ELIMS] = saved;
+  }
+}
