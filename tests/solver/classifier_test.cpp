@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/als.h"
 #include "engine/candidate_model.h"
 #include "engine/candidate_nodes.h"
 #include "engine/edit_buffer.h"
@@ -45,8 +46,10 @@ std::vector<int> sets_of(const std::string& text) {
 
 int cand(int row, int col, int digit) { return (row - 1) * 81 + (col - 1) * 9 + (digit - 1); }
 
+// As an engine pass does: the model, then the ALS table the ALS naming reads.
 void after_load() {
   rebuild_candidate_model();
+  find_all_als();
   reset_edit_buffer();
   g_fake_windows.clear();
   g_stop = 0;
@@ -150,7 +153,8 @@ TEST(Classifier, PatternFixturesGetRankAndMethod) {
       {"swordfish", 0, 111, "Swordfish, Rows r247/c678 "},
       {"finned x-wing", 1, 135, "X-Wing, Finned, Rows"},   // no exact cover: rank from the groups
       {"xy-wing", 1, 41, "XY-Wing"},
-      {"als-xz", 1, METHOD_RANK_N, "All Cell Rank 1 Logic"},   // all cells, no ALS cover named
+      // Six cell truths, one elimination: a cell of the cover stands as the stem of two ALSs.
+      {"als-xz", 1, 218, "Death Blossom"},
   };
   ASSERT_EQ(read_patterns().size(), std::size(wants));
   for (const Want& w : wants) {

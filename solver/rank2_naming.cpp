@@ -1,0 +1,146 @@
+#include "solver/rank2_naming.h"
+
+#include <cstdio>
+
+#include "engine/candidate_model.h"
+#include "engine/candidate_nodes.h"
+#include "engine/link_cover.h"
+#include "engine/log_format.h"
+#include "engine/logic_eval.h"
+#include "solver/als_naming.h"
+#include "solver/classifier.h"
+#include "solver/single_set_naming.h"
+
+constexpr int METHOD_KRAKEN_END = 173;
+constexpr int METHOD_CHAIN_REDUCED = 198;
+constexpr int METHOD_BRANCHED_REDUCED = 200;
+
+constexpr u32 MEMO_KRAKEN = 0x04;           // the kraken pattern test has run; result in kraken_ok
+constexpr u32 CLASS_GENERIC_CHAIN = 0x1000; // the last fallback named a plain chain
+constexpr u32 SIG_BRANCHED_CHAIN = 0x14902E0;
+constexpr u32 SIG_THREE_WAY_CHAIN = 0x16D0090;
+constexpr u32 SIGNATURE_BITS = 0x3FFFFFF;   // the low 26 bits the signatures are matched on
+constexpr int PLANE_CELLS = 2;
+constexpr u8 ROLE_LINK = 0x02;
+constexpr u8 ROLE_CROSS_JOIN = 0x08;
+constexpr int KRAKEN_MAX_ELIMS = 3;
+
+static void trace(const char* stage) {
+  if (g_class_trace) log_printf(1, "%s\n", stage);
+}
+
+static void set_name(const char* text, int id) {
+  snprintf(g_class_name, CLASS_NAME_LEN, "%s", text);
+  g_class_method_id = id;
+}
+
+static inline int node_limit() { return g_inode < MAX_NODES ? g_inode : MAX_NODES; }
+
+// The kraken pattern: at least three truths, rank 1 or more, fewer than 4 eliminations, and every
+// eliminated candidate in exactly two counted links, one joining two truths (role 0x08) and one
+// not, whose common candidates hold no truth candidate. Run once per classification; the result
+// is kept in kraken_ok for every stage that asks.
+static bool kraken_pattern() {
+  ClassStats& st = g_class_stats;
+  if (st.memo_flags & MEMO_KRAKEN) return st.kraken_ok != 0;
+  st.memo_flags |= MEMO_KRAKEN;
+  st.kraken_ok = 0;
+  if (st.ntruths < 3 || st.rank < 1 || g_nelims > KRAKEN_MAX_ELIMS) return false;
+  const NodeBitset& elims = g_set_bits[VSET_ELIMS];
+  for (int n = next_bit_from(elims, 0); n >= 0 && n < node_limit(); n = next_bit_from(elims, n + 1)) {
+    const CandidateNode& c = g_can_node[g_node_to_can[n]];
+    int links[4], nl = 0, joining = 0;
+    for (int j = 0; j < 4; j++) {
+      int s = c.set[j];
+      if (s >= NSETS || !(st.set_role[s] & ROLE_LINK)) continue;
+      links[nl++] = s;
+      if (st.set_role[s] & ROLE_CROSS_JOIN) joining++;
+    }
+    if (nl != 2 || joining != 1) return false;
+    const NodeBitset& a = g_set_bits[links[0]];
+    const NodeBitset& b = g_set_bits[links[1]];
+    for (int w = 0; w < NODE_WORDS; w++)
+      if (a.w[w] & b.w[w] & st.truth_cands.w[w]) return false;
+  }
+  st.kraken_ok = 1;
+  return true;
+}
+
+int class_rank2() {
+  ClassStats& st = g_class_stats;
+  if (st.rank != 2) return 0;
+  trace("class_rank2");
+  trace("class_r2chain");
+  const u8* U = st.hist_U;
+  int n = st.ntruths;
+  bool reduced = st.min_elim_links <= 2 && st.max_overlap != 0;
+
+  // A chain: every truth reaches exactly two others.
+  if (U[2] == n) {
+    trace("class_r2_kraken");
+    bool kraken = kraken_pattern();
+    if (kraken && st.max_elim_links == 3) {
+      set_name("Kraken End Chain, 3-Way Overlap", METHOD_3WAY_OVERLAP);
+    } else if (kraken && st.max_elim_links == 2 && reduced) {
+      set_name("Kraken End Chain, reduced", METHOD_KRAKEN_END);
+    } else if (st.max_elim_links == 3) {
+      set_name("Chain, 3-Way Overlap", METHOD_3WAY_OVERLAP);
+    } else if (reduced) {
+      set_name("Chain, Reduced", METHOD_CHAIN_REDUCED);
+    } else {
+      set_name("Other Chains", METHOD_RANK_N);
+    }
+    return 1;
+  }
+
+  // All truths cells: named through their ALS cover when one holds an ALS.
+  if (st.truths_in[PLANE_CELLS] == n) {
+    trace("class_rank2_als");
+    if (find_als_covers(7) && g_dlx_count) {
+      st.als_pick = (i16)best_als_cover();
+      if (st.als_pick != -1 && st.als_form > 3) return class_rank1_als_nn_pro();
+    }
+    set_name("All Cell Rank 2 Logic", METHOD_RANK_N);
+    return 1;
+  }
+
+  if (class_kraken_set()) return 1;
+
+  trace("class_r2vector");
+  u32 sig = st.signature & SIGNATURE_BITS;
+  if (reduced && sig == SIG_BRANCHED_CHAIN) {
+    bool dual = st.rank + n + 2 == st.nlinks && g_nelims >= 2 && st.nset_stat == 0;
+    set_name(dual ? "Branched Chain, reduced, Dual End" : "Branched Chain, reduced", METHOD_BRANCHED_REDUCED);
+    return 1;
+  }
+  if (!reduced && sig == SIG_THREE_WAY_CHAIN) {
+    set_name("Chain, 3-Way Overlap", METHOD_3WAY_OVERLAP);
+    return 1;
+  }
+
+  trace("class_r2chain_1b");
+  bool one_three_way = n == U[2] + 1 && U[3] == 1;
+  trace("class_r2chain_2b");
+  bool branched = U[1] == 0 && ((n == U[2] + 2 && U[3] == 2) || (n == U[2] + 1 && U[3] == 0 && U[4] == 1));
+  trace("class_r2chain_nb");
+  bool few_branches = U[3] <= 2 && U[3] + 2 * U[4] < 3;
+  if (!one_three_way && !branched && few_branches) {
+    trace("class_r2_kraken");
+    if (kraken_pattern() && st.max_elim_links == 3) set_name("Kraken End Chain, 3-Way Overlap", METHOD_3WAY_OVERLAP);
+    else if (kraken_pattern() && st.max_elim_links == 2 && reduced) set_name("Kraken End Chain, reduced", METHOD_KRAKEN_END);
+    else if (reduced) set_name("Rank 2 Logic, reduced", METHOD_RANK_REDUCED);
+    else set_name("Rank 2 Logic,", METHOD_RANK_N);
+    return 1;
+  }
+
+  if (st.max_elim_links == 3) {
+    set_name("Chain, 3-Way Overlap", METHOD_3WAY_OVERLAP);
+  } else if (reduced) {
+    set_name("Chain, Reduced", METHOD_CHAIN_REDUCED);
+    st.class_flags |= CLASS_GENERIC_CHAIN;
+  } else {
+    set_name("Other Chains", METHOD_RANK_N);
+    st.class_flags |= CLASS_GENERIC_CHAIN;
+  }
+  return 1;
+}
