@@ -5,27 +5,63 @@
 
 #include <cstring>
 
+#include "engine/edit_buffer.h"
 #include "engine/window_ops.h"
 #include "engine/window_words.h"
+#include "files/grid_texts.h"
 #include "files/paste_grid.h"
+#include "files/set_solution.h"
 #include "gui/main/main_frame.h"
 #include "platform/engine_lock.h"
+#include "render/logic_drawing.h"
 
-// The texts of the copy commands come from formatters that this program does not have yet:
-// each copy command says so and changes nothing.
+// Puts a non-empty g_clip_text on the clipboard as text. false after "Can't open clipboard\n".
+static bool put_clip_text_on_clipboard() {
+  if (!wxTheClipboard->Open()) {
+    log_message("Can't open clipboard\n", 3);
+    return false;
+  }
+  wxTheClipboard->Clear();
+  bool added = wxTheClipboard->SetData(new wxTextDataObject(wxString(g_clip_text, wxConvISO8859_1)));
+  wxTheClipboard->Close();
+  if (!added) log_message("Can't open clipboard\n", 3);
+  return added;
+}
+
+// The set matrix and logic diagram texts come from formatters that this program does not have
+// yet: those copy commands say so and change nothing.
 void copy_logic_to_clipboard(int kind) {
-  const char* what = kind == 3 ? "set matrix" : kind >= 5 ? "logic diagram" : "set solution";
-  char line[80];
-  snprintf(line, sizeof line, "Copy %s not available yet\n", what);
-  log_message(line, 3);
+  if (kind != 1 && kind != 2) {
+    const char* what = kind == 3 ? "set matrix" : "logic diagram";
+    char line[80];
+    snprintf(line, sizeof line, "Copy %s not available yet\n", what);
+    log_message(line, 3);
+  } else {
+    {
+      EngineLockGuard held;
+      g_clip_text[0] = 0;
+      if (g_npaths) format_set_solution(g_cur_path, g_legend_text, g_legend_count, kind - 1);
+    }
+    if (!g_clip_text[0])
+      log_message("Clipboard failed 2\n", 3);
+    else if (put_clip_text_on_clipboard() && kind == 1)
+      log_message("Copy set solution\n", 1);
+  }
   if (g_main_frame) g_main_frame->SetFocus();
 }
 
 int copy_grid_to_clipboard(int kind) {
-  const char* what = kind == 1 ? "81 digit puzzle" : kind == 2 ? "PM grid" : "PM grid & puzzle";
-  char line[80];
-  snprintf(line, sizeof line, "Copy %s not available yet\n", what);
-  log_message(line, 3);
+  {
+    // The grid, its marks and the truth list are read in one state.
+    EngineLockGuard held;
+    g_clip_text[0] = 0;
+    copy_grid_text(kind);
+  }
+  if (!g_clip_text[0]) {
+    log_message("Clipboard failed 1\n", 3);
+  } else if (put_clip_text_on_clipboard()) {
+    log_message(kind == 1 ? "Copy 81 digit puzzle\n" : kind == 2 ? "Copy PM grid\n" : "Copy PM grid & puzzle\n", 0);
+  }
   if (g_main_frame) g_main_frame->SetFocus();
   return 0;
 }

@@ -140,7 +140,7 @@ void QelFrame::OnMenuSelected(wxCommandEvent& event) {
   }
   switch (id) {
     case 3: case 4: case 5: case 6: case 7: case 9: case 130: help_or_colour_command(id); break;
-    case 68: case 71: case 165: case 199: case 200: case 204: open_window_command(id); break;
+    case 68: case 71: case 165: case 166: case 199: case 200: case 204: open_window_command(id); break;
     default: puzzle_file_command(id); break;
   }
   SetFocus();

@@ -321,6 +321,7 @@ MenuHandler menu_handler_of(int id) {
   if (id == MENU_SUBMENU_ID || id == MENU_INTERNAL_ID) return HANDLER_NONE;
   // Toolbar buttons without a menu item: Apply and New/Accept, the draw modes and Hide/Show.
   if (id == ID_BUTTON_APPLY || id == ID_BUTTON_NEW) return HANDLER_COMMAND;
+  if (id == 166) return HANDLER_WINDOWS;   // the explorer's toolbar button
   if (id == ID_BUTTON_C || id == ID_BUTTON_T || id == ID_BUTTON_A || id == ID_BUTTON_HIDE_SHOW) return HANDLER_SETTING;
   for (short command : COMMAND_IDS)
     if (command == id) return HANDLER_COMMAND;

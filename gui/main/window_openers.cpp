@@ -1,9 +1,33 @@
-// Stand-ins until the dialogs and tool windows are in: each command says so in the log.
+// The openers of the tool windows, the refreshes that the worker asks for, and the main frame's
+// small dialogs: image name, image directory, image file index, the overwrite question and the
+// About box. Windows that do not exist in this program yet say so in the log.
 #include "gui/main/window_openers.h"
 
-#include <cstdio>
+#include <unistd.h>
+#include <wx/textdlg.h>
+#include <wx/utils.h>
 
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "engine/log_format.h"
 #include "engine/window_ops.h"
+#include "engine/window_words.h"
+#include "files/browser_url.h"
+#include "files/image_settings.h"
+#include "files/puzzle_file.h"
+#include "files/settings.h"
+#include "gui/main/command_requests.h"
+#include "gui/main/gui_channel.h"
+#include "gui/main/main_frame.h"
+#include "gui/tools/solver_window.h"
+#include "platform/engine_lock.h"
+#include "render/image_export.h"
+#include "solver/step_history.h"
 
 static void not_yet(const char* what, int id) {
   char text[80];
@@ -11,8 +35,159 @@ static void not_yet(const char* what, int id) {
   log_message(text, 4);
 }
 
-void open_window_command(int id) { not_yet("Window", id); }
-void help_or_colour_command(int id) { not_yet("Help", id); }
-bool ensure_image_dir(wxWindow*) { return false; }
-void save_frame_image(wxWindow*, int kind) { not_yet("Save image", kind); }
-void explorer_goto_url() { not_yet("Goto URL", 226); }
+static bool image_dir_exists() {
+  std::error_code ignored;
+  return std::filesystem::is_directory(g_image_dir, ignored);
+}
+
+// The directory chooser on the frame, starting at the current image directory.
+static void choose_image_dir(wxWindow* parent, const char* message) {
+  ImageDirDialog box(parent, message, wxString::FromUTF8(g_image_dir));
+  if (box.ShowModal() != wxID_OK) return;
+  take_image_dir(box.GetPath().utf8_str());
+}
+
+static void ask_image_index(wxWindow* parent) {
+  ImageIndexDialog box(parent, "Enter Image File Index.\n", "[0 to 9999]", "Image File Index",
+                       g_options.image_counter, 0, IMAGE_INDEX_MAX);
+  take_image_index(box.ShowModal() == wxID_OK ? box.GetValue() : -1);
+}
+
+static void show_about_box(wxWindow* parent) {
+  char version[64];
+  snprintf(version, sizeof version, "%sVersion %d.%02d%s", "MORVA-V2 ", 2, 2, "");
+  wxString text = wxString(version) +
+                  "\n\nA Sudoku analyser, solver and maker: it shows the candidates of a puzzle "
+                  "as a grid or as a cube, finds and draws its logic, solves it step by step and "
+                  "keeps puzzles in puzzle files.";
+  wxMessageDialog box(parent, text, "About Morva", wxOK);
+  box.ShowModal();
+}
+
+void open_window_command(int id) {
+  wxWindow* frame = g_main_frame;
+  switch (id) {
+    case 68: open_solver_window(frame); break;
+    case 71: not_yet("Library Viewer", id); break;
+    case 165:
+    case 166: not_yet("Puzzle File Explorer", id); break;
+    case 199: choose_image_dir(frame, "Select Image File Directory"); break;
+    case 200: ask_image_index(frame); break;
+    case 204: show_about_box(frame); break;
+    default: break;
+  }
+}
+
+void help_or_colour_command(int id) { not_yet(id == 130 ? "Colours" : "Help", id); }
+
+bool ensure_image_dir(wxWindow* parent) {
+  if (image_dir_exists()) return true;
+  choose_image_dir(parent, "No Image Directory Set!\n\n Please choose a directory for images.");
+  return image_dir_exists();
+}
+
+void save_frame_image(wxWindow* parent, int kind) {
+  char name[IMAGE_NAME_LEN];
+  if (kind & 0x1000) {
+    if (!g_image_saving) return;
+    if (g_image_saving == 1) {
+      g_image_saving = 2;
+      g_options.image_counter = 0;
+    }
+    default_image_name(name, sizeof name, image_title_of_row(g_list_sel), g_options.image_counter);
+    save_view_image(kind & 0xf, name);
+    log_message("Save frame\n", 2);
+    advance_image_index();
+    return;
+  }
+  default_image_name(name, sizeof name, image_title_of_row(g_list_sel), g_options.image_counter);
+  wxTextEntryDialog box(parent, "Image name:", "Save Image", wxString::FromUTF8(name), wxOK | wxCANCEL);
+  if (box.ShowModal() != wxID_OK) return;
+  if (!take_image_name(box.GetValue().utf8_str(), name, sizeof name)) return;
+  save_view_image(kind & 0xf, name);
+  advance_image_index();
+}
+
+bool confirm_overwrite(const char* path) {
+  wxString text = wxString::Format("The file [%s] exists. Overwrite?", wxString::FromUTF8(path ? path : ""));
+  wxMessageDialog box(nullptr, text, "Overwrite Current file?", wxOK | wxCANCEL);
+  return box.ShowModal() == wxID_OK;
+}
+
+// An executable file named by word: a path with '/' as it is, else looked up along PATH.
+static bool program_exists(const std::string& word) {
+  if (word.empty()) return false;
+  if (word.find('/') != std::string::npos) return access(word.c_str(), X_OK) == 0;
+  const char* path = getenv("PATH");
+  std::string dirs = path ? path : "";
+  size_t start = 0;
+  while (start <= dirs.size()) {
+    size_t end = dirs.find(':', start);
+    if (end == std::string::npos) end = dirs.size();
+    std::string dir = end > start ? dirs.substr(start, end - start) : ".";
+    if (access((dir + "/" + word).c_str(), X_OK) == 0) return true;
+    start = end + 1;
+  }
+  return false;
+}
+
+// The browser setting as a program and its own arguments: the whole text when it names a
+// program (a path with blanks), else its blank-separated words. The URL is never part of it.
+static std::vector<std::string> browser_words(const char* setting) {
+  std::string whole(setting);
+  if (program_exists(whole)) return {whole};
+  std::vector<std::string> words;
+  size_t i = 0;
+  while (i < whole.size()) {
+    while (i < whole.size() && whole[i] == ' ') i++;
+    size_t start = i;
+    while (i < whole.size() && whole[i] != ' ') i++;
+    if (i > start) words.push_back(whole.substr(start, i - start));
+  }
+  return words;
+}
+
+int explorer_goto_url() {
+  char url[PUZZLE_URL_LEN];
+  if (!url_for_browser(g_options.main_flags & OPT_BROWSER_SET, g_puzzle_url, PUZZLE_URL_LEN, url, sizeof url))
+    return 0;
+  char setting[sizeof g_options.browser];
+  snprintf(setting, sizeof setting, "%.*s", (int)sizeof setting - 1, g_options.browser);
+  std::vector<std::string> words = browser_words(setting);
+  if (words.empty()) return wxLaunchDefaultBrowser(wxString::FromUTF8(url)) ? 1 : 0;
+  if (!program_exists(words[0])) {
+    log_printf(3, "Browser not found: %s\n", words[0].c_str());
+    return 0;
+  }
+  // An argument vector, never a shell line: the URL reaches the browser as one argument,
+  // whatever characters it holds.
+  std::vector<const char*> argv;
+  for (auto& w : words) argv.push_back(w.c_str());
+  argv.push_back(url);
+  argv.push_back(nullptr);
+  if (wxExecute(argv.data(), wxEXEC_ASYNC) <= 0) {
+    log_message("Can't start the browser\n", 3);
+    return 0;
+  }
+  return 1;
+}
+
+void refresh_solver_solution() {
+  D_POP* w = g_solver_window;
+  if (!w || !g_solver_open) return;
+  {
+    EngineLockGuard held;
+    g_step_cur = 0;
+    step_set_index(0);
+    step_push(0);
+  }
+  w->SyncControls();
+  write_solution_list(0, 0);
+  w->Refresh();
+}
+
+// After each puzzle load. The search navigator, refreshed first, does not exist in this program
+// yet.
+void refresh_child_windows() {
+  run_on_gui([] { refresh_solver_solution(); });
+}

@@ -12,7 +12,6 @@
 #include "render/pixel_buffers.h"
 #include "render/screen_layout.h"
 
-void refresh_child_windows() {}
 void refill_puzzle_list(int mode) {
   run_on_gui([mode] { fill_puzzle_list(mode); });
 }

@@ -59,6 +59,24 @@ struct ListWriter {
   }
 };
 
+// A text of at most size - 1 characters from a field of that size, ended there even when the
+// field holds no NUL (the worker may be rewriting it while the list is written).
+std::string bounded(const char* field, size_t size) { return std::string(field, strnlen(field, size - 1)); }
+
+// Step i's record with its texts ended inside their fields; the empty record outside the history.
+StepRecord record_copy(int i) {
+  StepRecord copy{};
+  if (const StepRecord* rec = step_record(i)) copy = *rec;
+  copy.text[STEP_TEXT_LEN - 1] = 0;
+  copy.name[STEP_NAME_LEN - 1] = 0;
+  copy.elims[STEP_ELIMS_LEN - 1] = 0;
+  return copy;
+}
+
+// Whether the printed solution carries the step: steps of logic, not those of singles (their
+// record counts one truth) nor the solution (none).
+bool printed_step(const StepRecord& r) { return r.ntruths != 0 && !(r.kind & STEP_KIND_SINGLES); }
+
 void show_smile(D_POP* w, int k) {
   if (k < 0) k = 0;
   if (k > 5) k = 5;
@@ -109,12 +127,11 @@ void write_solution_list(int kind, int dump) {
   long long perm_total = 0;
   int truth_total = 0, scored = 0, largest = 0;
   bool listed_paths = false;
-  const char* current_name = "";
+  std::string current_name;
   char text[600];
-  static StepRecord empty_record;
   for (int i = 0; i <= N; i++) {
-    const StepRecord* rec = step_record(i);
-    if (!rec) rec = &empty_record;
+    const StepRecord record = record_copy(i);
+    const StepRecord* rec = &record;
     perm_total += rec->nperms;
     int t = rec->ntruths;
     if (!(rec->kind & STEP_KIND_SINGLES) && i < N) {
@@ -201,11 +218,12 @@ void write_solution_list(int kind, int dump) {
             out.style.SetFont(font);
             list->SetDefaultStyle(out.style);
           }
-          snprintf(text, sizeof text, "(%d) path[%d] %s", p + 1, g_paths[p].ntruths, g_path_names[p]);
+          snprintf(text, sizeof text, "(%d) path[%d] %s", p + 1, g_paths[p].ntruths,
+                   bounded(g_path_names[p], CLASS_NAME_LEN).c_str());
           out.put(text);
           out.current(false);
           out.colour(GREEN);
-          snprintf(text, sizeof text, " => %s\n", g_path_elim_texts[p]);
+          snprintf(text, sizeof text, " => %s\n", bounded(g_path_elim_texts[p], PATH_ELIM_TEXT_LEN).c_str());
           out.put(text);
           out.colour(BLACK);
           out.flush();
@@ -222,12 +240,15 @@ void write_solution_list(int kind, int dump) {
         out.put(" -- Find/Solve?\n");
       }
     }
-    if (dump && !paths_here && i < N && (t != 0 || (rec->kind & STEP_KIND_SINGLES))) out.flush();
+    if (dump && !paths_here && i < N && printed_step(*rec)) out.flush();
     out.line.clear();
   }
   if (kind != 3 && kind != 7) {
-    if (listed_paths && strncmp(current_name, "----", 4) && !(g_solver_button_state & 2)) w->SetSearchButtons(1, 1);
-    else if (g_solver_button_state & 2) w->SetSearchButtons(1, 0);
+    // Apply Path is offered while the current step lists paths, and only then; a rebuild that
+    // finds it already offered leaves it so.
+    bool offer = listed_paths && current_name.compare(0, 4, "----") != 0;
+    if (offer && !(g_solver_button_state & 2)) w->SetSearchButtons(1, 1);
+    else if (!offer && (g_solver_button_state & 2)) w->SetSearchButtons(1, 0);
   }
   if (kind != 3 && g_step_cur <= N) {
     list->ScrollLines(-5000);
@@ -250,8 +271,9 @@ void write_solution_list(int kind, int dump) {
              truth_total, largest, mean, perm_total, (double)perm_total / scored);
     append_dump_text(text, 1);
     for (int i = 0; i < N; i++) {
-      const StepRecord* rec = step_record(i);
-      if (!rec || rec->ntruths == 0) continue;
+      const StepRecord record = record_copy(i);
+      const StepRecord* rec = &record;
+      if (!printed_step(*rec)) continue;
       snprintf(text, sizeof text, "%2d path[%2d] ", i + 1, rec->ntruths);
       append_dump_text(text, 0);
       append_dump_text(rec->text, 0);

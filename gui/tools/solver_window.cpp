@@ -812,7 +812,8 @@ void solver_set_solve_label(int) {
   else w->m_solve->SetLabel(wxString::Format("Solve From step %d", g_step_cur + 1));
 }
 
-void solver_show_linking_step(int step) {
+// The progress indicator on the GUI thread.
+static void show_linking_step(int step) {
   D_POP* w = g_solver_window;
   if (!w || !g_solver_open) return;
   if (step != -1) {
@@ -825,6 +826,11 @@ void solver_show_linking_step(int step) {
   }
   w->m_linking->Refresh();
   w->m_list->Refresh();
+}
+
+// The logic drawing asks for it from the worker: the window changes on the GUI thread.
+void solver_show_linking_step(int step) {
+  run_on_gui([step] { show_linking_step(step); });
 }
 
 void D_POP::OnLeftDown(wxMouseEvent& event) {

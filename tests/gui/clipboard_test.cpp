@@ -1,6 +1,6 @@
 // The clipboard commands: a paste reaches the paste buffer as 8-bit text after the confirmation,
-// the 2998-character limit is counted on that text, and the copy commands without their
-// formatters only say so.
+// the 2998-character limit is counted on that text, the copy commands without their formatters
+// only say so, and the puzzle line and the set solution reach the clipboard.
 #include <gtest/gtest.h>
 #include <wx/clipbrd.h>
 #include <wx/testing.h>
@@ -84,15 +84,29 @@ TEST(Clipboard, PasteLimitsConfirmationAndCopyMessages) {
         CHILD_EXPECT_EQ(g_logic_mode, LM_SET_EDIT);
 
         put_on_clipboard("unchanged");
-        CHILD_EXPECT_EQ(copy_grid_to_clipboard(1), 0);
-        CHILD_EXPECT(g_log_window->GetValue().EndsWith("Copy 81 digit puzzle not available yet\n"));
-        copy_logic_to_clipboard(1);
-        CHILD_EXPECT(g_log_window->GetValue().EndsWith("Copy set solution not available yet\n"));
+        copy_logic_to_clipboard(3);
+        CHILD_EXPECT(g_log_window->GetValue().EndsWith("Copy set matrix not available yet\n"));
         CHILD_EXPECT(wxTheClipboard->Open());
         wxTextDataObject data;
         wxTheClipboard->GetData(data);
         wxTheClipboard->Close();
         CHILD_EXPECT(data.GetText() == "unchanged");
+        CHILD_EXPECT_EQ(copy_grid_to_clipboard(1), 0);
+        CHILD_EXPECT(g_log_window->GetValue().EndsWith("Copy 81 digit puzzle\n"));
+        CHILD_EXPECT(wxTheClipboard->Open());
+        wxTheClipboard->GetData(data);
+        wxTheClipboard->Close();
+        CHILD_EXPECT(data.GetText().EndsWith("\r\n\r\n") && data.GetText().length() == 85u);
+        // The set solution of the current path: the short form says so, the long form is silent.
+        copy_logic_to_clipboard(1);
+        CHILD_EXPECT(g_log_window->GetValue().EndsWith("Copy set solution\n"));
+        CHILD_EXPECT(wxTheClipboard->Open());
+        wxTheClipboard->GetData(data);
+        wxTheClipboard->Close();
+        CHILD_EXPECT(data.GetText().Contains(" Truths = "));
+        g_log_window->Clear();
+        copy_logic_to_clipboard(2);
+        CHILD_EXPECT(g_log_window->GetValue().empty());
         g_main_frame->Close();
       }),
   };

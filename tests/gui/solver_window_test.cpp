@@ -5,6 +5,7 @@
 #include <wx/dcscreen.h>
 #include <wx/dcmemory.h>
 
+#include <chrono>
 #include <cstring>
 
 #include "engine/candidate_model.h"
@@ -108,6 +109,12 @@ TEST(SolverWindow, BuildsSettingsTreesAndSearchButtons) {
                 wxCommandEvent user1(wxEVT_BUTTON, ID_TREE_SEL0);
                 w->ProcessWindowEvent(user1);
               }),
+      // The event loop runs a while so that the new window is mapped and painted.
+      {"painted",
+       [] {
+         static auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(500);
+         return std::chrono::steady_clock::now() >= until;
+       }},
       do_step("picture of the window",
               [] {
                 D_POP* w = g_solver_window;
