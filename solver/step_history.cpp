@@ -210,6 +210,8 @@ int step_same_bitmaps(int n) {
   return same_bits(n, g_steps[g_step_cur].truths, g_steps[g_step_cur].links);
 }
 
+int step_held(int i) { return held(i) ? 1 : 0; }
+
 int step_kind(int i) { return held(i) ? g_steps[i].record.kind : 0; }
 
 StepRecord* step_record(int i) {

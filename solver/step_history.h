@@ -77,6 +77,9 @@ void step_keep_bitmaps();
 // equal the kept bits, respectively those of step g_step_cur. n outside 1..2 counts as 2.
 int same_as_kept_bitmaps(int n);
 int step_same_bitmaps(int n);
+// 1 when step i holds data stored since the history was last emptied or cut before it, else 0
+// (also for i outside 0..MAX_STEPS-1).
+int step_held(int i);
 // Kind bits of step i's record; 0 for a step outside the history.
 int step_kind(int i);
 // The record of step i for the solver window's list, i from 0 to g_nsteps (the newest grid's);

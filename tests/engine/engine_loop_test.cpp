@@ -81,19 +81,25 @@ TEST_F(EngineLoop, DispatchOfWaitStepCodes) {
       {CMD_GENERATE, NEXT_PASS, JOB_EDITED, 0},
       {CMD_ESCAPE, NEXT_PASS, 0, 0},
       {4242, NEXT_PASS, 0, 0},
-      {CMD_ENTRY_NEW, NEXT_PASS, 0, 0},
+      {CMD_ENTRY_NEW, NEXT_PASS, JOB_EDITED, 0},
       {CMD_ASSUME_AT_CURSOR, NEXT_PASS, JOB_EDITED, 0},
   };
   // The generate command runs the maker; a rating of 0 for every grid ends it at its first rating.
   g_maker_type = 0;
   g_maker_rater = [](const u8*) { return 0.0; };
+  // Puzzle entry waits for every picture to be shown; Esc waiting in the key slot ends it.
+  g_fake_windows.on_call = [](const std::string& name) {
+    if (name == "gui_notify") g_paint_request = 0;
+  };
   for (const auto& c : cases) {
     g_job = 0;
+    g_posted_key = c.code == CMD_ENTRY_NEW ? KEY_ESCAPE : 0;
     int singles = -1;
     EXPECT_EQ(engine_dispatch(c.code, &singles), c.next) << c.code;
     EXPECT_EQ(g_job.load(), c.job_after) << c.code;
     EXPECT_EQ(singles, c.singles) << c.code;
   }
+  g_fake_windows.on_call = nullptr;
   g_maker_rater = rate_puzzle;
 }
 
