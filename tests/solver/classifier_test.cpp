@@ -134,7 +134,7 @@ int classify_pattern(const std::string& name) {
 }  // namespace
 
 // The pattern fixtures of the logic evaluation: every one gets its rank and method id. The
-// one-digit and rank stages are not built yet, so what they would name keeps the generic rank name.
+// one-digit and ALS stages are not built yet, so what they would name keeps the generic name.
 TEST(Classifier, PatternFixturesGetRankAndMethod) {
   struct Want {
     const char* pattern;
@@ -148,8 +148,8 @@ TEST(Classifier, PatternFixturesGetRankAndMethod) {
       {"x-wing", 0, METHOD_ID_UNKNOWN, "Unknown Logic!"},
       {"swordfish", 0, METHOD_ID_UNKNOWN, "Unknown Logic!"},
       {"finned x-wing", 1, METHOD_ID_UNKNOWN, "Unknown Logic!"},   // no exact cover: rank from the groups
-      {"xy-wing", 1, METHOD_ID_UNKNOWN, "Unknown Logic!"},
-      {"als-xz", 1, METHOD_ID_UNKNOWN, "Unknown Logic!"},
+      {"xy-wing", 1, 41, "XY-Wing"},
+      {"als-xz", 1, METHOD_RANK_N, "All Cell Rank 1 Logic"},   // all cells, no ALS cover named
   };
   ASSERT_EQ(read_patterns().size(), std::size(wants));
   for (const Want& w : wants) {
