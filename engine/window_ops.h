@@ -15,6 +15,8 @@ void gui_notify(int channel, int value);
 // Questions; the worker waits for the answer.
 int confirm_bad_links(int count);        // 0 OK, non-zero Cancel
 void load_case_dialog(int mods);         // asks for the case number, sets g_puzzle_num
+// Asked on the GUI thread by the image export before it replaces a file: true only for OK.
+bool confirm_overwrite(const char* path);
 
 // Window state that the engine switches.
 void layout_main_window(int first);
@@ -45,6 +47,9 @@ void solver_show_linking_step(int step);
 // Refills the puzzle list on the GUI thread (fill_puzzle_list of the main window; mode 9 keeps
 // the known count and does nothing while the explorer is open).
 void refill_puzzle_list(int mode);
+
+// Menu item "Save Image From Last Region": enabled when the last saved region has an area.
+void enable_last_region_item();
 
 // The picture hand-over: the visible window of the frame is ready to be shown.
 void present_frame_buffer();

@@ -5,6 +5,8 @@ void log_message(const char*, int) {}
 void gui_notify(int, int) {}
 int confirm_bad_links(int) { return 0; }
 void load_case_dialog(int) {}
+bool confirm_overwrite(const char*) { return true; }
+void enable_last_region_item() {}
 void layout_main_window(int) {}
 void enable_top_menus(int, int) {}
 void enable_puzzle_edit_items(int) {}

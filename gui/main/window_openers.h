@@ -23,8 +23,6 @@ void save_frame_image(wxWindow* parent, int kind);
 // Opens the current puzzle's URL in the browser: 1 when the browser was started, else 0 (the
 // reason logged).
 int explorer_goto_url();
-// The question before an exported picture replaces a file: true only for OK.
-bool confirm_overwrite(const char* path);
 // After a load: the solver window (when open) back to step 0, its controls and its list anew.
 void refresh_solver_solution();
 

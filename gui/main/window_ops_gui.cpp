@@ -9,6 +9,7 @@
 #include "gui/main/menu_bar.h"
 #include "gui/main/puzzle_list.h"
 #include "platform/engine_lock.h"
+#include "render/image_export.h"
 #include "render/pixel_buffers.h"
 #include "render/screen_layout.h"
 
@@ -36,4 +37,9 @@ void leave_cover_view(int pending) {
     enable_cover_edit_items(0);
     g_logic_mode &= ~LM_AUTO_LINKS;
   });
+}
+
+// Called by the image export on the GUI thread.
+void enable_last_region_item() {
+  set_menu_item_enabled(170, g_region_x1 != g_region_x0 && g_region_y1 != g_region_y0);
 }

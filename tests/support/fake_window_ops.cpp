@@ -11,6 +11,7 @@ void FakeWindows::clear() {
   log.clear();
   calls.clear();
   confirm_reply = 0;
+  overwrite_reply = false;
   case_number = -1;
   close_requests = 0;
   on_call = nullptr;
@@ -58,6 +59,11 @@ void load_case_dialog(int mods) {
   record("load_case_dialog", mods);
   if (g_fake_windows.case_number >= 0) g_puzzle_num = g_fake_windows.case_number;
 }
+bool confirm_overwrite(const char*) {
+  record("confirm_overwrite");
+  return g_fake_windows.overwrite_reply;
+}
+void enable_last_region_item() { record("enable_last_region_item"); }
 void layout_main_window(int first) { record("layout_main_window", first); }
 void enable_top_menus(int mask, int bits) { record("enable_top_menus", mask, bits); }
 void enable_puzzle_edit_items(int editing) { record("enable_puzzle_edit_items", editing); }

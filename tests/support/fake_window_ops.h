@@ -20,6 +20,7 @@ struct FakeWindows {
   std::vector<LoggedLine> log;
   std::vector<WindowCall> calls;
   int confirm_reply = 0;     // answer of confirm_bad_links
+  bool overwrite_reply = false;  // answer of confirm_overwrite
   int case_number = -1;      // answer of load_case_dialog (0-based), -1 leaves g_puzzle_num
   int close_requests = 0;
   // Called (outside the lock) after every recorded window call, with its name: a test can act
