@@ -179,18 +179,25 @@ int find_all_eliminations(int path) {
   return r;
 }
 
+// Keeps a copy of the path, raises the busy cursor and finds the links the logic needs; a failed
+// or stopped analysis puts the copy back and gives NONE_FOUND.
+static int needed_links_on_copy(int path, bool& busy) {
+  keep_path(path);
+  busy = busy_cursor(path);
+  set_path_roles(path);
+  int r = find_needed_links(path);
+  if (!analysis_failed(r)) return r;
+  put_path_back(path);
+  return NONE_FOUND;
+}
+
 int remove_excess_links(int path) {
   if (!held_path(path)) return NONE_FOUND;
   log_message("Remove Excess Links\n", 1);
   g_stop = 0;
-  keep_path(path);
-  bool busy = busy_cursor(path);
-  set_path_roles(path);
-  int r = find_needed_links(path);
-  if (analysis_failed(r)) {
-    put_path_back(path);
-    r = NONE_FOUND;
-  } else {
+  bool busy = false;
+  int r = needed_links_on_copy(path, busy);
+  if (r != NONE_FOUND) {
     history_save(1, 1);
     apply_link_decision(path);
   }
@@ -204,14 +211,9 @@ int get_cover_set_groups(int path) {
   log_message("Get Cover Set Groups\n", 1);
   g_stop = 0;
   g_cover_group = 0;
-  keep_path(path);
-  bool busy = busy_cursor(path);
-  set_path_roles(path);
-  int r = find_needed_links(path);
-  if (analysis_failed(r)) {
-    put_path_back(path);
-    r = NONE_FOUND;
-  } else {
+  bool busy = false;
+  int r = needed_links_on_copy(path, busy);
+  if (r != NONE_FOUND) {
     for (int i = 0; i < g_eval_count; i++) {
       int s = g_eval_list[i];
       if (s < 0 || s >= NSETS) continue;

@@ -17,6 +17,7 @@
 #include "engine/window_words.h"
 #include "files/puzzle_file.h"
 #include "files/settings.h"
+#include "gui/main/colours_and_help.h"
 #include "gui/main/main_frame.h"
 #include "gui/main/menu_bar.h"
 #include "gui/main/picture_panel.h"
@@ -164,7 +165,7 @@ bool MyApp::OnInit() {
   }
   g_label_font = wxFont(8, wxFONTFAMILY_DEFAULT, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL);
   wxColour face = wxSystemSettings::GetColour(wxSYS_COLOUR_BTNFACE);
-  g_window_colour = face.Red() | (face.Green() << 8) | (face.Blue() << 16);
+  set_colour_and_redraw(face, false);
   if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG)) wxImage::AddHandler(new wxPNGHandler);
   if (!wxImage::FindHandler(wxBITMAP_TYPE_GIF)) wxImage::AddHandler(new wxGIFHandler);
   wxSize screen = wxGetDisplaySize();
@@ -182,6 +183,7 @@ bool MyApp::OnInit() {
   load_menu_icons();
   build_menu_bar(0);
   apply_startup_menu_marks(frame->GetMenuBar());
+  set_colour_and_redraw(face, true);
   SetTopWindow(frame);
   if (thread_control(1) != 0) {
     thread_control(2);

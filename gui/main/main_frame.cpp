@@ -44,6 +44,8 @@ wxBEGIN_EVENT_TABLE(QelFrame, wxFrame)
   EVT_ICONIZE(QelFrame::OnIconize)
   EVT_SIZE(QelFrame::OnSize)
   EVT_MAXIMIZE(QelFrame::OnMaximize)
+  EVT_MENU_OPEN(QelFrame::OnMenuOpen)
+  EVT_MENU_CLOSE(QelFrame::OnMenuClose)
 wxEND_EVENT_TABLE()
 // clang-format on
 
@@ -106,6 +108,18 @@ void refresh_status_bar() {
   g_status_bar->Refresh();
 }
 
+void restore_status_fields() {
+  if (!g_status_bar) return;
+  if (g_options.main_flags & LAYOUT_COMPACT) {
+    g_status_bar->SetFieldsCount(2, COMPACT_STATUS_WIDTHS);
+    g_status_fields = 2;
+  } else {
+    g_status_bar->SetFieldsCount(3, FULL_STATUS_WIDTHS);
+    g_status_fields = 3;
+  }
+  refresh_status_bar();
+}
+
 void set_menu_item_checked(int id, bool checked) {
   wxMenuBar* bar = g_main_frame ? g_main_frame->GetMenuBar() : nullptr;
   wxMenuItem* item = bar ? bar->FindItem(id) : nullptr;
@@ -136,14 +150,7 @@ void lay_out_main_window(int first) {
   g_slider_label->Show(full);
   g_slider->Show(full);
   g_log_label->Show(full);
-  if (full) {
-    g_status_bar->SetFieldsCount(3, FULL_STATUS_WIDTHS);
-    g_status_fields = 3;
-  } else {
-    g_status_bar->SetFieldsCount(2, COMPACT_STATUS_WIDTHS);
-    g_status_fields = 2;
-  }
-  refresh_status_bar();
+  restore_status_fields();
   if (full) {
     wxRect log = g_log_window->GetRect();
     g_log_window->SetSize(log.x, log.y, log.width, g_layout_height - 430);

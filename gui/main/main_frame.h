@@ -30,6 +30,9 @@ class QelFrame : public wxFrame {
   void OnMenuSelected(wxCommandEvent& event);
   void OnMenuCommand(wxCommandEvent& event);
   void OnSettingCommand(wxCommandEvent& event);
+  // One status field while a menu of the menu bar is open, the layout's fields again after.
+  void OnMenuOpen(wxMenuEvent& event);
+  void OnMenuClose(wxMenuEvent& event);
 
  private:
   wxDECLARE_EVENT_TABLE();
@@ -46,6 +49,8 @@ extern int g_close_confirmed;   // set by the Exit item so that closing does not
 void lay_out_main_window(int first);
 // Status texts 0-2 into the status bar's fields (text 1 is skipped with two fields).
 void refresh_status_bar();
+// The status fields of the current layout (three, or two when compact), refilled.
+void restore_status_fields();
 // Checks, unchecks or enables a menu item of the frame when an item with that id exists.
 void set_menu_item_checked(int id, bool checked);
 void set_menu_item_enabled(int id, bool enabled);

@@ -21,6 +21,7 @@
 #include "files/image_settings.h"
 #include "files/puzzle_file.h"
 #include "files/settings.h"
+#include "gui/main/colours_and_help.h"
 #include "gui/main/command_requests.h"
 #include "gui/main/gui_channel.h"
 #include "gui/main/main_frame.h"
@@ -78,7 +79,14 @@ void open_window_command(int id) {
   }
 }
 
-void help_or_colour_command(int id) { not_yet(id == 130 ? "Colours" : "Help", id); }
+void help_or_colour_command(int id) {
+  if (id == HELP_CONTEXT_ID)
+    start_context_help();
+  else if (id >= HELP_FIRST_ID && id <= HELP_LAST_ID)
+    help_file_command(id);
+  else
+    set_colour_command(id);
+}
 
 bool ensure_image_dir(wxWindow* parent) {
   if (image_dir_exists()) return true;

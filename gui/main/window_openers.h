@@ -12,7 +12,7 @@ void puzzle_file_command(int id);
 // Solver window 68; puzzle file explorer 165 (toolbar 166) and library viewer 71; image
 // directory 199, image file index 200, About box 204. Other ids do nothing.
 void open_window_command(int id);
-// Help items 3-9 and "Set Custom Grid Color" 130.
+// Help items 3-9 and the colour commands 128, 130 ("Set Custom Grid Color") and 131.
 void help_or_colour_command(int id);
 // The image directory: asks for one when it is missing; true when it exists afterwards.
 bool ensure_image_dir(wxWindow* parent);

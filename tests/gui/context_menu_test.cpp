@@ -318,11 +318,7 @@ TEST(ContextMenu, MenusFollowTheClickAndItsCommandsActOnTheSelection) {
                 CHILD_EXPECT(g_log_window->GetValue().ToStdString().find(line) != std::string::npos);
               }),
       {"settle after the digit", grid_settled, 15000},
-      do_step("close",
-              [] {
-                g_close_confirmed = 1;
-                g_main_frame->Close();
-              }),
+      close_program(),
   };
   RunReport run = run_program(home, script);
   expect_clean_run(run);

@@ -169,11 +169,7 @@ TEST(GridMouse, CandidateClickEditsTheLogicAndTheToolbarUndoesAndRedoes) {
                 g_list_pos = 0;
               }),
       {"settle after the view switches", grid_settled, 15000},
-      do_step("close",
-              [] {
-                g_close_confirmed = 1;
-                g_main_frame->Close();
-              }),
+      close_program(),
   };
   RunReport run = run_program(home, script);
   expect_clean_run(run);

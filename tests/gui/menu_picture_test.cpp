@@ -75,11 +75,7 @@ TEST(MenuPictures, FrameWithToolbarAndMenusAndTheContextMenuPopup) {
                 CHILD_EXPECT_EQ(count_selected_candidates(), 1);
                 CHILD_EXPECT_EQ(g_selection_on, 0);
               }),
-      do_step("close",
-              [] {
-                g_close_confirmed = 1;
-                g_main_frame->Close();
-              }),
+      close_program(),
   };
   RunReport run = run_program(home, script);
   expect_clean_run(run);

@@ -240,11 +240,7 @@ TEST(Menus, EveryCheckAndRadioItemRoundTripsThroughItsBit) {
                 CHILD_EXPECT(!bar->IsEnabled(59) && !bar->IsEnabled(60) && !bar->IsEnabled(62));
                 CHILD_EXPECT(bar->IsEnabled(28) && bar->IsEnabled(29) && bar->IsEnabled(30));
               }),
-      do_step("close",
-              [] {
-                g_close_confirmed = 1;   // the commands left changes; no question on the way out
-                g_main_frame->Close();
-              }),
+      close_program(),
   };
   RunReport run = run_program(home, script, 60000);
   expect_clean_run(run);

@@ -1,5 +1,7 @@
 #include "program_run.h"
 
+#include "gui/main/main_frame.h"
+
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <signal.h>
@@ -195,4 +197,12 @@ std::string make_fixture_home(const std::string& name, const std::vector<std::st
 std::vector<unsigned char> read_file_bytes(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   return std::vector<unsigned char>(std::istreambuf_iterator<char>(in), {});
+}
+
+ScriptStep close_program() {
+  return do_step("close the program", [] {
+    g_close_confirmed = 1;
+    child_mark_close();
+    g_main_frame->Close();
+  });
 }

@@ -54,6 +54,8 @@ void child_note(const std::string& key, const std::string& value);
 void child_mark_close();   // the time the shutdown starts
 // Polls on the GUI thread: a step that does one thing and is done.
 ScriptStep do_step(const std::string& name, std::function<void()> action);
+// Closes the main frame without the question about unsaved changes, marking the shutdown's start.
+ScriptStep close_program();
 
 #define CHILD_EXPECT(cond)                                                              \
   do {                                                                                  \

@@ -155,14 +155,6 @@ ScriptStep pause(const std::string& name, int ms) {
           }};
 }
 
-ScriptStep close_program() {
-  return do_step("close the program", [] {
-    g_close_confirmed = 1;
-    child_mark_close();
-    g_main_frame->Close();
-  });
-}
-
 // A picture of the solver window as the screen shows it. One per program run: later reads of
 // the screen in the same process give the first picture again.
 void save_picture(const char* file) {

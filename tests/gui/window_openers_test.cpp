@@ -202,11 +202,7 @@ TEST(WindowOpeners, OneSolverWindowAndTheRefreshesReachIt) {
                 logged("Puzzle File Explorer 166: not available yet");
        },
        3000},
-      do_step("close the program",
-              [] {
-                g_close_confirmed = 1;
-                g_main_frame->Close();
-              }),
+      close_program(),
   };
   RunReport run = run_program(home, script);
   expect_clean_run(run);
@@ -307,11 +303,7 @@ TEST(WindowOpeners, AboutBoxAndImageDialogs) {
                               ExpectMessage("Overwrite Current file?", text, wxID_CANCEL));
                 CHILD_EXPECT(!yes);
               }),
-      do_step("close the program",
-              [] {
-                g_close_confirmed = 1;
-                g_main_frame->Close();
-              }),
+      close_program(),
   };
   RunReport run = run_program(home, script);
   expect_clean_run(run);
@@ -369,11 +361,7 @@ TEST(WindowOpeners, GotoUrlPassesTheUrlAsOneArgument) {
                 CHILD_EXPECT_EQ(explorer_goto_url(), 0);
               }),
       {"a missing browser logged", [] { return logged("Browser not found: "); }, 3000},
-      do_step("close the program",
-              [] {
-                g_close_confirmed = 1;
-                g_main_frame->Close();
-              }),
+      close_program(),
   };
   RunReport run = run_program(home, script);
   expect_clean_run(run);

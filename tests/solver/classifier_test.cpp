@@ -18,6 +18,7 @@
 #include "solver/classifier.h"
 #include "solver/method_table.h"
 #include "solver/search_schedule.h"
+#include "solver/single_set_naming.h"
 #include "solver/step_solver.h"
 #include "support/engine_reset.h"
 #include "support/fake_window_ops.h"
@@ -133,8 +134,8 @@ int classify_pattern(const std::string& name) {
 
 }  // namespace
 
-// The pattern fixtures of the logic evaluation: every one gets its rank and method id. The
-// one-digit and rank stages are not built yet, so what they would name keeps the generic rank name.
+// The pattern fixtures of the logic evaluation: every one gets its rank and method id. The ALS
+// stage is not built yet, so what it would name keeps the generic name.
 TEST(Classifier, PatternFixturesGetRankAndMethod) {
   struct Want {
     const char* pattern;
@@ -145,11 +146,11 @@ TEST(Classifier, PatternFixturesGetRankAndMethod) {
       {"claiming", 0, 9, "Locked candidates, claiming"},
       {"naked pair", 0, 100, "Naked Pair"},
       {"hidden pair", 0, 101, "Hidden Pair, Row"},
-      {"x-wing", 0, METHOD_ID_UNKNOWN, "Unknown Logic!"},
-      {"swordfish", 0, METHOD_ID_UNKNOWN, "Unknown Logic!"},
-      {"finned x-wing", 1, METHOD_ID_UNKNOWN, "Unknown Logic!"},   // no exact cover: rank from the groups
-      {"xy-wing", 1, METHOD_ID_UNKNOWN, "Unknown Logic!"},
-      {"als-xz", 1, METHOD_ID_UNKNOWN, "Unknown Logic!"},
+      {"x-wing", 0, 110, "X-Wing, Rows r37/c34 "},
+      {"swordfish", 0, 111, "Swordfish, Rows r247/c678 "},
+      {"finned x-wing", 1, 135, "X-Wing, Finned, Rows"},   // no exact cover: rank from the groups
+      {"xy-wing", 1, 41, "XY-Wing"},
+      {"als-xz", 1, METHOD_RANK_N, "All Cell Rank 1 Logic"},   // all cells, no ALS cover named
   };
   ASSERT_EQ(read_patterns().size(), std::size(wants));
   for (const Want& w : wants) {
@@ -193,7 +194,7 @@ TEST(Classifier, XWingStatistics) {
   EXPECT_EQ(st.signature, 0x240012u);
   EXPECT_TRUE(st.truths_one_plane);
   EXPECT_TRUE(st.links_match_truths);
-  EXPECT_EQ(g_paths[path].class_flags, CLASS_STATS_BUILT | CLASS_ONE_DIGIT);
+  EXPECT_EQ(g_paths[path].class_flags, CLASS_STATS_BUILT | CLASS_ONE_DIGIT | CLASS_ONE_DIGIT_NAMED);
   // The drawing's flag with the option on traces the profile.
   EXPECT_TRUE(g_fake_windows.logged("U=[0,2,0,0,0,0,0,0,0]\n", 0));
   EXPECT_TRUE(g_fake_windows.logged("MV(0,2,2,0,0,0,1,1,0)\n", 0));
