@@ -11,6 +11,7 @@
 #include "files/grid_texts.h"
 #include "files/paste_grid.h"
 #include "files/set_solution.h"
+#include "files/set_texts.h"
 #include "gui/main/main_frame.h"
 #include "platform/engine_lock.h"
 #include "render/logic_drawing.h"
@@ -28,25 +29,22 @@ static bool put_clip_text_on_clipboard() {
   return added;
 }
 
-// The set matrix and logic diagram texts come from formatters that this program does not have
-// yet: those copy commands say so and change nothing.
 void copy_logic_to_clipboard(int kind) {
-  if (kind != 1 && kind != 2) {
-    const char* what = kind == 3 ? "set matrix" : "logic diagram";
-    char line[80];
-    snprintf(line, sizeof line, "Copy %s not available yet\n", what);
-    log_message(line, 3);
-  } else {
-    {
-      EngineLockGuard held;
-      g_clip_text[0] = 0;
+  {
+    EngineLockGuard held;
+    g_clip_text[0] = 0;
+    if (kind == 1 || kind == 2) {
       if (g_npaths) format_set_solution(g_cur_path, g_legend_text, g_legend_count, kind - 1);
+    } else if (kind == 3) {
+      format_set_matrix();
+    } else if (kind >= 5 && kind <= 7) {
+      format_logic_diagram_text(kind - 5);
     }
-    if (!g_clip_text[0])
-      log_message("Clipboard failed 2\n", 3);
-    else if (put_clip_text_on_clipboard() && kind == 1)
-      log_message("Copy set solution\n", 1);
   }
+  if (!g_clip_text[0])
+    log_message("Clipboard failed 2\n", 3);
+  else if (put_clip_text_on_clipboard() && kind != 2)
+    log_message(kind == 1 ? "Copy set solution\n" : kind == 3 ? "Copy set matrix\n" : "Copy logic diagram\n", 1);
   if (g_main_frame) g_main_frame->SetFocus();
 }
 

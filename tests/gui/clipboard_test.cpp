@@ -83,14 +83,24 @@ TEST(Clipboard, PasteLimitsConfirmationAndCopyMessages) {
         CHILD_EXPECT(g_log_window->GetValue().EndsWith("Cancel\n"));
         CHILD_EXPECT_EQ(g_logic_mode, LM_SET_EDIT);
 
+        // A kind without a formatter leaves the clipboard alone; the set matrix and the diagram
+        // text of the (here empty) diagram are copied.
         put_on_clipboard("unchanged");
-        copy_logic_to_clipboard(3);
-        CHILD_EXPECT(g_log_window->GetValue().EndsWith("Copy set matrix not available yet\n"));
+        copy_logic_to_clipboard(4);
+        CHILD_EXPECT(g_log_window->GetValue().EndsWith("Clipboard failed 2\n"));
         CHILD_EXPECT(wxTheClipboard->Open());
         wxTextDataObject data;
         wxTheClipboard->GetData(data);
         wxTheClipboard->Close();
         CHILD_EXPECT(data.GetText() == "unchanged");
+        copy_logic_to_clipboard(3);
+        CHILD_EXPECT(g_log_window->GetValue().EndsWith("Copy set matrix\n"));
+        copy_logic_to_clipboard(7);
+        CHILD_EXPECT(g_log_window->GetValue().EndsWith("Copy logic diagram\n"));
+        CHILD_EXPECT(wxTheClipboard->Open());
+        wxTheClipboard->GetData(data);
+        wxTheClipboard->Close();
+        CHILD_EXPECT(data.GetText().StartsWith("\n    "));
         CHILD_EXPECT_EQ(copy_grid_to_clipboard(1), 0);
         CHILD_EXPECT(g_log_window->GetValue().EndsWith("Copy 81 digit puzzle\n"));
         CHILD_EXPECT(wxTheClipboard->Open());
