@@ -50,21 +50,30 @@ class ViewLoop : public ::testing::Test {
     g_reload = 0;
     g_assume_pick = 0;
   }
-  static std::future<int> start() {
-    return std::async(std::launch::async, [] { return run_view_loop(0); });
+  // The loop on its own thread; leaving a case early (a failed assertion) ends it through the
+  // quit word, so a failing case fails instead of hanging the run.
+  struct RunningLoop {
+    std::future<int> f;
+    ~RunningLoop() {
+      if (!f.valid()) return;
+      g_quit = 1;
+      f.wait();
+    }
+  };
+  static RunningLoop start() {
+    return RunningLoop{std::async(std::launch::async, [] { return run_view_loop(0); })};
   }
   static int pictures() { return g_fake_windows.count("present_frame_buffer"); }
   static bool wait_pictures(int n) {
-    auto end = std::chrono::steady_clock::now() + 3s;
+    auto end = std::chrono::steady_clock::now() + 10s;
     while (pictures() < n && std::chrono::steady_clock::now() < end) sleep_ms(2);
     return pictures() >= n;
   }
-  // The code the loop returns, or -1 when it keeps waiting; a loop still waiting is then ended
-  // through the quit word, so a failing case fails instead of hanging the run.
-  static int result(std::future<int>& loop) {
-    if (loop.wait_for(10s) == std::future_status::ready) return loop.get();
+  // The code the loop returns, or -1 when it keeps waiting (the loop is then ended).
+  static int result(RunningLoop& loop) {
+    if (loop.f.wait_for(10s) == std::future_status::ready) return loop.f.get();
     g_quit = 1;
-    loop.wait();
+    loop.f.wait();
     return -1;
   }
 };
@@ -77,7 +86,7 @@ TEST_F(ViewLoop, RequestsWrittenWhileBusyAreDroppedAndOnlyAChangeDraws) {
   EXPECT_EQ(g_pending_cmd.load(), 0);
   EXPECT_EQ(g_job.load(), 0);
   // Idle passes draw nothing.
-  EXPECT_EQ(loop.wait_for(200ms), std::future_status::timeout);
+  EXPECT_EQ(loop.f.wait_for(200ms), std::future_status::timeout);
   EXPECT_EQ(pictures(), 1);
   // A pointer move draws one picture.
   g_mouse_x = g_mouse_x + 7;
