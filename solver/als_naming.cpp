@@ -1,4 +1,5 @@
 #include "solver/als_naming.h"
+#include "solver/class_name_helpers.h"
 
 #include <cstdio>
 
@@ -43,16 +44,6 @@ constexpr int STEM_MAX_ID = NCONSTRAINTS - 1;   // a stem is a constraint set
 static i16 g_picked_als[ALS_COVER_LIST_MAX];
 static i16 g_picked_sets[ALS_COVER_LIST_MAX];
 
-static void trace(const char* stage) {
-  if (g_class_trace) log_printf(1, "%s\n", stage);
-}
-
-static void set_name(const char* text, int id) {
-  snprintf(g_class_name, CLASS_NAME_LEN, "%s", text);
-  g_class_method_id = id;
-}
-
-static inline int node_limit() { return g_inode < MAX_NODES ? g_inode : MAX_NODES; }
 static bool meets(const NodeBitset& a, const NodeBitset& b) {
   for (int w = 0; w < NODE_WORDS; w++)
     if (a.w[w] & b.w[w]) return true;
@@ -93,7 +84,7 @@ static int groups_from_truths(const ClassStats& st) {
 
 int find_als_covers(int mask) {
   ClassStats& st = g_class_stats;
-  trace("find_als_covers");
+  class_trace("find_als_covers");
   if ((st.memo_flags & MEMO_COVERS) && mask == st.als_cover_mask) return 1;
   st.als_cover_mask = mask;
   st.memo_flags |= MEMO_COVERS;
@@ -134,7 +125,7 @@ int find_als_covers(int mask) {
 
 int best_als_cover() {
   ClassStats& st = g_class_stats;
-  trace("best_als_cover");
+  class_trace("best_als_cover");
   if (st.memo_flags & MEMO_BEST) return st.als_pick;
   st.memo_flags |= MEMO_BEST;
   st.als_form = st.als_kinds = st.als_count = st.als_nsets = 0;
@@ -181,10 +172,10 @@ int best_als_cover() {
 
 int death_blossom() {
   ClassStats& st = g_class_stats;
-  trace("death_blossom");
+  class_trace("death_blossom");
   const NodeBitset& elims = g_set_bits[VSET_ELIMS];
   u16 elim_digits = 0;
-  for (int n = next_bit_from(elims, 0); n >= 0 && n < node_limit(); n = next_bit_from(elims, n + 1))
+  for (int n = next_bit_from(elims, 0); n >= 0 && n < class_node_limit(); n = next_bit_from(elims, n + 1))
     elim_digits |= (u16)(1u << (g_node_to_can[n] % 9));
   for (int k = 0; k < g_dlx_count && k < MAX_ALS_COVERS; k++) {
     int n;
@@ -206,11 +197,11 @@ int death_blossom() {
     const NodeBitset& stem_bits = g_set_bits[stem];
     if (popcount_bits(stem_bits) != nals) continue;
     bool digit_clash = false;
-    for (int nd = next_bit_from(stem_bits, 0); nd >= 0 && nd < node_limit(); nd = next_bit_from(stem_bits, nd + 1))
+    for (int nd = next_bit_from(stem_bits, 0); nd >= 0 && nd < class_node_limit(); nd = next_bit_from(stem_bits, nd + 1))
       if (elim_digits & (1u << (g_node_to_can[nd] % 9))) digit_clash = true;
     if (digit_clash) continue;
     bool marked[ALS_COVER_LIST_MAX] = {};
-    for (int nd = next_bit_from(stem_bits, 0); nd >= 0 && nd < node_limit(); nd = next_bit_from(stem_bits, nd + 1)) {
+    for (int nd = next_bit_from(stem_bits, 0); nd >= 0 && nd < class_node_limit(); nd = next_bit_from(stem_bits, nd + 1)) {
       const CandidateNode& c = g_can_node[g_node_to_can[nd]];
       for (int j = 0; j < 4; j++) {
         int s = c.set[j];
@@ -238,25 +229,25 @@ static bool death_blossom_shape() {
 
 int class_rank1_als_nn() {
   ClassStats& st = g_class_stats;
-  trace("class_rank1_als_nn");
+  class_trace("class_rank1_als_nn");
   if (!find_als_covers(7) || g_dlx_count == 0) return 0;
   st.als_pick = (i16)best_als_cover();
   if (st.als_pick == -1 || st.als_form <= 3) return 0;
   if (st.rank1_hint) return class_rank1_als_nn_pro();
   if (death_blossom_shape()) {
-    set_name("Death Blossom", METHOD_DEATH_BLOSSOM);
+    set_class_name("Death Blossom", METHOD_DEATH_BLOSSOM);
   } else {
     switch (st.als_form) {
-      case 4: set_name("Single ALS (!)", METHOD_ID_UNKNOWN); break;
-      case 5: set_name("ALS-XZ Rule", 0); break;
-      case 7: set_name("ALS ", 0); break;
+      case 4: set_class_name("Single ALS (!)", METHOD_ID_UNKNOWN); break;
+      case 5: set_class_name("ALS-XZ Rule", 0); break;
+      case 7: set_class_name("ALS ", 0); break;
       case 12:
-        if (st.als_count == 2) set_name("ALS-XZ Rule", METHOD_ALS_XZ);
-        else if (st.als_count == 3) set_name("ALS-XY Wing", METHOD_ALS_XY_WING);
-        else set_name("ALS-XY Chain", METHOD_ALS_XY_CHAIN);
+        if (st.als_count == 2) set_class_name("ALS-XZ Rule", METHOD_ALS_XZ);
+        else if (st.als_count == 3) set_class_name("ALS-XY Wing", METHOD_ALS_XY_WING);
+        else set_class_name("ALS-XY Chain", METHOD_ALS_XY_CHAIN);
         break;
-      case 13: set_name("ALS-XY + Cell", 0); break;
-      default: set_name("ALS-XY + Cells", 0); break;
+      case 13: set_class_name("ALS-XY + Cell", 0); break;
+      default: set_class_name("ALS-XY + Cells", 0); break;
     }
   }
   add_kind_flags();
@@ -265,21 +256,21 @@ int class_rank1_als_nn() {
 
 int class_rank1_als_nn_pro() {
   ClassStats& st = g_class_stats;
-  trace("class_rank1_als_nn_pro");
+  class_trace("class_rank1_als_nn_pro");
   if (death_blossom_shape()) {
-    set_name("Death Blossom, Red.", METHOD_DEATH_BLOSSOM_RED);
+    set_class_name("Death Blossom, Red.", METHOD_DEATH_BLOSSOM_RED);
   } else {
     switch (st.als_form) {
-      case 4: set_name("Single ALS (!)", METHOD_ID_UNKNOWN); break;
-      case 5: set_name("ALS-XZ Rule, Reduced", 0); break;
-      case 7: set_name("ALS", 0); break;
+      case 4: set_class_name("Single ALS (!)", METHOD_ID_UNKNOWN); break;
+      case 5: set_class_name("ALS-XZ Rule, Reduced", 0); break;
+      case 7: set_class_name("ALS", 0); break;
       case 12:
-        if (st.als_count == 2) set_name("ALS-XZ Rule, Reduced", METHOD_ALS_XZ_RED);
-        else if (st.als_count == 3) set_name("ALS-XY Wing, Reduced", METHOD_ALS_XY_WING_RED);
-        else set_name("MD_ALS_XY Chain, Reduced", 0);
+        if (st.als_count == 2) set_class_name("ALS-XZ Rule, Reduced", METHOD_ALS_XZ_RED);
+        else if (st.als_count == 3) set_class_name("ALS-XY Wing, Reduced", METHOD_ALS_XY_WING_RED);
+        else set_class_name("MD_ALS_XY Chain, Reduced", 0);
         break;
-      case 13: set_name("ALS-XY + Cell", 0); break;
-      default: set_name("ALS-XY + Cells", 0); break;
+      case 13: set_class_name("ALS-XY + Cell", 0); break;
+      default: set_class_name("ALS-XY + Cells", 0); break;
     }
   }
   st.class_flags |= CLASS_FROM_REDUCED;
@@ -289,13 +280,13 @@ int class_rank1_als_nn_pro() {
 
 int class_rank1_als_rcnb() {
   ClassStats& st = g_class_stats;
-  trace("class_rank1_als_rcnb");
+  class_trace("class_rank1_als_rcnb");
   if (g_dlx_count == 0) return 0;
   st.als_pick = (i16)best_als_cover();
   if (st.als_pick == -1) return 0;
   bool A = (st.als_kinds & GROUPS_CELL_ALS) != 0, H = (st.als_kinds & GROUPS_AHS) != 0;
   bool red = st.rank1_hint != 0;
-  if (red) trace("class_rank1_als_rcnb_pro");
+  if (red) class_trace("class_rank1_als_rcnb_pro");
   const char* name;
   int id;
   if (st.als_count == 1) {
@@ -314,7 +305,7 @@ int class_rank1_als_rcnb() {
     g_class_method_id = id;
     st.class_flags |= CLASS_GROUPED;
   } else {
-    set_name(name, id);
+    set_class_name(name, id);
   }
   add_kind_flags();
   if (red) st.class_flags |= CLASS_FROM_REDUCED;

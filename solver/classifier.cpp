@@ -1,4 +1,5 @@
 #include "solver/classifier.h"
+#include "solver/class_name_helpers.h"
 
 #include <cstdio>
 #include <cstring>
@@ -49,7 +50,6 @@ static int g_class_visit;
 static u8 g_saved_roles[NSETS];
 
 static inline int hist_index(int n) { return n < 0 ? 0 : n > CLASS_HIST - 1 ? CLASS_HIST - 1 : n; }
-static inline int node_limit() { return g_inode < MAX_NODES ? g_inode : MAX_NODES; }
 // Plane of a constraint set (0 R, 1 C, 2 N, 3 B); -1 for a virtual set.
 static inline int truth_plane(int s) { return s >= 0 && s < NCONSTRAINTS ? s / 81 : -1; }
 // Plane of a counted link: everything above the cells counts as B.
@@ -66,16 +66,7 @@ static inline int bit_count9(u16 m) {
   return n;
 }
 #define FOR_NODES(n, bits) \
-  for (int n = next_bit_from(bits, 0), lim_ = node_limit(); n >= 0 && n < lim_; n = next_bit_from(bits, n + 1))
-
-static void trace(const char* stage) {
-  if (g_class_trace) log_printf(1, "%s\n", stage);
-}
-
-static void set_name(const char* text, int id) {
-  snprintf(g_class_name, CLASS_NAME_LEN, "%s", text);
-  g_class_method_id = id;
-}
+  for (int n = next_bit_from(bits, 0), lim_ = class_node_limit(); n >= 0 && n < lim_; n = next_bit_from(bits, n + 1))
 
 // ---- statistics ----
 
@@ -181,7 +172,7 @@ static void profile_pass(ClassStats& st) {
         }
         const CandidateNode* p = nd.link[k];
         int pn = g_can_to_node[p->index];
-        if (pn >= 0 && pn < node_limit() && bit_test(elims, pn)) {
+        if (pn >= 0 && pn < class_node_limit() && bit_test(elims, pn)) {
           elim_partner = true;
           continue;
         }
@@ -270,31 +261,31 @@ static void trace_profile(const ClassStats& st) {
 // Logic!".
 static void name_rank_n() {
   const ClassStats& st = g_class_stats;
-  trace("class_rankn");
+  class_trace("class_rankn");
   int rank = st.rank;
   if (rank == 3 && st.max_elim_links == 4) {
-    set_name("Chain, 4-Way Overlap", METHOD_4WAY_OVERLAP);
+    set_class_name("Chain, 4-Way Overlap", METHOD_4WAY_OVERLAP);
   } else if (rank == 3 && st.max_elim_links == 3 && st.min_elim_links <= 3 && st.max_overlap != 0) {
-    set_name("Chain, 3-Way Overlap", METHOD_3WAY_OVERLAP);
+    set_class_name("Chain, 3-Way Overlap", METHOD_3WAY_OVERLAP);
   } else if (rank > 2) {
     bool reduced = st.min_elim_links <= rank && st.max_overlap != 0;
     snprintf(g_class_name, CLASS_NAME_LEN, reduced ? "Rank %d Logic, reduced" : "Rank %d Logic", rank);
     g_class_method_id = reduced ? METHOD_RANK_REDUCED : METHOD_RANK_N;
   } else {
-    set_name("Unknown Logic!", METHOD_ID_UNKNOWN);
+    set_class_name("Unknown Logic!", METHOD_ID_UNKNOWN);
   }
 }
 
 // Locked candidates and pairs; 0 when the logic is none of them.
 static int name_one_truth(const ClassStats& st) {
   int t = st.truth0;
-  trace("class_lockcan");
+  class_trace("class_lockcan");
   int plane = truth_plane(t);
   if (plane >= 0 && plane != PLANE_OF_N && st.nused_links == 1) {
-    if (plane == PLANE_OF_B) set_name("Locked candidates, pointing", METHOD_POINTING);
-    else set_name("Locked candidates, claiming", METHOD_CLAIMING);
+    if (plane == PLANE_OF_B) set_class_name("Locked candidates, pointing", METHOD_POINTING);
+    else set_class_name("Locked candidates, claiming", METHOD_CLAIMING);
   } else {
-    set_name("Single Set Logic!", 0);
+    set_class_name("Single Set Logic!", 0);
   }
   return 1;
 }
@@ -303,11 +294,11 @@ static void name_pair(const ClassStats& st) {
   int plane = truth_plane(st.truth0);
   bool locked = st.nused_links > 2;
   if (plane == PLANE_OF_N) {
-    set_name(locked ? "Naked Pair, Locked" : "Naked Pair", METHOD_NAKED_PAIR);
+    set_class_name(locked ? "Naked Pair, Locked" : "Naked Pair", METHOD_NAKED_PAIR);
     return;
   }
   static const char* const hidden[3] = {"Hidden Pair, Row", "Hidden Pair, Column", "Hidden Pair, Box"};
-  set_name(locked ? "Hidden Pair, Locked" : hidden[plane == PLANE_OF_B ? 2 : plane], METHOD_HIDDEN_PAIR);
+  set_class_name(locked ? "Hidden Pair, Locked" : hidden[plane == PLANE_OF_B ? 2 : plane], METHOD_HIDDEN_PAIR);
 }
 
 // The cells of the ALSs of the chosen cover, numbered 1, 2, ... in cover order.
@@ -422,23 +413,23 @@ int classify_logic(int path, int max_rank, int flags) {
   if (flags & 1) clear_class_marks();
 
   if (g_nplaced == NCELLS) {
-    set_name("Solution", 0);
+    set_class_name("Solution", 0);
     return call.finish(true);
   }
   if (p.ntruths <= 0) {
-    set_name("----", 0);
+    set_class_name("----", 0);
     return call.finish(true);
   }
   if (g_nelims == 0 && g_nassigns == 0) {
-    set_name("----", 0);
+    set_class_name("----", 0);
     return 0;
   }
   if (g_eval_flags & 0x1) {
-    set_name("AUR Elimination", 0);
+    set_class_name("AUR Elimination", 0);
     return call.finish(false);
   }
   if (g_eval_flags & 0x2) {
-    set_name("AUR Assignment", 0);
+    set_class_name("AUR Assignment", 0);
     return call.finish(false);
   }
   g_class_trace = (flags & 1) ? (g_options.main_flags & OPT_SHOW_CLASSES) != 0 : 0;
@@ -457,10 +448,10 @@ int classify_logic(int path, int max_rank, int flags) {
   truth_pass(st);
   link_pass(st);
   profile_pass(st);
-  trace("cannibal");
+  class_trace("cannibal");
 
   if (meets(st.truth_cands, g_set_bits[VSET_ELIMS])) {
-    set_name("Cannibalized Logic", METHOD_CANNIBALIZED);
+    set_class_name("Cannibalized Logic", METHOD_CANNIBALIZED);
     return call.finish(false);
   }
   st.class_flags |= CLASS_STATS_BUILT;
@@ -468,18 +459,18 @@ int classify_logic(int path, int max_rank, int flags) {
 
   int first = st.truth0;
   if (st.ntruths == 1 && st.nlinks == 0 && first >= 0 && first < NSETS && popcount_bits(g_set_bits[first]) == 1) {
-    set_name("Single, Bare", 0);
+    set_class_name("Single, Bare", 0);
     p.rank = 0;
     return call.finish(false);
   }
   if (st.overlaps) {
     st.class_flags |= CLASS_OVERLAP;
     if (st.ntruths == 4 && st.nlinks == 0 && st.truth_sizes[1] == 4) {
-      set_name("Single, Last Digit", 0);
+      set_class_name("Single, Last Digit", 0);
       return call.finish(false);
     }
     if (st.truths_in[PLANE_OF_N] || st.links_in[PLANE_OF_N] || st.ntruths > 8) {
-      set_name("Overlap Truths", METHOD_RANK_N);
+      set_class_name("Overlap Truths", METHOD_RANK_N);
       return 0;
     }
     if (!class_onedigit()) name_rank_n();
@@ -488,7 +479,7 @@ int classify_logic(int path, int max_rank, int flags) {
   NodeBitset uncovered;
   for (int w = 0; w < NODE_WORDS; w++) uncovered.w[w] = st.truth_cands.w[w] & ~g_eval_bits.w[w];
   if (popcount_bits(uncovered)) {
-    set_name("Uncovered Candidates", METHOD_UNCOVERED);
+    set_class_name("Uncovered Candidates", METHOD_UNCOVERED);
     st.class_flags |= CLASS_UNCOVERED;
     return call.finish(false);
   }

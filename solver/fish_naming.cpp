@@ -8,6 +8,7 @@
 #include "engine/log_format.h"
 #include "engine/set_notation.h"
 #include "solver/classifier.h"
+#include "solver/class_name_helpers.h"
 #include "solver/method_table.h"
 #include "solver/single_set_naming.h"
 
@@ -33,15 +34,6 @@ constexpr int KRAKEN_MAX_ELIMS = 3;           // the kraken fish test takes at m
 int fish_size_index(int ntruths) {
   int i = ntruths - 2;
   return i < 0 ? 0 : i > FISH_SIZES - 1 ? FISH_SIZES - 1 : i;
-}
-
-static void trace(const char* stage) {
-  if (g_class_trace) log_printf(1, "%s\n", stage);
-}
-
-static void set_name(const char* text, int id) {
-  snprintf(g_class_name, CLASS_NAME_LEN, "%s", text);
-  g_class_method_id = id;
 }
 
 static void append_name(const char* text) {
@@ -105,24 +97,24 @@ static int finish_named() {
 
 // Truths that share candidates.
 static int name_overlapping(ClassStats& st) {
-  trace("class_1d_groupturbo");
+  class_trace("class_1d_groupturbo");
   int n = st.ntruths;
   if (n == 3 && st.truths_in[PL_R] + st.truths_in[PL_C] == 3 && st.links_in[PL_B] == 2 && st.hist_B[0] <= 2)
-    set_name("Grouped Turbot Chain", METHOD_GROUPED_TURBOT);
+    set_class_name("Grouped Turbot Chain", METHOD_GROUPED_TURBOT);
   else if (n <= 6)
     fish_name("%s, Endofins  %s", g_fish_endofins_ids);
   else
-    set_name("Single Digit Pattern, Endofins", METHOD_SDP_ENDOFINS);
+    set_class_name("Single Digit Pattern, Endofins", METHOD_SDP_ENDOFINS);
   return finish_named();
 }
 
 static bool is_cycle(const ClassStats& st, int n) { return n > 2 && n == st.hist_U[2] && n == st.hist_R[2]; }
 
 static int name_rank0(ClassStats& st) {
-  trace("class_onedigit_r0");
+  class_trace("class_onedigit_r0");
   int n = st.ntruths;
   if (n > 6) {
-    set_name("Rank 0 One-Digit Layer", ONE_DIGIT_LAYER_ID);
+    set_class_name("Rank 0 One-Digit Layer", ONE_DIGIT_LAYER_ID);
     return finish_named();
   }
   int nl = 0;
@@ -131,7 +123,7 @@ static int name_rank0(ClassStats& st) {
   int p0 = plane_of(st.truth0);
   if (st.truths_one_plane && st.links_match_truths) {
     if (is_cycle(st, n)) {
-      set_name("X-Cycle (loop)", METHOD_X_CYCLE);
+      set_class_name("X-Cycle (loop)", METHOD_X_CYCLE);
       if (n != st.hist_B[0]) {
         append_name(", grouped");
         st.class_flags |= CLASS_GROUPED;
@@ -155,17 +147,17 @@ static int name_rank0(ClassStats& st) {
   }
   const u8* ti = st.truths_in;
   if (n == 3 && ti[PL_B] == 2 && st.hist_B[0] <= 2) {
-    set_name("Double Empty Rectangle", METHOD_DOUBLE_ER);
+    set_class_name("Double Empty Rectangle", METHOD_DOUBLE_ER);
   } else if (is_cycle(st, n)) {
     if (n == st.hist_B[0]) {
-      set_name("X-Cycle (loop)", METHOD_X_CHAIN);
+      set_class_name("X-Cycle (loop)", METHOD_X_CHAIN);
     } else {
-      set_name("X-Cycle, Grouped", METHOD_X_CHAIN_GROUPED);
+      set_class_name("X-Cycle, Grouped", METHOD_X_CHAIN_GROUPED);
       st.class_flags |= CLASS_GROUPED;
     }
   } else if ((n == ti[PL_R] && n == li[PL_C] + li[PL_B]) || (n == ti[PL_C] && n == li[PL_R] + li[PL_B]) ||
              (n == ti[PL_R] + ti[PL_B] && n == li[PL_C]) || (n == ti[PL_B] + ti[PL_C] && n == li[PL_R])) {
-    trace("fix_sameset");
+    class_trace("fix_sameset");
     fish_name("%s, Franken, Boxes %s", g_fish_franken_ids);
   } else {
     if (st.extra_links) fish_name("Complex %s, Mutant %s", g_fish_complex_ids);
@@ -180,23 +172,23 @@ static int name_two_truths(ClassStats& st) {
   bool finned = st.max_overlap && st.has_fins;
   if (p0 == p1 && (p0 == PL_R || p0 == PL_C)) {
     if (st.truth_sizes[2] == 2) {
-      set_name(p0 == PL_R ? "Skyscraper, Rows" : "Skyscraper, Columns", METHOD_SKYSCRAPER);
+      set_class_name(p0 == PL_R ? "Skyscraper, Rows" : "Skyscraper, Columns", METHOD_SKYSCRAPER);
       if (st.nlinks == 5 && elim_count() >= 2 && st.nset_stat == 0) append_name(", Dual End");
       return 1;
     }
-    if (p0 == PL_R) set_name(finned ? "X-Wing, Finned, Rows" : "X-Wing, Sashimi, Rows", finned ? 135 : 130);
-    else set_name(finned ? " X-Wing, Finned, Columns" : "X-Wing, Sashimi, Columns", finned ? 135 : 130);
+    if (p0 == PL_R) set_class_name(finned ? "X-Wing, Finned, Rows" : "X-Wing, Sashimi, Rows", finned ? 135 : 130);
+    else set_class_name(finned ? " X-Wing, Finned, Columns" : "X-Wing, Sashimi, Columns", finned ? 135 : 130);
     return finish_named();
   }
   if (p0 == PL_B && p1 == PL_B) {
-    set_name("X-Wing, Double Locked", METHOD_DOUBLE_LOCKED);
+    set_class_name("X-Wing, Double Locked", METHOD_DOUBLE_LOCKED);
     return finish_named();
   }
   if ((p0 == PL_R && p1 == PL_C) || (p0 == PL_C && p1 == PL_R)) {
     if (st.hist_B[0] == 2) {
-      set_name("Two String Kite", METHOD_KITE);
+      set_class_name("Two String Kite", METHOD_KITE);
     } else {
-      set_name("Two String Kite,Grouped", METHOD_KITE_GROUPED);
+      set_class_name("Two String Kite,Grouped", METHOD_KITE_GROUPED);
       st.class_flags |= CLASS_GROUPED;
     }
     return 1;
@@ -205,17 +197,17 @@ static int name_two_truths(ClassStats& st) {
     int box = p0 == PL_B ? st.truth0 : st.truth1;
     if (popcount_bits(g_set_bits[box]) == 2) {
       if (st.hist_B[0] == 2) {
-        set_name("Turbot Fish", METHOD_TURBOT);
+        set_class_name("Turbot Fish", METHOD_TURBOT);
       } else {
-        set_name("Turbot Fish,Grouped", METHOD_TURBOT_GROUPED);
+        set_class_name("Turbot Fish,Grouped", METHOD_TURBOT_GROUPED);
         st.class_flags |= CLASS_GROUPED;
       }
     } else {
-      set_name(st.max_overlap == 1 ? "Empty Rectangle, Filled" : "Empty Rectangle", METHOD_EMPTY_RECTANGLE);
+      set_class_name(st.max_overlap == 1 ? "Empty Rectangle, Filled" : "Empty Rectangle", METHOD_EMPTY_RECTANGLE);
     }
     return 1;
   }
-  set_name("Locked 2 Set Pattern!", METHOD_ID_UNKNOWN);
+  set_class_name("Locked 2 Set Pattern!", METHOD_ID_UNKNOWN);
   return 1;
 }
 
@@ -246,7 +238,7 @@ static bool kraken_shape(ClassStats& st) {
 }
 
 static bool name_kraken_fish(ClassStats& st) {
-  trace("class_1d_kraken");
+  class_trace("class_1d_kraken");
   if (!kraken_shape(st)) return false;
   int n = st.ntruths;
   const u8* ti = st.truths_in;
@@ -255,20 +247,20 @@ static bool name_kraken_fish(ClassStats& st) {
                                           "Mutant Kraken X-Wing, Boxes"};
     for (int p : {PL_R, PL_C, PL_B})
       if (ti[p] == 2 && st.truth_sizes_in[p][2] <= 2) {
-        set_name(kNames[p], METHOD_KRAKEN_X_WING);
+        set_class_name(kNames[p], METHOD_KRAKEN_X_WING);
         return true;
       }
   } else if (n == 4) {
     if (ti[PL_R] == 3 && st.truth_sizes_in[PL_R][2] <= 3) {
-      set_name("Kraken Swordfish, Rows", METHOD_KRAKEN_SWORDFISH);
+      set_class_name("Kraken Swordfish, Rows", METHOD_KRAKEN_SWORDFISH);
       return true;
     }
     if (ti[PL_C] == 3 && st.truth_sizes_in[PL_C][2] <= 3) {
-      set_name("Kraken Swordfish, Columns", METHOD_KRAKEN_SWORDFISH);
+      set_class_name("Kraken Swordfish, Columns", METHOD_KRAKEN_SWORDFISH);
       return true;
     }
   } else if (n == 5 && st.truth_sizes[2] <= 4) {
-    set_name("Kraken Fish", METHOD_KRAKEN_FISH);
+    set_class_name("Kraken Fish", METHOD_KRAKEN_FISH);
     return true;
   }
   return false;
@@ -277,19 +269,19 @@ static bool name_kraken_fish(ClassStats& st) {
 static bool name_x_chain(ClassStats& st) {
   int n = st.ntruths;
   if (n != st.hist_U[2]) return false;
-  trace("class_1d_xchain");
+  class_trace("class_1d_xchain");
   int ts2 = st.truth_sizes[2], hb0 = st.hist_B[0];
   if (n == 3 && st.truths_in[PL_B] == 3) {
-    if (st.truth_sizes[1] + st.truth_sizes[2] > 0) set_name("Turbot Fish, Triple Box", METHOD_TURBOT_3BOX);
-    else set_name("Triple Empty Rectange", METHOD_TRIPLE_ER);
+    if (st.truth_sizes[1] + st.truth_sizes[2] > 0) set_class_name("Turbot Fish, Triple Box", METHOD_TURBOT_3BOX);
+    else set_class_name("Triple Empty Rectange", METHOD_TRIPLE_ER);
     return true;
   }
   if (n == hb0 && n == ts2) {
-    set_name("X-Chain", METHOD_X_CHAIN);
+    set_class_name("X-Chain", METHOD_X_CHAIN);
     return true;
   }
   if (n == ts2 || (n == ts2 + 1 && hb0 == ts2) || hb0 == ts2) {
-    set_name("X-Chain, Grouped", METHOD_X_CHAIN_GROUPED);
+    set_class_name("X-Chain, Grouped", METHOD_X_CHAIN_GROUPED);
     st.class_flags |= CLASS_GROUPED;
     return true;
   }
@@ -306,10 +298,10 @@ static int name_complex(ClassStats& st) {
                                           "Complex 1 Digit Pattern, Boxes"};
     int k = p0 == PL_R ? 0 : p0 == PL_C ? 1 : 2;
     if (n <= 6) fish_name(kFormats[k], g_fish_complex_ids);
-    else set_name(kLarge[k], METHOD_COMPLEX_SDP);
+    else set_class_name(kLarge[k], METHOD_COMPLEX_SDP);
   } else {
     if (n <= 6) fish_name("Complex %s, %s", g_fish_complex_ids);
-    else set_name("Complex 1 Digit Pattern", METHOD_COMPLEX_SDP);
+    else set_class_name("Complex 1 Digit Pattern", METHOD_COMPLEX_SDP);
   }
   return finish_named();
 }
@@ -334,7 +326,7 @@ static bool name_finned_fish(ClassStats& st) {
   bool finned = st.no_min_cover && st.has_fins;
   if (cycle) {
     static const char* const kCycle[3] = {"X-Cycle, Finned, Rows", "X-Cycle, Finned, Columns", "X-Cycle, Finned, Boxes"};
-    set_name(k == 1 && dual ? "X-Cycle, Finned Columns" : kCycle[k],
+    set_class_name(k == 1 && dual ? "X-Cycle, Finned Columns" : kCycle[k],
              st.rank1_hint ? METHOD_X_CYCLE_REDUCED : METHOD_X_CYCLE_FINNED);
     return true;
   }
@@ -374,7 +366,7 @@ static void name_reduced_or_complex(const ClassStats& st) {
 static int name_rank2_up(ClassStats& st) {
   int n = st.ntruths, rank = st.rank;
   if (rank < 0) {
-    set_name("Odd Complex Fish", METHOD_ID_UNKNOWN);
+    set_class_name("Odd Complex Fish", METHOD_ID_UNKNOWN);
   } else if (rank == 2 && n >= 3 && n <= 6) {
     if (st.max_elim_links == 3) {
       if ((st.max_overlap && st.has_fins) || !class_kraken_set()) fish_name("%s, 3-Way Overlap %s", g_fish_complex_ids);
@@ -387,16 +379,16 @@ static int name_rank2_up(ClassStats& st) {
     if (st.min_elim_links <= rank) name_reduced_or_complex(st);
     else fish_name("Complex %s %s", g_fish_complex_ids);
   } else if (st.min_elim_links <= rank && st.max_overlap) {
-    set_name("Large Fish, reduced", LARGE_FISH_REDUCED_ID);
+    set_class_name("Large Fish, reduced", LARGE_FISH_REDUCED_ID);
   } else {
-    set_name("Large Complex Fish ", LARGE_COMPLEX_FISH_ID);
+    set_class_name("Large Complex Fish ", LARGE_COMPLEX_FISH_ID);
   }
   return finish_named();
 }
 
 int class_onedigit() {
   ClassStats& st = g_class_stats;
-  trace("class_onedigit");
+  class_trace("class_onedigit");
   build_fish_sets_text(st);
   st.extra_links = elim_count() == 1 && st.rank + st.ntruths < st.nlinks;
   if (st.overlaps) return name_overlapping(st);

@@ -1,4 +1,5 @@
 #include "solver/rank1_naming.h"
+#include "solver/class_name_helpers.h"
 
 #include <cstdio>
 #include <cstring>
@@ -34,22 +35,6 @@ constexpr u32 SIG_BRANCHED_LOOP2 = 0x488298;  // 0, 3, 2, 1, 0, rank 1, 2, 2
 constexpr u32 SIG_KRAKEN_LOOP = 0x488048;     // 0, 1, 1, 0, 0, rank 1, 2, 2
 constexpr u32 SIG_KRAKEN_LOOP2 = 0x488009;    // 1, 1, 0, 0, 0, rank 1, 2, 2
 
-static void trace(const char* stage) {
-  if (g_class_trace) log_printf(1, "%s\n", stage);
-}
-
-static void set_name(const char* text, int id) {
-  snprintf(g_class_name, CLASS_NAME_LEN, "%s", text);
-  g_class_method_id = id;
-}
-
-static void append(const char* text) {
-  size_t len = strnlen(g_class_name, CLASS_NAME_LEN - 1);
-  snprintf(g_class_name + len, CLASS_NAME_LEN - len, "%s", text);
-}
-
-static inline int node_limit() { return g_inode < MAX_NODES ? g_inode : MAX_NODES; }
-
 static bool meets(const NodeBitset& a, const NodeBitset& b) {
   for (int w = 0; w < NODE_WORDS; w++)
     if (a.w[w] & b.w[w]) return true;
@@ -63,13 +48,13 @@ static bool dual_end(const ClassStats& st) {
   return st.ntruths + st.rank + 2 == st.nlinks && g_nelims >= 2 && st.nset_stat == 0;
 }
 static void append_dual_end(const ClassStats& st) {
-  if (dual_end(st)) append(", Dual End");
+  if (dual_end(st)) append_class_name(", Dual End");
 }
 static bool grouped(const ClassStats& st) { return st.ntruths != st.hist_B[0]; }
 static void append_wing_suffix(ClassStats& st) {
   append_dual_end(st);
   if (grouped(st)) {
-    append(", grouped");
+    append_class_name(", grouped");
     st.class_flags |= CLASS_GROUPED;
   }
 }
@@ -118,7 +103,7 @@ static void first_disjoint_truth(const ClassStats& st, int& ot, int& seen) {
   if (g_search_busy) {
     ot = paths_first_disjoint_set(st.truth_list, st.ntruths);
     NodeBitset truths{};
-    for (int node = next_bit_from(st.truth_cands, 0); node >= 0 && node < node_limit();
+    for (int node = next_bit_from(st.truth_cands, 0); node >= 0 && node < class_node_limit();
          node = next_bit_from(st.truth_cands, node + 1)) {
       int k = g_paths_can_node[g_node_to_can[node]];
       if (k >= 0 && k < g_paths_nnodes && k < MAX_NODES) paths_bit_set(truths, k);
@@ -185,7 +170,7 @@ static void name_s_wing(ClassStats& st, int L, int seen) {
   else if (L == 0 && boxes == 5 && B == 0 && rc11) s_wing_type("1B", 77);
   else if (L == 0 && boxes == 5 && B == 0 && line2) s_wing_type("2B", 80);
   else {
-    set_name("S-Wing, Type Unknown", 92);
+    set_class_name("S-Wing, Type Unknown", 92);
     st.class_flags |= CLASS_WING_UNKNOWN;
   }
 }
@@ -238,18 +223,18 @@ static void name_m_wing(ClassStats& st, int L, int ot) {
     if (!line2) m_wing_type("1B", 59);
     else m_wing_type("1A", 58);
   } else {
-    set_name("M-Wing, Unknown", 73);
+    set_class_name("M-Wing, Unknown", 73);
     st.class_flags |= CLASS_WING_UNKNOWN;
   }
 }
 
 // Three-truth wings with at most two cell truths. Returns 1 when named.
 static int name_wing(ClassStats& st) {
-  trace("class_m_wing");
+  class_trace("class_m_wing");
   const u8* T = st.truths_in;
   int N = T[PLANE_OF_N];
   if (N == 2 && st.links_in[PLANE_OF_N] == 0 && st.ndigits == 2) {
-    set_name("W-Wing", 56);
+    set_class_name("W-Wing", 56);
     append_wing_suffix(st);
     return 1;
   }
@@ -259,20 +244,20 @@ static int name_wing(ClassStats& st) {
   int cell_links = st.links_in[PLANE_OF_N];
   if (L == 0 && st.ndigits == 2) {
     if (T[PLANE_OF_R] == 3 && cell_links == 2) {
-      set_name("Purple Cow, Rows", 97);
+      set_class_name("Purple Cow, Rows", 97);
       append_wing_suffix(st);
       return 1;
     }
     if (T[PLANE_OF_C] == 3 && cell_links == 2) {
-      set_name("Purple Cow, Columns", 98);
+      set_class_name("Purple Cow, Columns", 98);
       append_wing_suffix(st);
       return 1;
     }
   }
   if (L == 0 && st.ndigits == 3 && T[PLANE_OF_B] == 0) {
-    if (N == 2) set_name("Hybrid-Wing type 1", 94);
-    else if (N == 1) set_name("Hybrid-Wing type 2", 95);
-    else set_name("Hybrid-Wing type 3", 96);
+    if (N == 2) set_class_name("Hybrid-Wing type 1", 94);
+    else if (N == 1) set_class_name("Hybrid-Wing type 2", 95);
+    else set_class_name("Hybrid-Wing type 3", 96);
     append_wing_suffix(st);
     return 1;
   }
@@ -301,7 +286,7 @@ static int name_chain(ClassStats& st) {
   const u8* U = st.hist_U;
   if (n == U[2] + 1 && U[3] == 1 && n == st.hist_Q[2]) {
     if (get_fins(FINS_MAX_TRUTHS)) {
-      set_name("Finned Loop", 183);
+      set_class_name("Finned Loop", 183);
       st.class_flags |= CLASS_FINS;
       append_dual_end(st);
       return 1;
@@ -313,10 +298,10 @@ static int name_chain(ClassStats& st) {
     if (n == WING_TRUTHS) {
       const u8* sizes = st.truth_sizes_in[PLANE_OF_N];
       if (sizes[2] == 3) {
-        set_name("XY-Wing", 41);
+        set_class_name("XY-Wing", 41);
       } else if (sizes[2] == 2 && sizes[3] == 1 && st.links_in[PLANE_OF_B] >= 1 &&
                  st.links_in[PLANE_OF_R] + st.links_in[PLANE_OF_C] >= 2) {
-        set_name("XYZ-Wing", 42);
+        set_class_name("XYZ-Wing", 42);
       } else {
         return 0;
       }
@@ -324,22 +309,22 @@ static int name_chain(ClassStats& st) {
       return 1;
     }
     if (st.hist_L[2] != n - 2) return 0;
-    if (dual_end(st)) set_name("XY-Chain, Dual End", 189);
-    else set_name("XY-Chain", 188);
+    if (dual_end(st)) set_class_name("XY-Chain, Dual End", 189);
+    else set_class_name("XY-Chain", 188);
     return 1;
   }
   if (n == U[2]) {
-    trace("class_r1_kraken");
+    class_trace("class_r1_kraken");
     if (st.link_loads[1] == 0 && st.min_elim_links == 2 && st.max_overlap) {
-      set_name("Finned Chain", 194);
+      set_class_name("Finned Chain", 194);
     } else {
       st.class_flags |= CLASS_NICE_LOOP;
       if (n == WING_TRUTHS) {
-        set_name("D.N.Loop, L3", 191);
+        set_class_name("D.N.Loop, L3", 191);
       } else if (n == st.hist_B[0]) {
-        set_name("D.N.Loop", 190);
+        set_class_name("D.N.Loop", 190);
       } else {
-        set_name("D.N.Loop, Grouped", 192);
+        set_class_name("D.N.Loop, Grouped", 192);
         st.class_flags |= CLASS_GROUPED;
       }
     }
@@ -351,11 +336,11 @@ static int name_chain(ClassStats& st) {
 
 // Loops named by their profile signature. Returns 1 when named.
 static int name_vector(ClassStats& st) {
-  trace("class_r1vector");
+  class_trace("class_r1vector");
   bool kraken = kraken_pattern();
   u32 sig = st.signature & SIGNATURE_MASK;
-  if (sig == SIG_BRANCHED_LOOP || sig == SIG_BRANCHED_LOOP2) set_name("Branched Loop", 199);
-  else if (kraken && (sig == SIG_KRAKEN_LOOP || sig == SIG_KRAKEN_LOOP2)) set_name("Kraken Loop", 173);
+  if (sig == SIG_BRANCHED_LOOP || sig == SIG_BRANCHED_LOOP2) set_class_name("Branched Loop", 199);
+  else if (kraken && (sig == SIG_KRAKEN_LOOP || sig == SIG_KRAKEN_LOOP2)) set_class_name("Kraken Loop", 173);
   else return 0;
   append_dual_end(st);
   return 1;
@@ -364,7 +349,7 @@ static int name_vector(ClassStats& st) {
 // Chains with one branch: one truth reaching three others, or two reaching three. Returns 1 when
 // named.
 static int name_branch(ClassStats& st) {
-  trace("class_r1chain_branch");
+  class_trace("class_r1chain_branch");
   int n = st.ntruths;
   const u8* U = st.hist_U;
   if (U[1] != 0) return 0;
@@ -372,30 +357,30 @@ static int name_branch(ClassStats& st) {
   bool branched = n == U[2] + 1 && U[3] == 0 && U[4] == 1;
   if (!looped && !branched) return 0;
   bool reduced = st.nset_stat && st.max_overlap;
-  if (st.truths_in[PLANE_OF_N] == WING_TRUTHS) set_name("XYZ-Wing", 42);
-  else if (looped) set_name(reduced ? "Looped Chain, reduced" : "Branched Chain", reduced ? 200 : 199);
-  else set_name(reduced ? "Branched Chain, reduced" : "Branched Chain", reduced ? 200 : 199);
+  if (st.truths_in[PLANE_OF_N] == WING_TRUTHS) set_class_name("XYZ-Wing", 42);
+  else if (looped) set_class_name(reduced ? "Looped Chain, reduced" : "Branched Chain", reduced ? 200 : 199);
+  else set_class_name(reduced ? "Branched Chain, reduced" : "Branched Chain", reduced ? 200 : 199);
   return 1;
 }
 
 int wing_test() {
   ClassStats& st = g_class_stats;
-  trace("wing_test");
+  class_trace("wing_test");
   const u8* L = st.links_in;
   if (L[PLANE_OF_B] < 1 || L[PLANE_OF_R] + L[PLANE_OF_C] < 2) return 0;
   const u8* sizes = st.truth_sizes_in[PLANE_OF_N];
   if (st.ntruths == WING_TRUTHS) {
     if (st.ndigits == 3 && sizes[2] == 2 && sizes[3] == 1 && L[PLANE_OF_B] == 2) {
-      set_name("XYZ-Wing", 42);
+      set_class_name("XYZ-Wing", 42);
       return 1;
     }
     return 0;
   }
   if (st.ntruths == WXYZ_TRUTHS && st.ndigits == 4 && st.bivalue_cells >= 1 && oneshoot() == 2) {
-    if (st.rank1_hint) set_name("WXYZ-Wing, Reduced", 45);
-    else if (sizes[2] == 3 && sizes[4] == 1) set_name("WXYZ-Wing", 43);
-    else if (sizes[4] >= 1) set_name("WXYZ-Wing+", 43);
-    else set_name("Extended WXYZ-Wing", 44);
+    if (st.rank1_hint) set_class_name("WXYZ-Wing, Reduced", 45);
+    else if (sizes[2] == 3 && sizes[4] == 1) set_class_name("WXYZ-Wing", 43);
+    else if (sizes[4] >= 1) set_class_name("WXYZ-Wing+", 43);
+    else set_class_name("Extended WXYZ-Wing", 44);
     return 1;
   }
   return 0;
@@ -405,12 +390,12 @@ static int name_rank1(ClassStats& st) {
   int n = st.ntruths;
   if (st.min_elim_links >= 2) {
     if (n == WING_TRUTHS && st.truths_in[PLANE_OF_N] <= 2 && st.overlaps == 0 && name_wing(st)) return 1;
-    trace("class_r1chain");
+    class_trace("class_r1chain");
     if (name_chain(st)) return 1;
   }
   if (all_cells(st)) {
     if (wing_test() || class_rank1_als_nn()) return 1;
-    set_name("All Cell Rank 1 Logic", METHOD_RANK_N);
+    set_class_name("All Cell Rank 1 Logic", METHOD_RANK_N);
     return 1;
   }
   bool covers = find_als_covers(0) && g_dlx_count != 0;
@@ -421,23 +406,23 @@ static int name_rank1(ClassStats& st) {
     if (class_kraken_set()) return 1;
     if (name_vector(st) || name_branch(st)) return 1;
   }
-  trace("class_r1_kraken");
+  class_trace("class_r1_kraken");
   const u8* U = st.hist_U;
   if (U[1] == 0 && n == U[2] + 1 && U[3] == 1 && st.link_loads[1] != 0 && kraken_pattern()) {
-    set_name("Kraken Loop", 173);
+    set_class_name("Kraken Loop", 173);
     st.class_flags |= CLASS_KRAKEN_LOOP;
     return 1;
   }
   bool reduced = st.min_elim_links <= 1 && st.max_overlap != 0;
-  if (reduced) set_name("Rank 1 Logic, reduced", METHOD_RANK_REDUCED);
-  else set_name("Rank 1 Logic,", METHOD_RANK_N);
+  if (reduced) set_class_name("Rank 1 Logic, reduced", METHOD_RANK_REDUCED);
+  else set_class_name("Rank 1 Logic,", METHOD_RANK_N);
   return 1;
 }
 
 int class_rank1() {
   ClassStats& st = g_class_stats;
   if (st.rank != 1) return 0;
-  trace("class_rank1");
+  class_trace("class_rank1");
   int named = name_rank1(st);
   if (named && st.has_fins) st.class_flags |= CLASS_FINS;
   return named;

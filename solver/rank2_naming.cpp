@@ -1,4 +1,5 @@
 #include "solver/rank2_naming.h"
+#include "solver/class_name_helpers.h"
 
 #include <cstdio>
 
@@ -25,17 +26,6 @@ constexpr u8 ROLE_LINK = 0x02;
 constexpr u8 ROLE_CROSS_JOIN = 0x08;
 constexpr int KRAKEN_MAX_ELIMS = 3;
 
-static void trace(const char* stage) {
-  if (g_class_trace) log_printf(1, "%s\n", stage);
-}
-
-static void set_name(const char* text, int id) {
-  snprintf(g_class_name, CLASS_NAME_LEN, "%s", text);
-  g_class_method_id = id;
-}
-
-static inline int node_limit() { return g_inode < MAX_NODES ? g_inode : MAX_NODES; }
-
 // The kraken pattern: at least three truths, rank 1 or more, fewer than 4 eliminations, and every
 // eliminated candidate in exactly two counted links, one joining two truths (role 0x08) and one
 // not, whose common candidates hold no truth candidate. Run once per classification; the result
@@ -47,7 +37,7 @@ static bool kraken_pattern() {
   st.kraken_ok = 0;
   if (st.ntruths < 3 || st.rank < 1 || g_nelims > KRAKEN_MAX_ELIMS) return false;
   const NodeBitset& elims = g_set_bits[VSET_ELIMS];
-  for (int n = next_bit_from(elims, 0); n >= 0 && n < node_limit(); n = next_bit_from(elims, n + 1)) {
+  for (int n = next_bit_from(elims, 0); n >= 0 && n < class_node_limit(); n = next_bit_from(elims, n + 1)) {
     const CandidateNode& c = g_can_node[g_node_to_can[n]];
     int links[4], nl = 0, joining = 0;
     for (int j = 0; j < 4; j++) {
@@ -69,77 +59,77 @@ static bool kraken_pattern() {
 int class_rank2() {
   ClassStats& st = g_class_stats;
   if (st.rank != 2) return 0;
-  trace("class_rank2");
-  trace("class_r2chain");
+  class_trace("class_rank2");
+  class_trace("class_r2chain");
   const u8* U = st.hist_U;
   int n = st.ntruths;
   bool reduced = st.min_elim_links <= 2 && st.max_overlap != 0;
 
   // A chain: every truth reaches exactly two others.
   if (U[2] == n) {
-    trace("class_r2_kraken");
+    class_trace("class_r2_kraken");
     bool kraken = kraken_pattern();
     if (kraken && st.max_elim_links == 3) {
-      set_name("Kraken End Chain, 3-Way Overlap", METHOD_3WAY_OVERLAP);
+      set_class_name("Kraken End Chain, 3-Way Overlap", METHOD_3WAY_OVERLAP);
     } else if (kraken && st.max_elim_links == 2 && reduced) {
-      set_name("Kraken End Chain, reduced", METHOD_KRAKEN_END);
+      set_class_name("Kraken End Chain, reduced", METHOD_KRAKEN_END);
     } else if (st.max_elim_links == 3) {
-      set_name("Chain, 3-Way Overlap", METHOD_3WAY_OVERLAP);
+      set_class_name("Chain, 3-Way Overlap", METHOD_3WAY_OVERLAP);
     } else if (reduced) {
-      set_name("Chain, Reduced", METHOD_CHAIN_REDUCED);
+      set_class_name("Chain, Reduced", METHOD_CHAIN_REDUCED);
     } else {
-      set_name("Other Chains", METHOD_RANK_N);
+      set_class_name("Other Chains", METHOD_RANK_N);
     }
     return 1;
   }
 
   // All truths cells: named through their ALS cover when one holds an ALS.
   if (st.truths_in[PLANE_CELLS] == n) {
-    trace("class_rank2_als");
+    class_trace("class_rank2_als");
     if (find_als_covers(7) && g_dlx_count) {
       st.als_pick = (i16)best_als_cover();
       if (st.als_pick != -1 && st.als_form > 3) return class_rank1_als_nn_pro();
     }
-    set_name("All Cell Rank 2 Logic", METHOD_RANK_N);
+    set_class_name("All Cell Rank 2 Logic", METHOD_RANK_N);
     return 1;
   }
 
   if (class_kraken_set()) return 1;
 
-  trace("class_r2vector");
+  class_trace("class_r2vector");
   u32 sig = st.signature & SIGNATURE_BITS;
   if (reduced && sig == SIG_BRANCHED_CHAIN) {
     bool dual = st.rank + n + 2 == st.nlinks && g_nelims >= 2 && st.nset_stat == 0;
-    set_name(dual ? "Branched Chain, reduced, Dual End" : "Branched Chain, reduced", METHOD_BRANCHED_REDUCED);
+    set_class_name(dual ? "Branched Chain, reduced, Dual End" : "Branched Chain, reduced", METHOD_BRANCHED_REDUCED);
     return 1;
   }
   if (!reduced && sig == SIG_THREE_WAY_CHAIN) {
-    set_name("Chain, 3-Way Overlap", METHOD_3WAY_OVERLAP);
+    set_class_name("Chain, 3-Way Overlap", METHOD_3WAY_OVERLAP);
     return 1;
   }
 
-  trace("class_r2chain_1b");
+  class_trace("class_r2chain_1b");
   bool one_three_way = n == U[2] + 1 && U[3] == 1;
-  trace("class_r2chain_2b");
+  class_trace("class_r2chain_2b");
   bool branched = U[1] == 0 && ((n == U[2] + 2 && U[3] == 2) || (n == U[2] + 1 && U[3] == 0 && U[4] == 1));
-  trace("class_r2chain_nb");
+  class_trace("class_r2chain_nb");
   bool few_branches = U[3] <= 2 && U[3] + 2 * U[4] < 3;
   if (!one_three_way && !branched && few_branches) {
-    trace("class_r2_kraken");
-    if (kraken_pattern() && st.max_elim_links == 3) set_name("Kraken End Chain, 3-Way Overlap", METHOD_3WAY_OVERLAP);
-    else if (kraken_pattern() && st.max_elim_links == 2 && reduced) set_name("Kraken End Chain, reduced", METHOD_KRAKEN_END);
-    else if (reduced) set_name("Rank 2 Logic, reduced", METHOD_RANK_REDUCED);
-    else set_name("Rank 2 Logic,", METHOD_RANK_N);
+    class_trace("class_r2_kraken");
+    if (kraken_pattern() && st.max_elim_links == 3) set_class_name("Kraken End Chain, 3-Way Overlap", METHOD_3WAY_OVERLAP);
+    else if (kraken_pattern() && st.max_elim_links == 2 && reduced) set_class_name("Kraken End Chain, reduced", METHOD_KRAKEN_END);
+    else if (reduced) set_class_name("Rank 2 Logic, reduced", METHOD_RANK_REDUCED);
+    else set_class_name("Rank 2 Logic,", METHOD_RANK_N);
     return 1;
   }
 
   if (st.max_elim_links == 3) {
-    set_name("Chain, 3-Way Overlap", METHOD_3WAY_OVERLAP);
+    set_class_name("Chain, 3-Way Overlap", METHOD_3WAY_OVERLAP);
   } else if (reduced) {
-    set_name("Chain, Reduced", METHOD_CHAIN_REDUCED);
+    set_class_name("Chain, Reduced", METHOD_CHAIN_REDUCED);
     st.class_flags |= CLASS_GENERIC_CHAIN;
   } else {
-    set_name("Other Chains", METHOD_RANK_N);
+    set_class_name("Other Chains", METHOD_RANK_N);
     st.class_flags |= CLASS_GENERIC_CHAIN;
   }
   return 1;

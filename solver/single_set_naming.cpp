@@ -1,5 +1,6 @@
 // Singles, fins, kraken sets and the classifier's mark reset.
 #include "solver/single_set_naming.h"
+#include "solver/class_name_helpers.h"
 
 #include <cstdio>
 #include <cstring>
@@ -12,17 +13,6 @@
 
 constexpr u8 ROLE_LINK = 0x02;   // g_class_stats.set_role: a counted link
 
-static void trace(const char* stage) {
-  if (g_class_trace) log_printf(1, "%s\n", stage);
-}
-
-static void set_name(const char* text, int id) {
-  snprintf(g_class_name, CLASS_NAME_LEN, "%s", text);
-  g_class_method_id = id;
-}
-
-static inline int node_limit() { return g_inode < MAX_NODES ? g_inode : MAX_NODES; }
-
 void clear_class_marks() {
   memset(g_class_marks, 0, sizeof g_class_marks);
   memset(g_class_sets, 0, sizeof g_class_sets);
@@ -32,7 +22,7 @@ void clear_class_marks() {
 static int lone_candidate(int s) {
   if (s < 0 || s >= NSETS || popcount_bits(g_set_bits[s]) != 1) return -1;
   int node = first_bit(g_set_bits[s]);
-  if (node < 0 || node >= node_limit()) return -1;
+  if (node < 0 || node >= class_node_limit()) return -1;
   int c = g_node_to_can[node];
   return c >= 0 && c < NCANDS ? c : -1;
 }
@@ -46,7 +36,7 @@ static int count_empty_sets(const int* ids) {
 
 int class_single(int which) {
   const ClassStats& st = g_class_stats;
-  trace("class_single");
+  class_trace("class_single");
   int truth = -1;
   for (int i = 0; i < st.ntruths && st.truth_list; i++) {
     int s = st.truth_list[i];
@@ -66,7 +56,7 @@ int class_single(int which) {
   for (int cell = 0; cell < NCELLS; cell++)
     if (g_can_state[cell * 9 + d] == CAN_TRUE) placed++;
   if (placed == 8) {
-    set_name("Single, Last Digit", METHOD_LAST_DIGIT);
+    set_class_name("Single, Last Digit", METHOD_LAST_DIGIT);
     return 1;
   }
   int row_sets[9], col_sets[9], box_sets[9];
@@ -76,15 +66,15 @@ int class_single(int which) {
     box_sets[dd] = set_id_b(b, dd);
   }
   if (count_empty_sets(row_sets) == 8) {
-    set_name("Single, Full House, Row", METHOD_FULL_HOUSE);
+    set_class_name("Single, Full House, Row", METHOD_FULL_HOUSE);
     return 1;
   }
   if (count_empty_sets(col_sets) == 8) {
-    set_name("Single, Full House, Column", METHOD_FULL_HOUSE);
+    set_class_name("Single, Full House, Column", METHOD_FULL_HOUSE);
     return 1;
   }
   if (count_empty_sets(box_sets) == 8) {
-    set_name("Single, Full House, Box", METHOD_FULL_HOUSE);
+    set_class_name("Single, Full House, Box", METHOD_FULL_HOUSE);
     return 1;
   }
   // Which of the candidate's sets (R, C, N, B) hold it alone.
@@ -98,21 +88,21 @@ int class_single(int which) {
   static const char* const kOneHouse[4] = {"Single, Hidden, Row", "Single, Hidden, Column", "Single, Naked",
                                            "Single, Hidden, Box"};
   static const char* const kMany[5] = {"Single", "", "Single, Two House", "Single, Three House", "Single, Last"};
-  if (alone == 1) set_name(kOneHouse[last], last == 2 ? METHOD_NAKED_SINGLE : METHOD_HIDDEN_SINGLE);
-  else set_name(kMany[alone], METHOD_MULTI_HOUSE);
+  if (alone == 1) set_class_name(kOneHouse[last], last == 2 ? METHOD_NAKED_SINGLE : METHOD_HIDDEN_SINGLE);
+  else set_class_name(kMany[alone], METHOD_MULTI_HOUSE);
   return 1;
 }
 
 int get_fins(int max_truths) {
   ClassStats& st = g_class_stats;
-  trace("get_fins");
+  class_trace("get_fins");
   if (st.ntruths < 2 || st.ntruths > max_truths) return 0;
   if (st.memo_flags & MEMO_FINS_FOUND) return st.has_fins;
   st.memo_flags |= MEMO_FINS_FOUND;
   st.has_fins = 0;
   memset(&g_method_colour, 0, sizeof g_method_colour);
   const NodeBitset& multi = st.multi_cands;
-  int lim = node_limit();
+  int lim = class_node_limit();
   for (int e = next_bit_from(g_set_bits[VSET_ELIMS], 0); e >= 0 && e < lim;
        e = next_bit_from(g_set_bits[VSET_ELIMS], e + 1)) {
     const CandidateNode& nd = g_can_node[g_node_to_can[e]];
@@ -147,7 +137,7 @@ int get_fins(int max_truths) {
 
 int class_kraken_set() {
   ClassStats& st = g_class_stats;
-  trace("class_kraken_set");
+  class_trace("class_kraken_set");
   if (st.ntruths != st.hist_U[2] + 1 || st.hist_U[3] != 1) return 0;
   int plane = -1;
   for (int i = 0; i < st.ntruths; i++) {
@@ -166,15 +156,15 @@ int class_kraken_set() {
   if (st.rank == 1 && st.max_elim_links == 2) {
     get_fins(6);
     if (st.no_min_cover && st.has_fins) {
-      if (st.ndigits < 2) set_name("Finned 1-Digit Chain", METHOD_FINNED_1D_CHAIN);
-      else set_name("Finned Chain", METHOD_FINNED_CHAIN);
+      if (st.ndigits < 2) set_class_name("Finned 1-Digit Chain", METHOD_FINNED_1D_CHAIN);
+      else set_class_name("Finned Chain", METHOD_FINNED_CHAIN);
     } else {
-      set_name(kLoop[plane], kIds[plane]);
+      set_class_name(kLoop[plane], kIds[plane]);
     }
     return 1;
   }
   if (st.rank == 2 && st.max_elim_links == 3) {
-    set_name(kOverlap[plane], kIds[plane]);
+    set_class_name(kOverlap[plane], kIds[plane]);
     return 1;
   }
   return 0;
