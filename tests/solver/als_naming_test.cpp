@@ -18,27 +18,10 @@
 #include "solver/classifier.h"
 #include "solver/rank2_naming.h"
 #include "support/engine_reset.h"
+#include "support/grid_names.h"
 #include "support/fake_window_ops.h"
 
 namespace {
-
-std::vector<int> sets_of(const std::string& text) {
-  std::vector<int> out;
-  std::stringstream ss(text);
-  std::string w;
-  while (ss >> w) {
-    int a = w[1] - '1', b = w[2] - '1';
-    switch (toupper(w[0])) {
-      case 'R': out.push_back(a * 9 + b); break;
-      case 'C': out.push_back(81 + a * 9 + b); break;
-      case 'N': out.push_back(162 + a * 9 + b); break;
-      case 'B': out.push_back(243 + a * 9 + b); break;
-    }
-  }
-  return out;
-}
-
-int cand(int row, int col, int digit) { return (row - 1) * 81 + (col - 1) * 9 + (digit - 1); }
 
 // A grid holding exactly the listed candidates open, written "<row><col>:<digits>" per cell.
 void load_cells(const std::string& cells) {

@@ -19,12 +19,12 @@
 #include "engine/window_words.h"
 #include "solver/grid_eval.h"
 #include "support/engine_reset.h"
+#include "support/grid_names.h"
 #include "support/fake_window_ops.h"
 
 namespace {
 
 // 1-based names as a reader writes them.
-int cand(int r, int c, int d) { return (r - 1) * 81 + (c - 1) * 9 + (d - 1); }
 int R(int r, int d) { return (r - 1) * 9 + d - 1; }
 int C(int c, int d) { return 81 + (c - 1) * 9 + d - 1; }
 int N(int r, int c) { return 162 + (r - 1) * 9 + c - 1; }

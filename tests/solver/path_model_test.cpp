@@ -15,6 +15,7 @@
 #include "solver/path_search.h"
 #include "solver/perm_path_search.h"
 #include "support/fake_window_ops.h"
+#include "support/grid_names.h"
 
 using namespace pathtest;
 
@@ -22,8 +23,6 @@ namespace {
 
 // A "top 1465" puzzle that singles do not finish.
 const char* const HARD = "1....786...7..8.1.8..2....9........24...1......9..5...6.8..........5.9.......93.4";
-
-int cand(int row, int col, int digit) { return (row - 1) * 81 + (col - 1) * 9 + (digit - 1); }
 
 NodeBitset node_bits(std::initializer_list<int> candidates) {
   NodeBitset b{};

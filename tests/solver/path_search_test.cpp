@@ -16,12 +16,11 @@
 #include "solver/perm_path_search.h"
 #include "solver/search_schedule.h"
 #include "support/fake_window_ops.h"
+#include "support/grid_names.h"
 
 using namespace pathtest;
 
 namespace {
-
-int cand(int row, int col, int digit) { return (row - 1) * 81 + (col - 1) * 9 + (digit - 1); }
 
 using Engine = int (*)(int start, int size, int max_found);
 

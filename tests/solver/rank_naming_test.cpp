@@ -20,29 +20,10 @@
 #include "solver/rank1_naming.h"
 #include "solver/step_solver.h"
 #include "support/engine_reset.h"
+#include "support/grid_names.h"
 #include "support/fake_window_ops.h"
 
 namespace {
-
-// Set ids of names such as "R33 c43 N12 B81": R<row><digit>, C<column><digit>, N<row><column>,
-// B<box><digit>, all 1-based.
-std::vector<int> sets_of(const std::string& text) {
-  std::vector<int> out;
-  std::stringstream ss(text);
-  std::string w;
-  while (ss >> w) {
-    int a = w[1] - '1', b = w[2] - '1';
-    switch (toupper(w[0])) {
-      case 'R': out.push_back(a * 9 + b); break;
-      case 'C': out.push_back(81 + a * 9 + b); break;
-      case 'N': out.push_back(162 + a * 9 + b); break;
-      case 'B': out.push_back(243 + a * 9 + b); break;
-    }
-  }
-  return out;
-}
-
-int cand(int row, int col, int digit) { return (row - 1) * 81 + (col - 1) * 9 + (digit - 1); }
 
 void after_load() {
   rebuild_candidate_model();
