@@ -211,9 +211,8 @@ static int name_two_truths(ClassStats& st) {
   return 1;
 }
 
-// Every eliminated candidate lies in exactly two counted links, one joining two truths and one
-// not, which share no truth candidate. Run once per classification.
-static bool kraken_shape(ClassStats& st) {
+bool kraken_pattern() {
+  ClassStats& st = g_class_stats;
   if (st.memo_flags & MEMO_KRAKEN_TESTED) return st.kraken_ok;
   st.memo_flags |= MEMO_KRAKEN_TESTED;
   st.kraken_ok = 0;
@@ -239,7 +238,7 @@ static bool kraken_shape(ClassStats& st) {
 
 static bool name_kraken_fish(ClassStats& st) {
   class_trace("class_1d_kraken");
-  if (!kraken_shape(st)) return false;
+  if (!kraken_pattern()) return false;
   int n = st.ntruths;
   const u8* ti = st.truths_in;
   if (n == 3) {

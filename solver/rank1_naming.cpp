@@ -20,9 +20,6 @@
 
 constexpr int PLANE_OF_R = 0, PLANE_OF_C = 1, PLANE_OF_N = 2, PLANE_OF_B = 3;
 constexpr u8 ROLE_LINK = 0x02;
-constexpr u8 ROLE_CROSS_JOIN = 0x08;
-constexpr int KRAKEN_MAX_ELIMS = 3;      // the kraken pattern eliminates at most this many
-constexpr int KRAKEN_MIN_TRUTHS = 3;
 constexpr int FINS_MAX_TRUTHS = 6;       // get_fins for a finned loop
 constexpr int WING_TRUTHS = 3;
 constexpr int WXYZ_TRUTHS = 4;
@@ -41,7 +38,6 @@ static bool meets(const NodeBitset& a, const NodeBitset& b) {
   return false;
 }
 
-static int eliminations() { return g_nelims < ELIM_LIST_SIZE ? g_nelims : ELIM_LIST_SIZE; }
 
 // ", Dual End": both ends of the chain eliminate (two links more than a single-ended chain).
 static bool dual_end(const ClassStats& st) {
@@ -60,36 +56,6 @@ static void append_wing_suffix(ClassStats& st) {
 }
 
 static bool all_cells(const ClassStats& st) { return st.truths_in[PLANE_OF_N] == st.ntruths; }
-
-// The kraken pattern of the one-digit stage; computed once per classification into kraken_ok.
-static int kraken_pattern() {
-  ClassStats& st = g_class_stats;
-  if (st.memo_flags & MEMO_KRAKEN) return st.kraken_ok;
-  st.memo_flags |= MEMO_KRAKEN;
-  bool ok = st.ntruths >= KRAKEN_MIN_TRUTHS && st.rank >= 1 && g_nelims <= KRAKEN_MAX_ELIMS;
-  for (int i = 0; ok && i < eliminations(); i++) {
-    int c = g_elim_list[i];
-    if (c < 0 || c >= NCANDS) {
-      ok = false;
-      break;
-    }
-    int links[4], nl = 0, cross = 0;
-    for (int k = 0; k < 4; k++) {
-      int s = g_can_node[c].set[k];
-      if (s >= NSETS || !(st.set_role[s] & ROLE_LINK)) continue;
-      links[nl++] = s;
-      if (st.set_role[s] & ROLE_CROSS_JOIN) cross++;
-    }
-    if (nl != 2 || cross != 1) {
-      ok = false;
-      break;
-    }
-    for (int w = 0; w < NODE_WORDS; w++)
-      if (g_set_bits[links[0]].w[w] & g_set_bits[links[1]].w[w] & st.truth_cands.w[w]) ok = false;
-  }
-  st.kraken_ok = ok;
-  return ok;
-}
 
 // OT, the plane of the first truth none of whose candidates sees the first elimination (-1 when
 // every truth has one), and the number of truth candidates that see it. While a solver search

@@ -16,45 +16,12 @@ constexpr int METHOD_KRAKEN_END = 173;
 constexpr int METHOD_CHAIN_REDUCED = 198;
 constexpr int METHOD_BRANCHED_REDUCED = 200;
 
-constexpr u32 MEMO_KRAKEN = 0x04;           // the kraken pattern test has run; result in kraken_ok
 constexpr u32 CLASS_GENERIC_CHAIN = 0x1000; // the last fallback named a plain chain
 constexpr u32 SIG_BRANCHED_CHAIN = 0x14902E0;
 constexpr u32 SIG_THREE_WAY_CHAIN = 0x16D0090;
 constexpr u32 SIGNATURE_BITS = 0x3FFFFFF;   // the low 26 bits the signatures are matched on
 constexpr int PLANE_CELLS = 2;
 constexpr u8 ROLE_LINK = 0x02;
-constexpr u8 ROLE_CROSS_JOIN = 0x08;
-constexpr int KRAKEN_MAX_ELIMS = 3;
-
-// The kraken pattern: at least three truths, rank 1 or more, fewer than 4 eliminations, and every
-// eliminated candidate in exactly two counted links, one joining two truths (role 0x08) and one
-// not, whose common candidates hold no truth candidate. Run once per classification; the result
-// is kept in kraken_ok for every stage that asks.
-static bool kraken_pattern() {
-  ClassStats& st = g_class_stats;
-  if (st.memo_flags & MEMO_KRAKEN) return st.kraken_ok != 0;
-  st.memo_flags |= MEMO_KRAKEN;
-  st.kraken_ok = 0;
-  if (st.ntruths < 3 || st.rank < 1 || g_nelims > KRAKEN_MAX_ELIMS) return false;
-  const NodeBitset& elims = g_set_bits[VSET_ELIMS];
-  for (int n = next_bit_from(elims, 0); n >= 0 && n < class_node_limit(); n = next_bit_from(elims, n + 1)) {
-    const CandidateNode& c = g_can_node[g_node_to_can[n]];
-    int links[4], nl = 0, joining = 0;
-    for (int j = 0; j < 4; j++) {
-      int s = c.set[j];
-      if (s >= NSETS || !(st.set_role[s] & ROLE_LINK)) continue;
-      links[nl++] = s;
-      if (st.set_role[s] & ROLE_CROSS_JOIN) joining++;
-    }
-    if (nl != 2 || joining != 1) return false;
-    const NodeBitset& a = g_set_bits[links[0]];
-    const NodeBitset& b = g_set_bits[links[1]];
-    for (int w = 0; w < NODE_WORDS; w++)
-      if (a.w[w] & b.w[w] & st.truth_cands.w[w]) return false;
-  }
-  st.kraken_ok = 1;
-  return true;
-}
 
 int class_rank2() {
   ClassStats& st = g_class_stats;

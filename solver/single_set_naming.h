@@ -81,3 +81,7 @@ int get_fins(int max_truths);
 // Names a rank-1 or rank-2 logic built around one three-candidate truth ("Kraken Row, Loop",
 // "Finned Chain" ...). Returns 1 when named, 0 when the logic is not of that shape.
 int class_kraken_set();
+// The kraken pattern: at least three truths, rank 1 or more, at most three eliminations, and
+// every eliminated candidate in exactly two counted links, one joining two truths and one not,
+// which share no truth candidate. Run once per classification; every stage reads the kept result.
+bool kraken_pattern();
