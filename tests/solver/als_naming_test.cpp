@@ -19,6 +19,7 @@
 #include "solver/rank2_naming.h"
 #include "support/engine_reset.h"
 #include "support/grid_names.h"
+#include "naming_fixtures.h"
 #include "support/fake_window_ops.h"
 
 namespace {
@@ -60,24 +61,8 @@ void load_library_grid(const std::string& givens, const std::string& deleted) {
   g_stop = 0;
 }
 
-int make_path(const std::string& truths, const std::string& links) {
-  reset_edit_buffer();
-  new_path(1);
-  g_paths[g_cur_path].flags = 0;
-  for (int s : sets_of(links)) set_bit_set(*g_link_bits, s);
-  for (int s : sets_of(truths)) {
-    set_bit_set(*g_truth_bits, s);
-    set_bit_clear(*g_link_bits, s);
-  }
-  GBg(g_cur_path, SETF_LINK_USED);
-  return g_cur_path;
-}
-
 int classify(const std::string& truths, const std::string& links) {
-  int path = make_path(truths, links);
-  g_stop = 0;
-  EXPECT_EQ(dlx_eval_logic(path, 9), 0);
-  return classify_logic(path, 99, 2);
+  return evaluate_and_classify(make_named_path(truths, links));
 }
 
 }  // namespace

@@ -23,6 +23,7 @@
 #include "solver/step_solver.h"
 #include "support/engine_reset.h"
 #include "support/grid_names.h"
+#include "naming_fixtures.h"
 #include "support/fake_window_ops.h"
 
 namespace {
@@ -76,38 +77,8 @@ int make_path(const std::vector<int>& truths, const std::vector<int>& links) {
   return g_cur_path;
 }
 
-// Evaluates the path as the step solver does and classifies it with the solver's flags.
-int evaluate_and_classify(int path, int max_rank = 99, int flags = 2) {
-  g_stop = 0;
-  EXPECT_EQ(dlx_eval_logic(path, 9), 0);
-  return classify_logic(path, max_rank, flags);
-}
-
-struct Pattern {
-  std::string name, truths, links, givens, deleted;
-};
-
-std::vector<Pattern> read_patterns() {
-  std::vector<Pattern> out;
-  std::ifstream in(std::string(MORVA_TEST_DATA) + "/logic_techniques.txt");
-  std::string line;
-  while (std::getline(in, line)) {
-    if (line.empty() || line[0] == '#') continue;
-    std::vector<std::string> part, lib;
-    std::stringstream ss(line);
-    std::string f;
-    while (std::getline(ss, f, '|')) part.push_back(f);
-    if (part.size() != 4) continue;
-    std::stringstream ls(part[3]);
-    while (std::getline(ls, f, ':')) lib.push_back(f);
-    if (lib.size() < 5) continue;
-    out.push_back({part[0], part[1], part[2], lib[3], lib[4]});
-  }
-  return out;
-}
-
 int classify_pattern(const std::string& name) {
-  for (const Pattern& p : read_patterns())
+  for (const TechniqueLine& p : read_technique_file("logic_techniques.txt"))
     if (p.name == name) {
       load_grid(p.givens, p.deleted);
       return make_path(sets_of(p.truths), sets_of(p.links));
@@ -137,7 +108,7 @@ TEST(Classifier, PatternFixturesGetRankAndMethod) {
       // Six cell truths, one elimination: a cell of the cover stands as the stem of two ALSs.
       {"als-xz", 1, 218, "Death Blossom"},
   };
-  ASSERT_EQ(read_patterns().size(), std::size(wants));
+  ASSERT_EQ(read_technique_file("logic_techniques.txt").size(), std::size(wants));
   for (const Want& w : wants) {
     SCOPED_TRACE(w.pattern);
     int path = classify_pattern(w.pattern);

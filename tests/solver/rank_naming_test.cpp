@@ -21,6 +21,7 @@
 #include "solver/step_solver.h"
 #include "support/engine_reset.h"
 #include "support/grid_names.h"
+#include "naming_fixtures.h"
 #include "support/fake_window_ops.h"
 
 namespace {
@@ -58,49 +59,6 @@ void load_open(const std::vector<std::string>& cells) {
   after_load();
 }
 
-int make_path(const std::string& truths, const std::string& links) {
-  reset_edit_buffer();
-  new_path(1);
-  g_paths[g_cur_path].flags = 0;
-  for (int s : sets_of(links)) set_bit_set(*g_link_bits, s);
-  for (int s : sets_of(truths)) {
-    set_bit_set(*g_truth_bits, s);
-    set_bit_clear(*g_link_bits, s);
-  }
-  GBg(g_cur_path, SETF_LINK_USED);
-  return g_cur_path;
-}
-
-// Evaluates the path as the step solver does and classifies it with the solver's flags.
-int evaluate_and_classify(int path) {
-  g_stop = 0;
-  EXPECT_EQ(dlx_eval_logic(path, 9), 0);
-  return classify_logic(path, 99, 2);
-}
-
-struct Pattern {
-  std::string name, truths, links, givens, deleted;
-};
-
-std::vector<Pattern> read_patterns() {
-  std::vector<Pattern> out;
-  std::ifstream in(std::string(MORVA_TEST_DATA) + "/rank_techniques.txt");
-  std::string line;
-  while (std::getline(in, line)) {
-    if (line.empty() || line[0] == '#') continue;
-    std::vector<std::string> part, lib;
-    std::stringstream ss(line);
-    std::string f;
-    while (std::getline(ss, f, '|')) part.push_back(f);
-    if (part.size() != 4) continue;
-    std::stringstream ls(part[3]);
-    while (std::getline(ls, f, ':')) lib.push_back(f);
-    if (lib.size() < 5) continue;
-    out.push_back({part[0], part[1], part[2], lib[3], lib[4]});
-  }
-  return out;
-}
-
 struct Named {
   int rank, method;
   std::string name;
@@ -129,15 +87,15 @@ TEST(RankNaming, TechniqueFixtures) {
       {"w-wing", 1, 56, "W-Wing"},
       {"xy-chain", 1, 188, "XY-Chain"},
   };
-  std::vector<Pattern> patterns = read_patterns();
+  std::vector<TechniqueLine> patterns = read_technique_file("rank_techniques.txt");
   ASSERT_EQ(patterns.size(), std::size(wants));
   for (size_t i = 0; i < patterns.size(); i++) {
-    const Pattern& p = patterns[i];
+    const TechniqueLine& p = patterns[i];
     const Want& w = wants[i];
     SCOPED_TRACE(p.name);
     ASSERT_EQ(p.name, w.pattern);
     load_grid(p.givens, p.deleted);
-    Named got = name_of(make_path(p.truths, p.links));
+    Named got = name_of(make_named_path(p.truths, p.links));
     EXPECT_GT(g_nelims, 0);
     EXPECT_EQ(got.rank, w.rank);
     EXPECT_EQ(got.method, w.method);
@@ -152,7 +110,7 @@ namespace {
 // holds both, so row 1 loses 1 at r1c7 and 2 at r1c8.
 int alc2_box_row_path() {
   load_open({"1219", "1329", "2112", "1412", "1719", "1829"});
-  return make_path("B11 B12 N14", "R11 R12 N21");
+  return make_named_path("B11 B12 N14", "R11 R12 N21");
 }
 
 void reset_method_orders() {
@@ -193,7 +151,7 @@ TEST(RankNaming, HandMadeShapes) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     load_open(c.open);
-    Named got = name_of(make_path(c.truths, c.links));
+    Named got = name_of(make_named_path(c.truths, c.links));
     EXPECT_EQ(got.rank, c.rank);
     EXPECT_EQ(got.method, c.method);
     EXPECT_EQ(got.name, c.name);
@@ -229,12 +187,12 @@ TEST(RankNaming, StagesDeclineOtherRanks) {
   EXPECT_STREQ(g_class_name, "untouched");
   EXPECT_EQ(g_class_method_id, 7);
 
-  std::vector<Pattern> patterns = read_patterns();
-  for (const Pattern& p : patterns) {
+  std::vector<TechniqueLine> patterns = read_technique_file("rank_techniques.txt");
+  for (const TechniqueLine& p : patterns) {
     if (p.name != "xyz-wing" && p.name != "naked quad") continue;
     SCOPED_TRACE(p.name);
     load_grid(p.givens, p.deleted);
-    name_of(make_path(p.truths, p.links));
+    name_of(make_named_path(p.truths, p.links));
     strcpy(g_class_name, "untouched");
     if (p.name == "xyz-wing") {
       EXPECT_EQ(class_rank0(), 0);
@@ -254,7 +212,7 @@ TEST(RankNaming, StagesDeclineOtherRanks) {
 // engine's copy of the grid; loaded from the same grid, it names alike.
 TEST(RankNaming, WingsReadThePathEngineDuringASearch) {
   load_open({"1112", "1519", "5512", "5929", "1929"});
-  int path = make_path("N11 C51 R52", "R11 N55 R12 C92");
+  int path = make_named_path("N11 C51 R52", "R11 N55 R12 C92");
   paths_init();
   paths_read_states();
   ASSERT_GT(paths_load_grid(0), 0);

@@ -18,6 +18,7 @@
 #include "solver/single_set_naming.h"
 #include "support/engine_reset.h"
 #include "support/grid_names.h"
+#include "naming_fixtures.h"
 #include "support/fake_window_ops.h"
 
 namespace {
@@ -56,53 +57,17 @@ void load_digit(int digit, const std::string& cells) {
   after_load();
 }
 
-int make_path(const std::string& truths, const std::string& links) {
-  reset_edit_buffer();
-  new_path(1);
-  g_paths[g_cur_path].flags = 0;
-  for (int s : sets_of(links)) set_bit_set(*g_link_bits, s);
-  for (int s : sets_of(truths)) {
-    set_bit_set(*g_truth_bits, s);
-    set_bit_clear(*g_link_bits, s);
-  }
-  GBg(g_cur_path, SETF_LINK_USED);
-  return g_cur_path;
-}
-
-// Evaluates the path and classifies it as the step solver does.
-int evaluate_and_classify(int path) {
-  g_stop = 0;
-  EXPECT_EQ(dlx_eval_logic(path, 9), 0);
-  return classify_logic(path, 99, 2);
-}
-
-struct Technique {
-  std::string truths, links, givens, deleted;
-};
-
-Technique technique(const std::string& name) {
-  std::ifstream in(std::string(MORVA_TEST_DATA) + "/naming_techniques.txt");
-  std::string line;
-  while (std::getline(in, line)) {
-    if (line.empty() || line[0] == '#') continue;
-    std::vector<std::string> part, lib;
-    std::stringstream ss(line);
-    std::string f;
-    while (std::getline(ss, f, '|')) part.push_back(f);
-    if (part.size() != 4 || part[0] != name) continue;
-    std::stringstream ls(part[3]);
-    while (std::getline(ls, f, ':')) lib.push_back(f);
-    if (lib.size() < 5) break;
-    return {part[1], part[2], lib[3], lib[4]};
-  }
+TechniqueLine technique(const std::string& name) {
+  for (const TechniqueLine& t : read_technique_file("naming_techniques.txt"))
+    if (t.name == name) return t;
   ADD_FAILURE() << "no technique " << name;
   return {};
 }
 
 int classify_technique(const std::string& name) {
-  Technique t = technique(name);
+  TechniqueLine t = technique(name);
   load_grid(t.givens, t.deleted);
-  return evaluate_and_classify(make_path(t.truths, t.links));
+  return evaluate_and_classify(make_named_path(t.truths, t.links));
 }
 
 }  // namespace
@@ -185,7 +150,7 @@ TEST(SingleSetNaming, OneDigitShapes) {
   for (const Shape& k : shapes) {
     SCOPED_TRACE(k.what);
     load_digit(1, k.cells);
-    ASSERT_EQ(evaluate_and_classify(make_path(k.truths, k.links)), 1);
+    ASSERT_EQ(evaluate_and_classify(make_named_path(k.truths, k.links)), 1);
     EXPECT_EQ(g_class_stats.rank, k.rank);
     EXPECT_EQ(g_class_method_id, k.method);
     EXPECT_STREQ(g_class_name, k.name);
@@ -204,7 +169,7 @@ const char* const kFinnedSwordfish = "11 12 14 41 44 47 74 77 31";   // fin r1c2
 // candidate but lie outside the cover lines, once per classification.
 TEST(SingleSetNaming, FinsOfFinnedFish) {
   load_digit(1, kFinnedSwordfish);
-  ASSERT_EQ(evaluate_and_classify(make_path("R11 R41 R71", "C11 C41 C71 B11")), 1);
+  ASSERT_EQ(evaluate_and_classify(make_named_path("R11 R41 R71", "C11 C41 C71 B11")), 1);
   NodeBitset want{};
   bit_set(want, g_can_to_node[cand(1, 2, 1)]);
   EXPECT_EQ(memcmp(&g_method_colour, &want, sizeof want), 0);
@@ -215,9 +180,9 @@ TEST(SingleSetNaming, FinsOfFinnedFish) {
   EXPECT_EQ(popcount_bits(g_method_colour), 0);
 
   // A new classification forgets them: the sashimi X-Wing has no multiply covered candidate.
-  Technique t = technique("sashimi x-wing");
+  TechniqueLine t = technique("sashimi x-wing");
   load_grid(t.givens, t.deleted);
-  ASSERT_EQ(evaluate_and_classify(make_path(t.truths, t.links)), 1);
+  ASSERT_EQ(evaluate_and_classify(make_named_path(t.truths, t.links)), 1);
   EXPECT_EQ(g_class_stats.has_fins, 0);
   EXPECT_EQ(popcount_bits(g_method_colour), 0);
   EXPECT_FALSE(g_class_stats.class_flags & CLASS_FINNED);
@@ -225,7 +190,7 @@ TEST(SingleSetNaming, FinsOfFinnedFish) {
 
 TEST(SingleSetNaming, KrakenSetByRankAndPlane) {
   load_digit(1, "11 22 33 15 55 28 39 43 47 59");
-  ASSERT_EQ(evaluate_and_classify(make_path("B11 C51 B31 R41", "R11 R21 C31 R51 C91 B61")), 1);
+  ASSERT_EQ(evaluate_and_classify(make_named_path("B11 C51 B31 R41", "R11 R21 C31 R51 C91 B61")), 1);
   ClassStats& st = g_class_stats;
   st.rank = 1;
   st.max_elim_links = 2;
@@ -249,17 +214,17 @@ TEST(SingleSetNaming, KrakenSetByRankAndPlane) {
   g_set_bits[VSET_MARKED] = saved;
 
   // Two chains of one truth each: no truth reaches three others.
-  Technique t = technique("x-chain");
+  TechniqueLine t = technique("x-chain");
   load_grid(t.givens, t.deleted);
-  ASSERT_EQ(evaluate_and_classify(make_path(t.truths, t.links)), 1);
+  ASSERT_EQ(evaluate_and_classify(make_named_path(t.truths, t.links)), 1);
   EXPECT_EQ(class_kraken_set(), 0);
 }
 
 // class_single refuses a truth of more than one candidate.
 TEST(SingleSetNaming, SingleRefusesATruthOfSeveralCandidates) {
-  Technique t = technique("x-wing columns");
+  TechniqueLine t = technique("x-wing columns");
   load_grid(t.givens, t.deleted);
-  ASSERT_EQ(evaluate_and_classify(make_path(t.truths, t.links)), 1);
+  ASSERT_EQ(evaluate_and_classify(make_named_path(t.truths, t.links)), 1);
   g_fake_windows.clear();
   EXPECT_EQ(class_single(0), 0);
   EXPECT_EQ(class_single(1), 0);
@@ -270,7 +235,7 @@ TEST(SingleSetNaming, SingleRefusesATruthOfSeveralCandidates) {
 // them: the kraken box's statistics with its rank, eliminations, overlap and fins changed.
 TEST(SingleSetNaming, HigherRanksByTheirStatistics) {
   load_digit(1, "11 22 33 15 55 28 39 43 47 59");
-  ASSERT_EQ(evaluate_and_classify(make_path("B11 C51 B31 R41", "R11 R21 C31 R51 C91 B61")), 1);
+  ASSERT_EQ(evaluate_and_classify(make_named_path("B11 C51 B31 R41", "R11 R21 C31 R51 C91 B61")), 1);
   ClassStats& st = g_class_stats;
   EXPECT_STREQ(st.fish_sets_text, "r4c5b13/r125c39b6 ");
   const ClassStats saved = st;
