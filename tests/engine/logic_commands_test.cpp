@@ -64,34 +64,6 @@ std::vector<std::string> logged_texts() {
   return out;
 }
 
-struct Technique {
-  std::string name;
-  std::vector<int> truths, links;
-  std::string givens, deleted;
-  std::set<int> eliminations;
-};
-
-// The named patterns of tests/data/logic_techniques.txt (see the file's head for the format).
-std::vector<Technique> read_techniques() {
-  std::vector<Technique> out;
-  std::ifstream in(std::string(MORVA_TEST_DATA) + "/logic_techniques.txt");
-  std::string line;
-  while (std::getline(in, line)) {
-    if (line.empty() || line[0] == '#') continue;
-    std::vector<std::string> part;
-    std::stringstream ss(line);
-    std::string f;
-    while (std::getline(ss, f, '|')) part.push_back(f);
-    if (part.size() != 4) continue;
-    std::vector<std::string> lib;
-    std::stringstream ls(part[3]);
-    while (std::getline(ls, f, ':')) lib.push_back(f);
-    if (lib.size() < 6) continue;
-    out.push_back({part[0], parse_set_names(part[1]), parse_set_names(part[2]), lib[3], lib[4], parse_drc_list(lib[5])});
-  }
-  return out;
-}
-
 const Technique& technique(const std::vector<Technique>& all, const std::string& name) {
   for (const Technique& t : all)
     if (t.name == name) return t;

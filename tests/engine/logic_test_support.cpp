@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <fstream>
 #include <sstream>
 
 #include "engine/assumptions.h"
@@ -232,3 +233,22 @@ RandomLogic random_logic(std::mt19937& rng, int max_truths, bool sparse) {
   return L;
 }
 
+std::vector<Technique> read_techniques() {
+  std::vector<Technique> out;
+  std::ifstream in(std::string(MORVA_TEST_DATA) + "/logic_techniques.txt");
+  std::string line;
+  while (std::getline(in, line)) {
+    if (line.empty() || line[0] == '#') continue;
+    std::vector<std::string> part;
+    std::stringstream ss(line);
+    std::string f;
+    while (std::getline(ss, f, '|')) part.push_back(f);
+    if (part.size() != 4) continue;
+    std::vector<std::string> lib;
+    std::stringstream ls(part[3]);
+    while (std::getline(ls, f, ':')) lib.push_back(f);
+    if (lib.size() < 6) continue;   // "", code, candidates, givens, deleted, eliminations
+    out.push_back({part[0], parse_set_names(part[1]), parse_set_names(part[2]), lib[3], lib[4], parse_drc_list(lib[5])});
+  }
+  return out;
+}

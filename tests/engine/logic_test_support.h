@@ -54,3 +54,13 @@ struct RandomLogic {
 RandomLogic random_logic(std::mt19937& rng, int max_truths, bool sparse = false);
 // The four sets of a candidate: R, C, N, B.
 std::vector<int> sets_of_candidate(int c);
+
+// A named pattern of tests/data/logic_techniques.txt: its truths and links, the library grid
+// (givens and deleted candidates) and the eliminations the library gives.
+struct Technique {
+  std::string name;
+  std::vector<int> truths, links;
+  std::string givens, deleted;
+  std::set<int> eliminations;
+};
+std::vector<Technique> read_techniques();
