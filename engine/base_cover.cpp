@@ -124,14 +124,9 @@ static void stamp_truths(int s) {
 
 // ---- links ----
 
-void add_links_multi_cover() {
-  if (!g_ana_path) return;
-  int s = g_visit_stamp;
-  stamp_truths(s);
-  if (g_nelims || g_nassigns) {
-    for (int i = 0; i < g_nelims && i < ELIM_LIST_SIZE; i++) g_can_node[g_elim_list[i]].visit = s;
-    for (int i = 0; i < g_nassigns && i < ASSIGN_LIST_SIZE; i++) g_can_node[g_assign_list[i]].visit = s;
-  }
+// Makes every truth a truth and links each set, not a truth, that holds one of their candidates
+// and, when min_stamped > 0, at least that many candidates stamped s.
+static void link_truth_neighbours(int s, int min_stamped) {
   int nl = 0;
   for (int i = 0, nt = ana_ntruths(); i < nt; i++) {
     int t = g_ana_truths[i];
@@ -142,32 +137,29 @@ void add_links_multi_cover() {
       for (int k = 0; k < 4; k++) {
         int set = nd.set[k];
         if (g_set_stamp[set] == s || (g_set_role[set] & SR_LINK)) continue;
-        if (stamped_count(set, s) >= 2) take_link(set, nl);
+        if (min_stamped == 0 || stamped_count(set, s) >= min_stamped) take_link(set, nl);
       }
     }
   }
   g_ana_path->nlinks = (i16)nl;
 }
 
+void add_links_multi_cover() {
+  if (!g_ana_path) return;
+  int s = g_visit_stamp;
+  stamp_truths(s);
+  if (g_nelims || g_nassigns) {
+    for (int i = 0; i < g_nelims && i < ELIM_LIST_SIZE; i++) g_can_node[g_elim_list[i]].visit = s;
+    for (int i = 0; i < g_nassigns && i < ASSIGN_LIST_SIZE; i++) g_can_node[g_assign_list[i]].visit = s;
+  }
+  link_truth_neighbours(s, 2);
+}
+
 int auto_links(int mode) {
   if (!g_ana_path) return 1;
   int s = g_visit_stamp;
   if (mode == 1) {
-    int nl = 0;
-    for (int i = 0, nt = ana_ntruths(); i < nt; i++) {
-      int t = g_ana_truths[i];
-      if (!valid_set(t)) continue;
-      g_set_role[t] = SR_TRUTH;
-      FOR_EACH_NODE(n, g_set_bits[t]) {
-        const CandidateNode& nd = g_can_node[g_node_to_can[n]];
-        for (int k = 0; k < 4; k++) {
-          int set = nd.set[k];
-          if (g_set_stamp[set] == s || (g_set_role[set] & SR_LINK)) continue;
-          take_link(set, nl);
-        }
-      }
-    }
-    g_ana_path->nlinks = (i16)nl;
+    link_truth_neighbours(s, 0);
   } else if (mode == 2) {
     for (int i = 0, nl = ana_nlinks(); i < nl; i++) {
       int l = g_ana_links[i];
