@@ -128,7 +128,8 @@ void collect_marked_nodes();
 int count_fixed_nodes(int check);
 // 1 when some perm of the generation of truth g_truth_order[i - 1], restricted to the nodes
 // covered both then and now, equals some perm of the current generation restricted the same way.
-// i outside 1..g_truth_order_len gives 0.
+// i outside 1..g_truth_order_len gives 0, and so does a stop request during the comparison (the
+// caller tests g_stop next).
 int generation_matches(int i);
 // Writes the current generation into the grid after an undo checkpoint: a covered node true in
 // every perm is placed, one in no perm eliminated, one in some perms left an open candidate; an

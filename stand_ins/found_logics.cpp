@@ -5,4 +5,3 @@ int g_vset_count;
 
 void build_v_set() {}
 void clear_v_set() {}
-int run_chaos() { return 1; }
