@@ -5,6 +5,10 @@
 #include "engine/set_notation.h"
 #include "platform/clock.h"
 
+int g_trace_best = -2;
+int g_trace_last_ok = -2;
+u64 g_trace_ok_mask;
+
 static char seed_letter(int i) { return i >= 0 && i < 26 ? (char)('a' + i) : '?'; }
 
 // "\nR11a  12.5  30a" : first set, seed letter, sets, sense, truths expanded, peak, outcome.
