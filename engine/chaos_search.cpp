@@ -34,7 +34,7 @@ static Stage scan_nodes() {
     int can = g_node_to_can[node];
     if (!(g_can_state[can] & CAN_OPEN)) continue;
     if (true_in_solution(can) && !(p.options & OPT_SOLVE_TRUE)) continue;
-    if (only_cand1 && !candidate_matches_selector(can, (i16)p.cand1)) continue;
+    if (only_cand1 && !candidate_matches_selector(can, p.cand1)) continue;
     int r = node_search(node, 0, g_chaos_flag);
     if (g_stop) return Stage::Ended;
     if (r != 0) continue;

@@ -91,7 +91,7 @@ static int smallest_unordered(bool one_result) {
   const ChaosParams& p = g_chaos_params;
   u32 allow = one_result ? OPT_ONE_RESULT : OPT_MANY_RESULTS;
   u32 restrict = one_result ? OPT_USE_CAND1 : OPT_USE_CAND2;
-  int selector = one_result ? (i16)p.cand1 : (i16)p.cand2;
+  int selector = one_result ? p.cand1 : p.cand2;
   if (!(p.options & allow)) return -1;
   int best = -1;
   for (int i = 0; i < g_found_len; i++) {

@@ -1,4 +1,4 @@
-// Found-logic list, virtual set 324 and the Chaos search.
+// Found-logic list and the Chaos search (the virtual set 324 it rebuilds: virtual_set.h).
 //
 // A Chaos pass scans every candidate (node searches) or every set of a range (set searches) and
 // keeps each successful search as a FoundLogic; the retrace then orders the finds smallest first,
@@ -10,11 +10,7 @@
 
 #include "engine/core_types.h"
 #include "engine/set_notation.h"
-
-extern int g_vset_count;   // members of virtual set 324
-
-void build_v_set();
-void clear_v_set();
+#include "engine/virtual_set.h"
 
 constexpr int MAX_CHAOS_FINDS = 100;   // finds one scan keeps; the scan stops when the list is full
 constexpr int FOUND_SETS_MAX = 199;    // sets of a find the list stores

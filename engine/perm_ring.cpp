@@ -412,6 +412,7 @@ int build_logic_perms(int n, int k) {
   if (n > NSETS) n = NSETS;
   g_prev_gen_start = g_perm_start = g_gen_start = g_perm_next = 0;
   g_truth_order_len = g_new_perms = g_peak_perms = g_false_count = g_true_count = 0;
+  g_trace_last_ok = -2;  // the ring no longer holds any earlier trace; the caller names a success
   fill_bits(g_covered, 0);
   fill_bits(g_covered_once, 0);
   fill_bits(g_covered_twice, 0);

@@ -115,7 +115,8 @@ int expand_perms(int s);
 // START_TIME_LIMIT or START_STOPPED.
 int start_perms(const NodeBitset& nodes, const NodeBitset& mask);
 // Rebuilds the perms of the truths g_logic_sets[0..n-1] from the seeds (k picks the seed when one
-// is traced). Returns BUILD_DONE, BUILD_NO_PERMS, BUILD_TOO_MANY or BUILD_FAILED.
+// is traced). Returns BUILD_DONE, BUILD_NO_PERMS, BUILD_TOO_MANY or BUILD_FAILED. Every build
+// sets g_trace_last_ok to -2: only the caller knows whether the ring now holds a usable trace.
 int build_logic_perms(int n, int k);
 
 // Ring steps the searches share.

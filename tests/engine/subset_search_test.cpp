@@ -340,3 +340,31 @@ TEST_F(MadeUpTrace, AStepPastTheStepLimitEndsTheReduction) {
   EXPECT_EQ(g_subset_list[g_subset_len - 1], VSET_MARKED);
   EXPECT_EQ(g_subset_len, (int)truths.size());
 }
+
+TEST_F(SubsetSearch, AFailedLaterSeedMakesTheReductionTraceItsSeedAgain) {
+  // Seed 0 is refuted by the logic, seed 1 (a candidate of the solution, later in node order)
+  // is not: the ring ends holding seed 1's unfinished trace.
+  int x = -1, n = 0;
+  for (int node = 0; node < g_inode && x < 0; node++)
+    if (!true_in_solution(g_node_to_can[node]) && (n = refute_node(node, 30, 5000)) >= 3) x = node;
+  ASSERT_GE(x, 0);
+  int y = x + 1;
+  while (!true_in_solution(g_node_to_can[y])) y++;
+  g_chaos_params.trace_mode = 2;
+
+  stage_elimination(x);
+  g_trace_last_ok = -2;
+  ASSERT_EQ(search_set_subsets(n, 0), SUBSET_REPORTED);
+  std::vector<int> alone = list_of(g_reduced_sets, g_reduced_len);
+
+  stage_elimination(x);
+  bit_set(g_find_elims, y);
+  g_find_nres = 2;
+  ASSERT_EQ(trace_logic(n), 0);
+  EXPECT_EQ(g_trace_best, 0);
+  EXPECT_EQ(g_trace_ok_mask, 1u);
+  EXPECT_EQ(g_trace_last_ok, -2) << "the ring holds the failed trace of seed 1";
+  ASSERT_EQ(search_set_subsets(n, g_trace_best), SUBSET_REPORTED);
+  EXPECT_EQ(list_of(g_reduced_sets, g_reduced_len), alone);
+  EXPECT_TRUE(candidates_of(g_elim_base_bits).count(g_node_to_can[x]));
+}
