@@ -159,13 +159,7 @@ int chaos_search(int start, int end, int passes) {
 
 int run_chaos() {
   g_logic_mode = (g_logic_mode & ~(LM_CAND_EDIT | LM_COVER_VIEW | LM_SET_EDIT)) | LM_SET_EDIT;
-  g_new_perms = g_true_count = g_peak_perms = g_false_count = 0;
-  g_gen_start = g_prev_gen_start = g_perm_next = g_perm_start;
-  bits_clear(g_covered);
-  bits_clear(g_covered_once);
-  bits_clear(g_covered_twice);
-  bits_clear(g_covered_thrice);
-  for (int s = 0; s < NSETS; s++) g_set_used[s] = g_set_count[s] == 0 ? SU_EMPTY : 0;
+  reset_perm_search_state();
   g_stop = 0;
   if (g_chaos_cmd & CHAOS_RETRACE) reset_edit_buffer();
   const ChaosParams& p = g_chaos_params;
