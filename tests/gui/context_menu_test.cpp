@@ -356,6 +356,14 @@ TEST(ContextMenu, MenusFollowTheClickAndItsCommandsActOnTheSelection) {
 TEST(ContextMenu, VirtualSetAndAurCornersReachTheEngine) {
   std::string home = make_fixture_home("context_menu_marks");
   static int a = -1, b = -1;
+  // Ctrl clicks select both candidates; the command then acts on the selection.
+  static auto select_both_and_run = [](int id) {
+    click_candidate(a, KEY_MOD_CTRL);
+    click_candidate(b, KEY_MOD_CTRL);
+    CHILD_EXPECT_EQ(count_selected_candidates(), 2);
+    g_key_mods = 0;
+    run_context_command_at(b, id);
+  };
   Script script;
   script.steps = {
       {"settle", grid_settled, 15000},
@@ -365,11 +373,7 @@ TEST(ContextMenu, VirtualSetAndAurCornersReachTheEngine) {
                 CHILD_EXPECT(a >= 0);
                 if (a < 0) return;
                 deselect();
-                click_candidate(a, KEY_MOD_CTRL);
-                click_candidate(b, KEY_MOD_CTRL);
-                CHILD_EXPECT_EQ(count_selected_candidates(), 2);
-                g_key_mods = 0;
-                run_context_command_at(b, CM_TOGGLE_AUR);
+                select_both_and_run(CM_TOGGLE_AUR);
               }),
       {"settle after the corners", grid_settled, 15000},
       do_step("the engine pass built the rectangle",
@@ -382,11 +386,7 @@ TEST(ContextMenu, VirtualSetAndAurCornersReachTheEngine) {
               }),
       do_step("build the virtual set from the same two candidates",
               [] {
-                if (a < 0) return;
-                click_candidate(a, KEY_MOD_CTRL);
-                click_candidate(b, KEY_MOD_CTRL);
-                g_key_mods = 0;
-                run_context_command_at(b, CM_BUILD_VSET);
+                if (a >= 0) select_both_and_run(CM_BUILD_VSET);
               }),
       {"settle after the virtual set", grid_settled, 15000},
       do_step("the engine pass filled set 324",
