@@ -81,11 +81,25 @@ static void clear_find_counts() { g_find_nres = g_find_nelims = g_find_nassigns 
 
 // ---- node search ----
 
+// A result character ends the node search where it stands; nothing is found.
+static int node_search_fails(int ch, int k) {
+  g_logic_len = k;
+  clear_find_counts();
+  return search_result(ch);
+}
+
+// The limits after an expansion, in their order: a numeric code, the time character 't', or 0.
+static int node_step_limit(int k) {
+  const ChaosParams& p = g_chaos_params;
+  if ((p.options & OPT_SIZE) && (u32)g_new_perms > p.max_perms) return NS_SIZE_LIMIT;
+  if ((p.options & OPT_TIME) && elapsed_ms() > p.max_ms) return 't';
+  if ((p.options & OPT_LENGTH) && k > p.max_len) return NS_LENGTH_LIMIT;
+  if ((p.options & OPT_BEST_MINIMUM) && k > g_len_limit) return NS_RUNNING_LIMIT;
+  return 0;
+}
+
 int node_search(int node, int mode, int flags) {
-  if (!model_ready() || node < 0 || node >= g_inode) {
-    clear_find_counts();
-    return search_result('[');
-  }
+  if (!model_ready() || node < 0 || node >= g_inode) return node_search_fails('[', 0);
   const ChaosParams& p = g_chaos_params;
   start_search(flags);
   g_first_elim_step = g_first_assign_step = -1;
@@ -106,34 +120,17 @@ int node_search(int node, int mode, int flags) {
   bool branched = false, refuted = false;
   for (; k < g_nonempty_sets; k++) {
     int s = choose_next_set(SU_EMPTY | SU_TAKEN, flags & 0xFFFF);
-    int ch = 0;
-    if (s < 0) ch = '[';
-    else {
-      g_set_used[s] |= SU_TAKEN;
-      g_logic_sets[k] = (i16)s;
-      if (expand_perms(s)) ch = '!';
-    }
-    if (!ch) {
-      if ((p.options & OPT_SIZE) && (u32)g_new_perms > p.max_perms) {
-        code = NS_SIZE_LIMIT;
-        g_new_perms = 0;
-        break;
-      }
-      if ((p.options & OPT_TIME) && elapsed_ms() > p.max_ms) ch = 't';
-    }
-    if (!ch) {
-      if ((p.options & OPT_LENGTH) && k > p.max_len) code = NS_LENGTH_LIMIT;
-      else if ((p.options & OPT_BEST_MINIMUM) && k > g_len_limit) code = NS_RUNNING_LIMIT;
-      if (code) {
-        k = 0;
-        g_new_perms = 0;
-        break;
-      }
-    }
-    if (ch) {
-      g_logic_len = k;
-      clear_find_counts();
-      return search_result(ch);
+    if (s < 0) return node_search_fails('[', k);
+    g_set_used[s] |= SU_TAKEN;
+    g_logic_sets[k] = (i16)s;
+    if (expand_perms(s)) return node_search_fails('!', k);
+    int limit = node_step_limit(k);
+    if (limit == 't') return node_search_fails('t', k);
+    if (limit) {
+      code = limit;
+      if (code != NS_SIZE_LIMIT) k = 0;
+      g_new_perms = 0;
+      break;
     }
     if (g_new_perms > g_peak_perms) g_peak_perms = g_new_perms;
     if (g_new_perms > 1) branched = true;
@@ -154,18 +151,11 @@ int node_search(int node, int mode, int flags) {
       refuted = true;
       break;
     }
-    if (g_stop) {
-      g_logic_len = k;
-      clear_find_counts();
-      return search_result('X');
-    }
+    if (g_stop) return node_search_fails('X', k);
   }
+  // Every set taken and perms remain: the start is not refuted, nothing is proven.
+  if (!code && !refuted) return node_search_fails('[', k);
   g_logic_len = k;
-  if (!code && !refuted) {
-    // Every set taken and perms remain: the start is not refuted, nothing is proven.
-    clear_find_counts();
-    return search_result('[');
-  }
   if (code) {
     clear_find_counts();
   } else {

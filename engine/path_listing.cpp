@@ -59,16 +59,13 @@ static void list_node_paths() {
 }
 
 // Waits until the wheel moves (g_list_pos leaves LIST_WAITS_FOR_WHEEL) or Esc is posted; any
-// other key restarts the wait. Returns the wheel's value, or KEY_ESCAPE for Esc and shutdown.
+// other key is taken and the wait goes on. Returns the wheel's value, or KEY_ESCAPE for Esc and
+// for shutdown.
 static int wait_for_wheel() {
   g_list_pos = LIST_WAITS_FOR_WHEEL;
   for (;;) {
     int key = g_posted_key.exchange(0);
     if (key == KEY_ESCAPE || g_quit) return KEY_ESCAPE;
-    if (key) {
-      g_list_pos = LIST_WAITS_FOR_WHEEL;
-      continue;
-    }
     int pos = g_list_pos;
     if (pos != LIST_WAITS_FOR_WHEEL) return pos;
     sleep_ms(LIST_POLL_MS);

@@ -403,4 +403,40 @@ TEST_F(Search, ShortestNodeSearchFindsAProvenShortLogicAndKeepsTheOptions) {
   }
 }
 
+// A selector names one candidate, or a digit d stored as -d - 1; anything else names nothing.
+TEST(CandidateSelector, CandidateOrComplementedDigit) {
+  struct Case {
+    int can, selector;
+    bool match;
+  };
+  const Case cases[] = {
+      {626, 626, true},  {625, 626, false}, {0, -1, true},     {81 + 9, -1, true}, {1, -1, false},
+      {8, -9, true},     {8, -10, false},   {999, 999, false}, {5, 999, false},    {-1, -1, false},
+      {729, -1, false},
+  };
+  for (const Case& k : cases) EXPECT_EQ(candidate_matches_selector(k.can, k.selector), k.match) << k.can << " " << k.selector;
+}
+
+// With "Use only p" a set search whose first elimination is not cand1 is marked as a miss.
+TEST_F(Search, SetSearchMarksAFirstEliminationThatMissesTheSelector) {
+  load_technique(read_techniques()[4]);
+  g_chaos_params.options = OPT_USE_CAND1;
+  int checked = 0;
+  for (int s = 0; s < NCONSTRAINTS && checked < 5; s++) {
+    if (g_set_count[s] == 0 || set_search(s, 0) != 0 || g_find_nelims == 0) continue;
+    int first = g_node_to_can[g_find_first_elim];
+    g_chaos_params.cand1 = (i16)first;
+    ASSERT_EQ(set_search(s, 0), 0);
+    EXPECT_EQ(g_find_miss, 0);
+    g_chaos_params.cand1 = (i16)(-(first % 9) - 1);   // its digit
+    ASSERT_EQ(set_search(s, 0), 0);
+    EXPECT_EQ(g_find_miss, 0);
+    g_chaos_params.cand1 = (i16)(-((first + 1) % 9) - 1);   // another digit
+    ASSERT_EQ(set_search(s, 0), 0);
+    EXPECT_EQ(g_find_miss, 4);
+    checked++;
+  }
+  EXPECT_GT(checked, 0);
+}
+
 }  // namespace

@@ -43,6 +43,7 @@ class Listing : public ::testing::Test {
     g_chaos_params.options &= ~OPT_NODES;
     g_chaos_flag = 0;
     g_posted_key = 0;
+    g_list_pos = 0;
     g_quit = 0;
     g_stop = 0;
   }
@@ -75,7 +76,7 @@ TEST_F(Listing, SetListingStepsByTheWheelUntilEsc) {
   answer(-1);   // back on the first set: searches it again
   answer(1);
   ASSERT_TRUE(listing_waits());
-  g_posted_key = 'a';   // any key but Esc restarts the wait
+  g_posted_key = 'a';   // any key but Esc is taken and the wait goes on
   while (g_posted_key != 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
   answer(-1);   // back to the previous set with open members
   answer(1);
