@@ -10,14 +10,17 @@
 
 #include "engine/candidate_nodes.h"
 #include "engine/edit_buffer.h"
+#include "engine/engine_loop.h"
 #include "engine/found_logics.h"
 #include "engine/node_search.h"
 #include "engine/perm_ring.h"
 #include "engine/requests.h"
+#include "engine/status_texts.h"
 #include "engine/window_words.h"
 #include "found_logic_fixtures.h"
 #include "puzzle_fixtures.h"
 #include "render/logic_diagram.h"
+#include "solver/grid_eval.h"
 #include "support/fake_window_ops.h"
 
 namespace {
@@ -120,6 +123,22 @@ TEST_F(ChaosSearch, SubCommandsRunTheirStagesOnly) {
     EXPECT_EQ(g_fake_windows.log[i].text, expect[i].text);
     EXPECT_EQ(g_fake_windows.log[i].style, expect[i].style);
   }
+}
+
+TEST_F(ChaosSearch, TheChaosJobRunsFromTheEnginePass) {
+  node_scan(CHAOS_SCAN_RETRACE);
+  g_chaos_params.options |= OPT_USE_CAND1;
+  g_chaos_params.cand1 = -1;  // the candidates of digit 1
+  g_solution_known = 0;       // no automatic singles before the job
+  g_job = JOB_CHAOS;
+  engine_pass(0);
+  EXPECT_TRUE(g_fake_windows.logged(header(), 5));
+  EXPECT_TRUE(g_fake_windows.logged("done\n", 0));
+  EXPECT_GT(g_found_len, 0);
+  for (int i = 0; i < g_found_len; i++) EXPECT_EQ(g_node_to_can[g_found[i].value - 1] % 9, 0);
+  EXPECT_STREQ(g_stats_labels[2], "Searchs");
+  EXPECT_EQ(g_stop, 1);
+  EXPECT_EQ(g_job, 0);
 }
 
 TEST_F(ChaosSearch, ASolvedGridAsksTheWindowsToCloseInsteadOfEndingTheProcess) {
