@@ -34,7 +34,7 @@ struct Notation {
 const Notation kRibbon = {"ribbon", paste_ribbon, "Paste ribbon[%d]\n"};
 const Notation kNrczt = {"nrczt", paste_nrczt, "Paste nrczt[%d]\n"};
 
-// An XY-chain position of the library (few candidates, so the engine's analysis is quick), with
+// The skyscraper position of the first library chain (few candidates, so the analysis is quick), with
 // an old path in the buffer that a paste replaces.
 class PasteChains : public ::testing::Test {
  protected:

@@ -173,6 +173,22 @@ TEST_F(PasteEureka, RcnGroupsNameTheirCandidates) {
   }
   NodeBitset bits{};
   EXPECT_EQ(parse_rcn_group(nullptr, 0, 1, bits), 0);
+
+  // Seeded node texts read from any position either way: no overrun, and never more open
+  // candidates marked than named.
+  const std::string alphabet = "rcnba123456789=-|*x0";
+  std::mt19937 rng(1117);
+  for (int round = 0; round < 10000; round++) {
+    std::string text(rng() % 40, ' ');
+    for (char& ch : text) ch = alphabet[rng() % alphabet.size()];
+    int pos = (int)(rng() % (text.size() + 4)) - 2, step = rng() % 2 ? 1 : -1;
+    NodeBitset marked{};
+    int named = parse_rcn_group(text.c_str(), pos, step, marked);
+    int open = 0;
+    for (int w = 0; w < NODE_WORDS; w++) open += __builtin_popcount(marked.w[w]);
+    ASSERT_LE(open, named) << text << " " << pos << " " << step;
+    ASSERT_LE(named, 729) << text;
+  }
 }
 
 TEST_F(PasteEureka, CleanupAndAddModes) {
