@@ -136,14 +136,15 @@ int recheck_logic() {
 // ---- the reduction ----
 
 // Entries free behind the trace in the ring: 0 when the trace itself wrapped (its oldest
-// generations were overwritten, and every entry is taken).
+// generations were overwritten, and every entry is taken). The trace starts at entry 0 with at
+// least one seed perm, so one that never wrapped ends past everything its truths wrote.
 static long trace_free_room() {
   long written = 0;
   for (int i = 0; i < g_truth_order_len; i++) {
     int t = g_truth_order[i];
     if (t >= 0 && t < NCONSTRAINTS) written += g_gen_count[t];  // a virtual set writes nothing
   }
-  if (written + g_perm_next >= PERM_RING_SIZE) return 0;
+  if (g_perm_next <= written) return 0;
   return PERM_RING_SIZE - g_perm_next;
 }
 

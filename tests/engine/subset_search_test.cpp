@@ -272,7 +272,6 @@ class MadeUpTrace : public SubsetSearch {
       if (g_set_count[s] >= 3) cells.push_back(s);
     bits_clear(g_covered_once);
     g_perm_start = 0;
-    g_perm_next = 2;
     bits_clear(g_perms[0]);
     for (int s : cells) bit_set(g_perms[0], first_bit(g_set_bits[s]));
     g_perms[1] = g_perms[0];
@@ -282,6 +281,7 @@ class MadeUpTrace : public SubsetSearch {
   // Truths in trace order; matching[i]: the generation of truth i matches.
   void trace(const std::vector<int>& truths, const std::vector<bool>& matching) {
     g_truth_order_len = (int)truths.size();
+    g_perm_next = 2 + g_truth_order_len;  // as far as a real trace of one perm a truth would end
     for (size_t i = 0; i < truths.size(); i++) {
       int t = truths[i];
       g_truth_order[i] = (i16)t;
