@@ -113,7 +113,29 @@ TEST_F(ChaosSearch, SubCommandsRunTheirStagesOnly) {
   EXPECT_EQ(g_found_order_len, 0);
   EXPECT_EQ(g_npaths, 0);
 
+  // A set scan: each success is logged on a line of its own, starting with the set's name.
+  g_chaos_params.options = OPT_LENGTH | OPT_SIZE | OPT_ONE_RESULT;
+  g_chaos_params.start_set = PLANE_N;
+  g_chaos_params.end_set = PLANE_B - 1;
+  g_chaos_cmd = CHAOS_SCAN;
+  g_fake_windows.clear();
+  run_chaos();
+  ASSERT_GT(g_found_len, 0);
+  int first = -g_found[0].value - 1;
+  EXPECT_GE(first, PLANE_N);
+  EXPECT_EQ(g_fake_windows.log_text().find(std::string("\n") + set_name(first).s + " "), header().size())
+      << g_fake_windows.log_text();
+
+  // The marks procedure instead of the scan: refused without "Allow 1 cand.", and the pass ends.
+  g_chaos_params.options = OPT_NODES;
+  g_chaos_cmd = CHAOS_MARKS;
+  g_fake_windows.clear();
+  run_chaos();
+  EXPECT_TRUE(g_fake_windows.logged("\nMarks:Select 1 Node\n", 1));
+  EXPECT_TRUE(g_fake_windows.logged("done\n", 0));
+
   // Retrace of an empty list: the pass header, no report, "done".
+  g_chaos_cmd = CHAOS_RETRACE;
   g_found_len = 0;
   g_fake_windows.clear();
   run_chaos();
