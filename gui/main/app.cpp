@@ -211,6 +211,8 @@ MyApp::~MyApp() {
   if (!s_startup_failed) save_settings_files();
 }
 
+MyApp* get_app() { return static_cast<MyApp*>(wxTheApp); }
+
 void MyApp::OnKey(wxKeyEvent& event) {
   g_key_mods = (event.ShiftDown() ? KEY_MOD_SHIFT : 0) | (event.AltDown() ? KEY_MOD_ALT : 0) |
                (event.ControlDown() ? KEY_MOD_CTRL : 0);
