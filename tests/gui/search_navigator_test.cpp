@@ -166,6 +166,8 @@ TEST(SearchNavigator, TypedParametersButtonsAndRefusals) {
               }),
       do_step("Solve shows Save and starts sub-command 7; the next event shows Solve again",
               [] {
+                // Held, so that the worker's listing (which ends with sub-command 1) waits.
+                EngineLockGuard held;
                 click(g_navigator_window->m_solve);
                 CHILD_EXPECT_EQ(g_navigator_window->m_solve->GetLabel().ToStdString(), std::string("Save"));
                 CHILD_EXPECT_EQ(g_chaos_cmd.load(), 7);
