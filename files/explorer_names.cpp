@@ -93,12 +93,12 @@ int explorer_first_line(int line, int top, int page, int centre) {
   return first < 0 ? 0 : first;
 }
 
-void explorer_line_metrics(int visible, int* height, int* page_lines) {
-  int h = 13;
-  if (visible > 0) {
-    h = (int)(443.0 / visible + 0.5);
-    if (h < 10 || h > 22) h = 13;
+void explorer_line_metrics(int client_height, int visible, int* height, int* page_lines) {
+  if (client_height <= 0 || visible <= 0) {
+    *height = 13;
+    *page_lines = 35;
+    return;
   }
-  *height = h;
-  *page_lines = (h + 442) / h;
+  *height = (client_height + visible / 2) / visible;
+  *page_lines = visible;
 }

@@ -42,7 +42,7 @@ int split_explorer_path(const char* root, const char* rel, char* dir, int dir_si
 // The first visible line that shows line, page lines to a page: when line lies outside
 // top..top + page, line - page / 2 (centre 1) or line - page (centre 0), never below 0; else top.
 int explorer_first_line(int line, int top, int page, int centre);
-// The list's line height and lines per page from the number of lines visible in its 443-pixel
-// client area: 443 / visible rounded half up (13 when nothing is visible or the height falls
-// outside 10..22); page lines (height + 442) / height.
-void explorer_line_metrics(int visible, int* height, int* page_lines);
+// The list's line height and lines per page from its client height and the number of whole lines
+// visible in it: height client_height / visible rounded half up, page lines visible. Nothing
+// measured (a count or height of 0 or less) gives 13 pixels and 35 lines.
+void explorer_line_metrics(int client_height, int visible, int* height, int* page_lines);

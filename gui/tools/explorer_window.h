@@ -193,6 +193,9 @@ class D_POP5 : public wxFrame {
   wxDECLARE_EVENT_TABLE();
 };
 
+// A file or directory name (bytes of the file system) as a label: UTF-8, else Latin-1.
+wxString file_name_text(const char* bytes);
+
 // The main window's opener (ids 165 and 166: explorer, 71: library viewer, 72: library editor):
 // refuses while the puzzle is only in the buffer, raises or refuses while one is open, else sets
 // the mode words and roots, saves the backup, disables the save items and the puzzle list and
