@@ -21,6 +21,7 @@
 #include "explorer_fixture.h"
 #include "grid_events.h"
 #include "platform/engine_lock.h"
+#include "render/view_loop.h"
 #include "program_run.h"
 #include "tools/home_data.h"
 
@@ -324,6 +325,98 @@ TEST(Explorer, LibraryViewerShowsTheGeneratedLibraryAndTheCloseRestores) {
                 press_button(g_explorer_window->m_restore);
               }),
       {"the editor closed", [] { return g_explorer_mode == 0 && settled(); }, 5000},
+      close_program(),
+  };
+  RunReport run = run_program(g_home, script, 90000);
+  expect_clean_run(run);
+}
+
+TEST(Explorer, PanesKeepTheirListsInStepAndTreesRebuild) {
+  g_home = make_fixture_home("explorer_panes");
+  write_explorer_fixture(g_home);
+  Script script;
+  script.steps = {
+      {"settle", settled, 15000},
+      do_step("open", [] { menu(165); }),
+      {"shown", [] { return g_explorer_window->IsShownOnScreen(); }, 3000},
+      {"double-click line 3 of the default file in pane 0", [] { return click_list_line(pane(0).list, 2, true); }, 3000},
+      {"loaded", [] { return settled() && g_puzzle_num == 2 && g_explorer_keep_enabled; }, 10000},
+      do_step("both panes show the same file: the marker moved in both lists",
+              [] {
+                CHILD_EXPECT_EQ(YList::FindCurrentLine(pane(0).list), 2);
+                CHILD_EXPECT_EQ(YList::FindCurrentLine(pane(1).list), 2);
+                CHILD_EXPECT_EQ(pane(1).list_sel, 2);
+                g_explorer_window->m_notebook->SetSelection(1);
+              }),
+      {"pane 1", [] { return g_explorer_pane == 1 && pane(1).list->IsShownOnScreen(); }, 3000},
+      do_step("pane 1 opens another file", [] { CHILD_EXPECT(click_tree_item(pane(1).tree, item_of(1, "a.sud.bak"))); }),
+      {"opened", [] { return pane(1).puzzle_count == 1 && std::string(g_puzzle_file) == "a.sud.bak"; }, 3000},
+      {"double-click its entry", [] { return click_list_line(pane(1).list, 0, true); }, 3000},
+      {"loaded from pane 1", [] { return settled() && grid_holds_entry(0); }, 10000},
+      do_step("the other file's list lost its marker, this one has it",
+              [] {
+                CHILD_EXPECT_EQ(YList::FindCurrentLine(pane(0).list), -1);
+                CHILD_EXPECT_EQ(line_of(0, 2), std::string("3   Top 1465 no. 2"));
+                CHILD_EXPECT_EQ(YList::FindCurrentLine(pane(1).list), 0);
+                g_explorer_window->m_notebook->SetSelection(0);
+              }),
+      {"pane 0 again", [] { return g_explorer_pane == 0 && std::string(g_puzzle_file) == "morvan.sud"; }, 3000},
+      do_step("the view check boxes exclude each other",
+              [] {
+                wxCheckBox* boxes[2] = {g_explorer_window->m_view3d, g_explorer_window->m_view2d};
+                click_at(boxes[0], 6, boxes[0]->GetSize().y / 2);
+                CHILD_EXPECT_EQ(g_explorer_preview, 1);
+                click_at(boxes[1], 6, boxes[1]->GetSize().y / 2);
+                CHILD_EXPECT_EQ(g_explorer_preview, 2);
+                CHILD_EXPECT(!boxes[0]->GetValue());
+                click_at(boxes[1], 6, boxes[1]->GetSize().y / 2);
+                CHILD_EXPECT_EQ(g_explorer_preview, 0);
+                click_at(boxes[0], 6, boxes[0]->GetSize().y / 2);
+                CHILD_EXPECT_EQ(g_explorer_preview, 1);
+              }),
+      do_step("the wheel moves the selection one line a turn, without loading here",
+              [] {
+                YList* list = pane(0).list;
+                list->DeselectAll();
+                list->SetSelection(1);
+                for (int rotation : {-120, -360, 120}) {
+                  wxMouseEvent wheel(wxEVT_MOUSEWHEEL);
+                  wheel.m_wheelRotation = rotation;
+                  wheel.SetEventObject(list);
+                  list->GetEventHandler()->ProcessEvent(wheel);
+                }
+                CHILD_EXPECT(list->IsSelected(2));
+                CHILD_EXPECT(!list->IsSelected(1));
+                CHILD_EXPECT_EQ(g_list_sel, 2);
+                CHILD_EXPECT_EQ(g_reload.load(), 0);
+              }),
+      do_step("a file added in an expanded directory is selected after the rebuild",
+              [] {
+                pane(0).tree->Expand(item_of(0, "Sub dir"));
+                write_numbered_puzzle_file(g_home + "/puzzle/Sub dir/added.sud", 2);
+                snprintf(g_explorer_wanted, sizeof g_explorer_wanted, "%s", "Sub dir/added.sud");
+                CHILD_EXPECT_EQ(explorer_refresh(0, 0), 1);
+                wxTreeItemId added = item_of(0, "Sub dir/added.sud");
+                CHILD_EXPECT(added.IsOk());
+                CHILD_EXPECT(pane(0).tree->GetSelection() == added);
+                CHILD_EXPECT(pane(0).tree->IsBold(added));
+                CHILD_EXPECT(pane(0).tree->IsExpanded(item_of(0, "Sub dir")));
+                CHILD_EXPECT_EQ(pane(0).list->GetCount(), 3u);
+                CHILD_EXPECT_EQ(std::string(g_puzzle_file), std::string("added.sud"));
+                // Pane 1 keeps its own file.
+                CHILD_EXPECT(pane(1).tree->GetSelection() == item_of(1, "a.sud.bak"));
+                CHILD_EXPECT_EQ(pane(1).puzzle_count, 1);
+                CHILD_EXPECT_EQ(g_explorer_ready, 1);
+              }),
+      do_step("removed, the selection moves to the next line shown that is not bold",
+              [] {
+                fs::remove(g_home + "/puzzle/Sub dir/added.sud");
+                CHILD_EXPECT_EQ(explorer_refresh(1, 0), 1);
+                CHILD_EXPECT(!item_of(0, "Sub dir/added.sud").IsOk());
+                int selected = explorer_item_index(pane(0).tree->GetSelection());
+                CHILD_EXPECT(selected > 0);
+                if (selected > 0) CHILD_EXPECT_EQ(pane(0).paths[selected], std::string("a.sud.bak"));
+              }),
       close_program(),
   };
   RunReport run = run_program(g_home, script, 90000);
