@@ -13,6 +13,7 @@
 #include "files/puzzle_file.h"
 #include "gui/main/puzzle_list.h"
 #include "gui/tools/explorer_window.h"
+#include "platform/engine_lock.h"
 
 namespace fs = std::filesystem;
 
@@ -21,6 +22,7 @@ static ExplorerPane& current_pane() { return g_explorer_panes[g_explorer_pane & 
 void explorer_select_pane(int p) {
   g_explorer_pane = p & 1;
   ExplorerPane& pane = current_pane();
+  EngineLockGuard held;   // the worker reads the current file's names while it loads
   // A pane's file came from these two, so it fits them.
   snprintf(g_puzzle_file, sizeof g_puzzle_file, "%.*s", (int)sizeof g_puzzle_file - 1, pane.file);
   snprintf(g_puzzle_dir, sizeof g_puzzle_dir, "%.*s", (int)sizeof g_puzzle_dir - 1, pane.dir);
@@ -223,8 +225,11 @@ int explorer_open_puzzle_file(const char* root, const char* rel, int pane) {
     log_message("Pop5:long file\n", 3);
     return 0;
   }
-  memcpy(g_puzzle_dir, dir, sizeof dir);
-  memcpy(g_puzzle_file, file, sizeof file);
+  {
+    EngineLockGuard held;   // the worker reads the current file's names while it loads
+    memcpy(g_puzzle_dir, dir, sizeof dir);
+    memcpy(g_puzzle_file, file, sizeof file);
+  }
   fill_puzzle_list(2);
   ExplorerPane& p = g_explorer_panes[pane & 1];
   p.puzzle_count = g_puzzle_count;

@@ -298,6 +298,12 @@ TEST(Explorer, LibraryViewerShowsTheGeneratedLibraryAndTheCloseRestores) {
               }),
       {"click line 42", [] { return click_list_line(pane(0).list, 41, false); }, 10000},
       {"entry 42 loaded", [] { return settled() && std::string(g_puzzle_title) == "Top 1465 no. 42"; }, 10000},
+      do_step("a picture of the library viewer",
+              [] {
+                g_explorer_window->Raise();
+                wxYield();
+                save_screen_picture(g_explorer_window->GetScreenRect(), MORVA_SHOT_DIR "/library_viewer.png");
+              }),
       do_step("a link out of the work directory; then the close box",
               [] {
                 CHILD_EXPECT(g_explorer_window->m_keep->IsEnabled());
