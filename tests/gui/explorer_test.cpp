@@ -429,3 +429,37 @@ TEST(Explorer, PanesKeepTheirListsInStepAndTreesRebuild) {
   RunReport run = run_program(g_home, script, 90000);
   expect_clean_run(run);
 }
+
+TEST(Explorer, TreesShowAtMost200Entries) {
+  g_home = make_fixture_home("explorer_many");
+  fs::create_directories(g_home + "/puzzle/many");
+  fs::create_directories(g_home + "/puzzle/a notes");
+  std::ofstream(g_home + "/puzzle/a notes/readme.txt") << "no puzzles here\n";
+  for (int k = 0; k < 250; k++) {
+    char name[32];
+    snprintf(name, sizeof name, "/puzzle/many/f%03d.sud", k);
+    std::ofstream(g_home + name) << "";
+  }
+  Script script;
+  script.steps = {
+      {"settle", settled, 15000},
+      do_step("open", [] { menu(165); }),
+      {"shown", [] { return g_explorer_window->IsShownOnScreen(); }, 10000},
+      do_step("the first 200 entries in their order; the rest and the current file are not shown",
+              [] {
+                CHILD_EXPECT_EQ(pane(0).nitems, EXPLORER_MAX_ITEMS);
+                CHILD_EXPECT_EQ(pane(0).paths[1], std::string("a notes"));
+                CHILD_EXPECT(!pane(0).tree->ItemHasChildren(item_of(0, "a notes")));
+                CHILD_EXPECT(pane(0).tree->IsBold(item_of(0, "a notes")));
+                CHILD_EXPECT_EQ(pane(0).paths[2], std::string("many"));
+                CHILD_EXPECT_EQ(pane(0).paths[EXPLORER_MAX_ITEMS - 1], std::string("many/f196.sud"));
+                CHILD_EXPECT(!item_of(0, "morvan.sud").IsOk());
+                CHILD_EXPECT_EQ(pane(0).list->GetString(0).ToStdString(), std::string("<no puzzle file selected>"));
+                // The root has the directories and the closing "end" line.
+                CHILD_EXPECT_EQ(pane(0).tree->GetChildrenCount(pane(0).items[0], false), 3u);
+              }),
+      close_program(),
+  };
+  RunReport run = run_program(g_home, script, 90000);
+  expect_clean_run(run);
+}
