@@ -1,5 +1,6 @@
 #include "gui/main/main_frame.h"
 #include "gui/tools/explorer_window.h"
+#include "solver/chain_recorder.h"
 
 #include <wx/clipbrd.h>
 #include <wx/cshelp.h>
@@ -195,7 +196,17 @@ int posted_key_code(int wx_key_code) {
   return code;
 }
 
+// The recorder's code of a key: the character for printable keys (as typed, so ':' and '|'
+// arrive), else the engine's key code (arrows 316-319, Enter 13, Esc 27).
+int chain_key_code(const wxKeyEvent& event) {
+  int ch = event.GetUnicodeKey();
+  if (ch > ' ' && ch < 127) return ch;
+  return posted_key_code(event.GetKeyCode());
+}
+
 void QelFrame::OnKey(wxKeyEvent& event) {
+  // While the chain recorder is on it takes its keys before the view and the menus.
+  if (g_chaining && event.GetEventType() != wxEVT_KEY_UP && chain_key(chain_key_code(event))) return;
   g_posted_key = posted_key_code(event.GetKeyCode());
   g_key_mods = (event.ShiftDown() ? KEY_MOD_SHIFT : 0) | (event.AltDown() ? KEY_MOD_ALT : 0) |
                (event.ControlDown() ? KEY_MOD_CTRL : 0);
