@@ -5,37 +5,17 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
+#include <memory>
 #include <string>
 
 #include "files/file_io.h"
 #include "platform/shell_file_ops.h"
+#include "support/dir_listing.h"
 #include "support/fake_window_ops.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string slurp(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-void put(const fs::path& p, const std::string& text) {
-  fs::create_directories(p.parent_path());
-  std::ofstream(p, std::ios::binary) << text;
-}
-// Every path below dir (relative) with the content of the files, in order.
-std::string tree_listing(const fs::path& dir) {
-  std::set<std::string> lines;
-  for (auto& e : fs::recursive_directory_iterator(dir))
-    lines.insert(fs::relative(e.path(), dir).string() + (e.is_regular_file() ? "=" + slurp(e.path()) : "/"));
-  std::string out;
-  for (auto& l : lines) out += l + "\n";
-  return out;
-}
 
 class ShellOps : public ::testing::Test {
  protected:
@@ -43,28 +23,23 @@ class ShellOps : public ::testing::Test {
     char pattern[] = "/tmp/morva-shell-XXXXXX";
     ASSERT_NE(mkdtemp(pattern), nullptr);
     root = pattern;
-    const char* old = getenv("XDG_DATA_HOME");
-    saved_data_home = old ? old : "";
-    had_data_home = old != nullptr;
-    setenv("XDG_DATA_HOME", (root / "data").c_str(), 1);
+    test_trash = std::make_unique<TestTrash>(root / "data");
     g_io_faults = IoFaults{};
     g_no_file_confirm = 0;
     g_fake_windows.clear();
     g_fake_windows.overwrite_reply = false;
-    put(root / "a/x.sud", "xx");
-    put(root / "a/sub/y.sud", "yyy");
-    put(root / "b/z.sud", "z");
+    put_file(root / "a/x.sud", "xx");
+    put_file(root / "a/sub/y.sud", "yyy");
+    put_file(root / "b/z.sud", "z");
   }
   void TearDown() override {
     g_io_faults = IoFaults{};
-    if (had_data_home) setenv("XDG_DATA_HOME", saved_data_home.c_str(), 1);
-    else unsetenv("XDG_DATA_HOME");
+    test_trash.reset();
     fs::remove_all(root);
   }
   fs::path trash() const { return root / "data/Trash"; }
   fs::path root;
-  std::string saved_data_home;
-  bool had_data_home = false;
+  std::unique_ptr<TestTrash> test_trash;
 };
 
 TEST_F(ShellOps, DeleteWithUndoGoesToTheTrashAndCanBeRestored) {
@@ -73,22 +48,22 @@ TEST_F(ShellOps, DeleteWithUndoGoesToTheTrashAndCanBeRestored) {
   EXPECT_FALSE(fs::exists(root / "a"));
   EXPECT_EQ(trash_directory(), trash().string());
   // The info file names the original place; moving the item back restores it whole.
-  std::string info = slurp(trash() / "info/a.trashinfo");
+  std::string info = file_text(trash() / "info/a.trashinfo");
   EXPECT_NE(info.find("[Trash Info]\nPath=" + (root / "a").string() + "\nDeletionDate="), std::string::npos) << info;
   fs::rename(trash() / "files/a", root / "a");
   EXPECT_EQ(tree_listing(root / "a"), before);
 
   // A second item of the same name gets a name of its own; names with blanks are encoded.
-  put(root / "b/x.sud", "1");
-  put(root / "c/x.sud", "2");
-  put(root / "c/my file%.sud", "3");
+  put_file(root / "b/x.sud", "1");
+  put_file(root / "c/x.sud", "2");
+  put_file(root / "c/my file%.sud", "3");
   ASSERT_EQ(shell_file_operation((root / "b/x.sud").c_str(), nullptr, SHELL_DELETE, SHELL_SILENT), 0);
   ASSERT_EQ(shell_file_operation((root / "c/x.sud").c_str(), nullptr, SHELL_DELETE, 0), 0);
   ASSERT_EQ(shell_file_operation((root / "c/my file%.sud").c_str(), nullptr, SHELL_DELETE, 0), 0);
-  EXPECT_EQ(slurp(trash() / "files/x.sud"), "1");
-  EXPECT_EQ(slurp(trash() / "files/x.sud.2"), "2");
-  EXPECT_NE(slurp(trash() / "info/x.sud.2.trashinfo").find("Path=" + (root / "c/x.sud").string()), std::string::npos);
-  EXPECT_NE(slurp(trash() / "info/my file%.sud.trashinfo").find("/c/my%20file%25.sud\n"), std::string::npos);
+  EXPECT_EQ(file_text(trash() / "files/x.sud"), "1");
+  EXPECT_EQ(file_text(trash() / "files/x.sud.2"), "2");
+  EXPECT_NE(file_text(trash() / "info/x.sud.2.trashinfo").find("Path=" + (root / "c/x.sud").string()), std::string::npos);
+  EXPECT_NE(file_text(trash() / "info/my file%.sud.trashinfo").find("/c/my%20file%25.sud\n"), std::string::npos);
 }
 
 TEST_F(ShellOps, DeleteWithoutUndoRemovesForGoodAndAMissingItemFails) {
@@ -98,8 +73,8 @@ TEST_F(ShellOps, DeleteWithoutUndoRemovesForGoodAndAMissingItemFails) {
   EXPECT_EQ(shell_file_operation((root / "a").c_str(), nullptr, SHELL_DELETE, 0), SHELL_FAILED);
   EXPECT_EQ(shell_file_operation("", nullptr, SHELL_DELETE, 0), SHELL_FAILED);
   // "*.*" empties a directory and keeps it.
-  put(root / "w/1", "1");
-  put(root / "w/d/2", "2");
+  put_file(root / "w/1", "1");
+  put_file(root / "w/d/2", "2");
   ASSERT_EQ(shell_file_operation((root / "w/*.*").c_str(), nullptr, SHELL_DELETE, 28), 0);
   EXPECT_TRUE(fs::is_directory(root / "w"));
   EXPECT_TRUE(fs::is_empty(root / "w"));
@@ -107,9 +82,9 @@ TEST_F(ShellOps, DeleteWithoutUndoRemovesForGoodAndAMissingItemFails) {
 
 // A trash that cannot take the item (here: its directory cannot be made) leaves it in place.
 TEST_F(ShellOps, ATrashThatCannotTakeTheItemDeletesNothing) {
-  put(root / "data", "a file where the trash directory would be");
+  put_file(root / "data", "a file where the trash directory would be");
   EXPECT_EQ(shell_file_operation((root / "a/x.sud").c_str(), nullptr, SHELL_DELETE, 0), SHELL_FAILED);
-  EXPECT_EQ(slurp(root / "a/x.sud"), "xx");
+  EXPECT_EQ(file_text(root / "a/x.sud"), "xx");
 }
 
 TEST_F(ShellOps, CopyAndMoveFilesAndDirectories) {
@@ -137,29 +112,29 @@ TEST_F(ShellOps, AnExistingDestinationIsReplacedOnlyWithConsentAndGoesToTheTrash
     g_fake_windows.overwrite_reply = false;
     EXPECT_EQ(shell_file_operation(from.c_str(), to.c_str(), op, 0), SHELL_ABORTED);
     EXPECT_EQ(g_fake_windows.count("confirm_overwrite"), 1);
-    EXPECT_EQ(slurp(to), "z");
-    EXPECT_EQ(slurp(from), "xx");
+    EXPECT_EQ(file_text(to), "z");
+    EXPECT_EQ(file_text(from), "xx");
   }
   g_fake_windows.overwrite_reply = true;
   ASSERT_EQ(shell_file_operation(from.c_str(), to.c_str(), SHELL_COPY, 0), 0);
-  EXPECT_EQ(slurp(to), "xx");
-  EXPECT_EQ(slurp(trash() / "files/z.sud"), "z");
+  EXPECT_EQ(file_text(to), "xx");
+  EXPECT_EQ(file_text(trash() / "files/z.sud"), "z");
   // Silent, or with "No File Confirmation" checked: no question.
-  put(from, "new");
+  put_file(from, "new");
   g_fake_windows.clear();
   g_no_file_confirm = 1;
   ASSERT_EQ(shell_file_operation(from.c_str(), to.c_str(), SHELL_MOVE, 0), 0);
   EXPECT_EQ(g_fake_windows.count("confirm_overwrite"), 0);
-  EXPECT_EQ(slurp(to), "new");
+  EXPECT_EQ(file_text(to), "new");
   EXPECT_FALSE(fs::exists(from));
-  EXPECT_EQ(slurp(trash() / "files/z.sud.2"), "xx");
+  EXPECT_EQ(file_text(trash() / "files/z.sud.2"), "xx");
 }
 
 // A write, fsync or rename that fails during a copy leaves the source whole, the old destination
 // in place and no partial copy; a move whose rename fails keeps its source.
 TEST_F(ShellOps, FailuresOfTheFileLayerLeaveEverythingAsItWas) {
-  put(root / "big.sud", std::string(200000, 'q'));
-  put(root / "b/a", "old destination");
+  put_file(root / "big.sud", std::string(200000, 'q'));
+  put_file(root / "b/a", "old destination");
   g_no_file_confirm = 1;
   std::string before = tree_listing(root);
   struct Fault {
@@ -191,18 +166,18 @@ TEST_F(ShellOps, AcrossFileSystemsMoveCopiesAndTheTrashRefuses) {
   char pattern[] = "/dev/shm/morva-shell-XXXXXX";
   if (!mkdtemp(pattern)) GTEST_SKIP() << "no second file system";
   fs::path other = pattern;
-  put(other / "d/f.sud", "far");
+  put_file(other / "d/f.sud", "far");
   EXPECT_EQ(shell_file_operation((other / "d/f.sud").c_str(), nullptr, SHELL_DELETE, 0), SHELL_FAILED);
-  EXPECT_EQ(slurp(other / "d/f.sud"), "far");
+  EXPECT_EQ(file_text(other / "d/f.sud"), "far");
   ASSERT_EQ(shell_file_operation((other / "d").c_str(), (root / "d").c_str(), SHELL_MOVE, 0), 0);
-  EXPECT_EQ(slurp(root / "d/f.sud"), "far");
+  EXPECT_EQ(file_text(root / "d/f.sud"), "far");
   EXPECT_FALSE(fs::exists(other / "d"));
   // A failing write leaves the source whole.
-  put(other / "e/g.sud", "keep");
+  put_file(other / "e/g.sud", "keep");
   g_io_faults.write_fail_at = 1;
   EXPECT_EQ(shell_file_operation((other / "e").c_str(), (root / "e").c_str(), SHELL_MOVE, 0), SHELL_FAILED);
   g_io_faults = IoFaults{};
-  EXPECT_EQ(slurp(other / "e/g.sud"), "keep");
+  EXPECT_EQ(file_text(other / "e/g.sud"), "keep");
   EXPECT_FALSE(fs::exists(root / "e"));
   fs::remove_all(other);
 }
