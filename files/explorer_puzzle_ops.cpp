@@ -73,8 +73,12 @@ int explorer_paste_lines(int selected, int line, int after, int current_line) {
 }
 
 void explorer_line_title(const char* line, int has_url, char* out, int size) {
-  size_t n = line ? strlen(line) : 0;
-  size_t start = n > 3 && line[3] == '=' ? 6 : 4;
+  // The number is padded to three columns; "==>" or one character (a blank or '*') follows it.
+  // Counting the digits keeps lines past 999 right too.
+  size_t n = line ? strlen(line) : 0, digits = 0;
+  while (digits < n && line[digits] >= '0' && line[digits] <= '9') digits++;
+  size_t mark = digits > 3 ? digits : 3;
+  size_t start = n >= mark + 3 && !strncmp(line + mark, "==>", 3) ? mark + 3 : mark + 1;
   snprintf(out, (size_t)size, "%s", n > start ? line + start : "");
   if (!has_url) return;
   for (size_t i = strlen(out); i-- > 1;) {

@@ -27,8 +27,9 @@ int explorer_cut_lines(const int* lines, int n, int current_line, DeleteQuestion
 // selected lines. Returns the number of entries pasted.
 int explorer_paste_lines(int selected, int line, int after, int current_line);
 
-// The title part of a list line: from the 7th character when the 4th is '=', else from the
-// 5th; with has_url the " &&" mark is cut off after its blank.
+// The title part of a list line: after the number (padded to three columns) and its marker
+// ("==>", or one blank or '*'); for lines 1 to 999 from the 7th character when the 4th is '=',
+// else from the 5th. With has_url the " &&" mark is cut off after its blank.
 void explorer_line_title(const char* line, int has_url, char* out, int size);
 // Stores typed as the title of entry line unless it equals the title the line shows. 1 stored.
 int explorer_store_title(int line, const char* shown_title, const char* typed);
