@@ -32,6 +32,11 @@ void explorer_reset_copy_buffer() {
   g_file_copy_path[0] = 0;
 }
 
+void explorer_release_copy_buffer() {
+  if (g_file_copy_kind & FILE_COPY_CUT) move_to_trash(g_file_copy_path);
+  explorer_reset_copy_buffer();
+}
+
 int check_entry_name(const char* name) {
   if (name && name[0] && strcmp(name, ".") != 0 && strcmp(name, "..") != 0 && !strchr(name, '/')) return 1;
   log_message("Invalid name\n", 4);

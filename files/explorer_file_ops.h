@@ -28,6 +28,9 @@ extern char g_file_copy_path[FILE_PATH_LEN];   // "_temp/<name>" in the home dir
 int explorer_work_dir(char* out, int size);
 // Empties the copy buffer's memory (the work directory is left as it is).
 void explorer_reset_copy_buffer();
+// Before the work directory is emptied: a cut item still in the buffer goes to the trash (it
+// may never have been pasted, and the work directory is emptied for good); the buffer empties.
+void explorer_release_copy_buffer();
 
 // 1 when name can become the name of a new item in a directory; logs "Invalid name\n" (4) and
 // returns 0 when it is empty, "." or "..", or holds '/'.

@@ -244,7 +244,9 @@ TEST_F(ExplorerFiles, RefusalsChangeNothing) {
   for (const Case& c : cases) {
     g_fake_windows.clear();
     EXPECT_EQ(c.run(), 0) << c.what;
-    if (c.message) EXPECT_TRUE(g_fake_windows.logged(c.message, c.style)) << c.what << ": " << g_fake_windows.log_text();
+    if (c.message) {
+      EXPECT_TRUE(g_fake_windows.logged(c.message, c.style)) << c.what << ": " << g_fake_windows.log_text();
+    }
     EXPECT_EQ(listing(), before) << c.what;
   }
   EXPECT_EQ(buffered("c.sud"), held);
