@@ -65,11 +65,21 @@ static bool same_or_inside(const fs::path& outer, const fs::path& inner) {
 // The default puzzle file: "morvan.sud" in the home's "puzzle" directory.
 static std::string default_puzzle_file() { return std::string(g_home_dir) + "/puzzle/morvan.sud"; }
 
-// with_current 0 leaves out the current puzzle file (deleting it is asked, not refused).
-static int holds_protected(const std::string& path, int with_current) {
+// The path of a remembered puzzle's file into out; false when nothing is remembered.
+static bool slot_path(const PuzzleSlot& slot, char* out, int size) {
+  return slot.valid && join_path(out, size, slot.dir, slot.file);
+}
+
+// The files the program returns to: the default puzzle file and, with remembered 1, the files of
+// the puzzle last loaded and of the puzzle the explorer's close may restore. 1 when path is one
+// of them or a directory that holds one.
+static int holds_protected(const std::string& path, int remembered) {
   if (same_or_inside(path, default_puzzle_file())) return 1;
-  char current[FILE_PATH_LEN];
-  return with_current && current_puzzle_path(current, sizeof current) && same_or_inside(path, current);
+  if (!remembered) return 0;
+  char file[FILE_PATH_LEN];
+  for (const PuzzleSlot* slot : {&g_last_slot, &g_orgi_slot})
+    if (slot_path(*slot, file, sizeof file) && same_or_inside(path, file)) return 1;
+  return 0;
 }
 
 int is_protected_entry(const char* path) { return path && holds_protected(path, 1); }

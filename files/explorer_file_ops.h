@@ -6,9 +6,12 @@
 //
 // Beyond the checks of each command, three rules hold everywhere: a typed name is refused when
 // it holds '/', is "." or "..", or is empty, so nothing lands outside the entry's directory; no
-// command replaces an existing item without the user's consent (rename never does); the
-// default puzzle file and the current puzzle file (compared as the same file on disk, not as
-// strings) are never moved, renamed or replaced, nor a directory that holds one of them.
+// command replaces an existing item without the user's consent (rename never does); the files
+// the program returns to (the default puzzle file, the file of the puzzle last loaded and the
+// file of the puzzle the explorer's close may restore; compared as the same file on disk, not as
+// strings) are never moved, renamed or replaced, nor a directory that holds one of them. Of
+// these only the default puzzle file is never deleted: deleting the others is asked first or
+// leaves the current puzzle in the edit buffer.
 #pragma once
 #include "files/home_dir.h"
 
@@ -35,8 +38,8 @@ void explorer_release_copy_buffer();
 // 1 when name can become the name of a new item in a directory; logs "Invalid name\n" (4) and
 // returns 0 when it is empty, "." or "..", or holds '/'.
 int check_entry_name(const char* name);
-// 1 when path (a full path) is the default puzzle file or the current puzzle file, or a
-// directory that holds one of them.
+// 1 when path (a full path) is one of the files the program returns to, or a directory that
+// holds one of them.
 int is_protected_entry(const char* path);
 
 // Copy (cut 0) or cut (cut 1) the entry into the buffer, replacing (and deleting into the

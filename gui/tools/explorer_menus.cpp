@@ -25,6 +25,15 @@ constexpr int MENU_OFFSET = 5;        // the menus open this many pixels right o
 constexpr int LINE_HIT_PIXELS = 9;    // a right click within this of a selected line's centre
 constexpr int DIALOG_WIDTH = 400;     // width of the text-entry dialogs
 
+wxMenu* g_explorer_popup;
+
+// Pops the menu up beside the click and returns when it has closed.
+static void popup(wxWindow* owner, wxMenu& menu, const wxPoint& click) {
+  g_explorer_popup = &menu;
+  owner->PopupMenu(&menu, click + wxPoint(MENU_OFFSET, MENU_OFFSET));
+  g_explorer_popup = nullptr;
+}
+
 static ExplorerPane& current_pane() { return g_explorer_panes[g_explorer_pane & 1]; }
 
 // Bytes a user typed: names of files as UTF-8, titles and URLs as the puzzle files keep them.
@@ -95,7 +104,7 @@ void YList::OnRightDown(wxMouseEvent& event) {
   menu.Append(ID_EXPLORER_SAVE_BEFORE, "Save Before Selected")->Enable(one_entry);
   menu.Append(ID_EXPLORER_SAVE_AFTER, "Save After Selected")->Enable(one_entry);
   menu.Append(ID_EXPLORER_SAVE_AS_NEW, "Save as New Puzzle")->Enable(n == 1);
-  PopupMenu(&menu, event.GetPosition() + wxPoint(MENU_OFFSET, MENU_OFFSET));
+  popup(this, menu, event.GetPosition());
 }
 
 // The question before deleting entries: the current puzzle's line, or more than one entry.
@@ -218,7 +227,7 @@ void TTree::OnRightDown(wxMouseEvent& event) {
   menu.AppendSeparator();
   menu.Append(ID_EXPLORER_NEW_FILE, "New File")->Enable(directory);
   menu.Append(ID_EXPLORER_NEW_DIR, "New Dir")->Enable(directory);
-  PopupMenu(&menu, event.GetPosition() + wxPoint(MENU_OFFSET, MENU_OFFSET));
+  popup(this, menu, event.GetPosition());
   event.Skip();
 }
 

@@ -41,6 +41,12 @@ class ExplorerFiles : public TempHome {
     snprintf(g_puzzle_file, sizeof g_puzzle_file, "cur.sud");
     g_puzzle_num = 1;
     g_puzzle_id = 1001;
+    // The puzzle was loaded from there; the list browses another file.
+    g_last_slot = PuzzleSlot{};
+    snprintf(g_last_slot.dir, sizeof g_last_slot.dir, "%s", g_puzzle_dir);
+    snprintf(g_last_slot.file, sizeof g_last_slot.file, "cur.sud");
+    g_last_slot.valid = 1;
+    snprintf(g_puzzle_file, sizeof g_puzzle_file, "c.sud");
   }
   void TearDown() override {
     trash.reset();
