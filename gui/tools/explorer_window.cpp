@@ -143,6 +143,7 @@ D_POP5::D_POP5(wxWindow* parent, wxWindowID id, const wxString& title, const wxP
                long style, const wxString& name)
     : wxFrame(parent, id, title, pos == wxDefaultPosition && size == wxDefaultSize ? wxPoint(0, 0) : pos,
               size == wxDefaultSize ? wxSize(FRAME_WIDTH, FRAME_HEIGHT) : size, style, name) {
+  g_explorer_window = this;   // what the building calls reaches this window, not a closed one
   CreateControls();
 }
 
