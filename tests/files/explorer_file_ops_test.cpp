@@ -132,6 +132,34 @@ TEST_F(ExplorerFiles, FailingFileLayerKeepsEverySource) {
   }
 }
 
+// At close the work directory is emptied for good: a cut item still buffered goes to the trash
+// first (it may never have been pasted), a copy does not need to.
+TEST_F(ExplorerFiles, ACutNeverPastedSurvivesTheClose) {
+  ASSERT_EQ(explorer_copy_entry_at(root.c_str(), "d1/sub", "sub", 3, 1), 1);
+  explorer_release_copy_buffer();
+  EXPECT_EQ(g_file_copy_kind, 0);
+  EXPECT_EQ(file_text(trash->dir() / "files/sub/b.sud"), "bbb");
+  ASSERT_EQ(explorer_copy_entry_at(root.c_str(), "d1/a.sud", "a.sud", 2, 0), 1);
+  explorer_release_copy_buffer();
+  EXPECT_FALSE(fs::exists(trash->dir() / "files/a.sud"));
+  EXPECT_EQ(file_text(root + "/d1/a.sud"), "aaa");
+}
+
+// The file the explorer's close may return to is kept in place like the current one.
+TEST_F(ExplorerFiles, TheFileToRestoreIsNotMoved) {
+  snprintf(g_orgi_slot.dir, sizeof g_orgi_slot.dir, "%s/d1", root.c_str());
+  snprintf(g_orgi_slot.file, sizeof g_orgi_slot.file, "a.sud");
+  g_orgi_slot.valid = 1;
+  char out[FILE_PATH_LEN];
+  std::string before = listing();
+  EXPECT_EQ(explorer_copy_entry_at(root.c_str(), "d1", "d1", 1, 1), 0);
+  EXPECT_EQ(explorer_rename_check(root.c_str(), "d1/a.sud", "a.sud", 2, out, sizeof out), 0);
+  EXPECT_TRUE(g_fake_windows.logged("Puzzle file in use, not changed\n", 4));
+  EXPECT_EQ(listing(), before);
+  g_orgi_slot.valid = 0;
+  EXPECT_EQ(explorer_rename_check(root.c_str(), "d1/a.sud", "a.sud", 2, out, sizeof out), 1);
+}
+
 TEST_F(ExplorerFiles, DeleteGoesToTheTrashAndAsksForTheCurrentPuzzlesFile) {
   ASSERT_EQ(explorer_copy_entry_at(root.c_str(), "d1/a.sud", "a.sud", 2, 0), 1);
   EXPECT_EQ(explorer_delete_asks(root.c_str(), "d1/a.sud", 2), 0);
