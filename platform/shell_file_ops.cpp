@@ -238,16 +238,5 @@ static int one_item(const fs::path& from, const fs::path& to, int operation, int
 
 int shell_file_operation(const char* from, const char* to, int operation, int flags) {
   if (!from || !from[0]) return SHELL_FAILED;
-  fs::path source = from;
-  fs::path target = to ? to : "";
-  std::string last = source.filename().string();
-  if (last != "*" && last != "*.*") return one_item(source, target, operation, flags);
-  // The items are listed first: the operation changes the directory being read.
-  std::error_code ec;
-  std::vector<fs::path> items;
-  for (const fs::directory_entry& e : fs::directory_iterator(source.parent_path(), ec)) items.push_back(e.path());
-  int result = ec ? SHELL_FAILED : 0;
-  for (const fs::path& item : items)
-    result |= one_item(item, target.empty() ? target : target / item.filename(), operation, flags);
-  return result;
+  return one_item(from, to ? to : "", operation, flags);
 }

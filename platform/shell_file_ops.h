@@ -20,8 +20,7 @@ constexpr int TRASH_NAME_TRIES = 1000;  // "name", "name.2", ... tried for a fre
 extern int g_no_file_confirm;
 
 // from and (for move and copy) to are single full paths; to names the destination itself, not
-// the directory it goes into. A from whose last component is "*" or "*.*" stands for every item
-// of its directory, to then naming the destination directory. Other flag bits have no effect.
+// the directory it goes into. Other flag bits have no effect.
 // Returns 0 when done, else the result bits above. Moving or copying an item onto itself or into
 // itself fails.
 int shell_file_operation(const char* from, const char* to, int operation, int flags);

@@ -330,7 +330,10 @@ void D_POP5::OnCommand(wxCommandEvent& event) {
     case ID_EXPLORER_SAVE_AFTER:
     case ID_EXPLORER_SAVE_BEFORE:
     case ID_EXPLORER_SAVE_TO_SELECTED:
-    case ID_EXPLORER_SAVE_AS_NEW: save_puzzle_dialog(this, id, 1); break;
+    case ID_EXPLORER_SAVE_AS_NEW:
+      explorer_update_same_file_flag();
+      save_puzzle_dialog(this, id, 1);
+      break;
     case ID_EXPLORER_GOTO_URL: explorer_goto_url(); break;
     default: explorer_menu_command(this, id); break;
   }

@@ -257,6 +257,20 @@ TEST(ExplorerMenus, ListMenuAndItsCommands) {
                 std::string last = before.substr(before.rfind('|') + 1);
                 CHILD_EXPECT_EQ(titles(), last + "|" + before.substr(0, before.rfind('|')));
               }),
+      do_step("the three saves at the selected line",
+              [] {
+                select_lines({1});
+                wxTEST_DIALOG(command(ID_EXPLORER_SAVE_TO_SELECTED), TypeText("Save Puzzle to Selected", "*", "Over"));
+                CHILD_EXPECT_EQ(std::string(g_puzzle_titles[1]), std::string("Over"));
+                CHILD_EXPECT_EQ(pane0().puzzle_count, count);
+                select_lines({1});
+                wxTEST_DIALOG(command(ID_EXPLORER_SAVE_BEFORE), TypeText("Insert Puzzle Before", "*", "Before"));
+                CHILD_EXPECT_EQ(std::string(g_puzzle_titles[1]) + "|" + g_puzzle_titles[2], std::string("Before|Over"));
+                select_lines({0});
+                wxTEST_DIALOG(command(ID_EXPLORER_SAVE_AFTER), TypeText("Insert Puzzle After.", "*", "After"));
+                CHILD_EXPECT_EQ(std::string(g_puzzle_titles[1]) + "|" + g_puzzle_titles[2], std::string("After|Before"));
+                count += 2;
+              }),
       do_step("Save as New Puzzle and Set Browser",
               [] {
                 select_lines({0});

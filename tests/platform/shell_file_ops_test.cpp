@@ -72,12 +72,6 @@ TEST_F(ShellOps, DeleteWithoutUndoRemovesForGoodAndAMissingItemFails) {
   EXPECT_FALSE(fs::exists(trash() / "files/a"));
   EXPECT_EQ(shell_file_operation((root / "a").c_str(), nullptr, SHELL_DELETE, 0), SHELL_FAILED);
   EXPECT_EQ(shell_file_operation("", nullptr, SHELL_DELETE, 0), SHELL_FAILED);
-  // "*.*" empties a directory and keeps it.
-  put_file(root / "w/1", "1");
-  put_file(root / "w/d/2", "2");
-  ASSERT_EQ(shell_file_operation((root / "w/*.*").c_str(), nullptr, SHELL_DELETE, 28), 0);
-  EXPECT_TRUE(fs::is_directory(root / "w"));
-  EXPECT_TRUE(fs::is_empty(root / "w"));
 }
 
 // A trash that cannot take the item (here: its directory cannot be made) leaves it in place.
