@@ -131,7 +131,7 @@ TEST(Explorer, BrowsesAFixtureTreeAndLoadsEntriesOfA2000EntryFile) {
                 menu(166);
                 CHILD_EXPECT(g_explorer_window == first);
               }),
-      {"shown", [] { return g_explorer_window->IsShownOnScreen(); }, 3000},
+      {"shown", [] { return g_explorer_window->IsShownOnScreen(); }, 10000},
       do_step("both trees show the directory, directories first, names sorted, puzzle files only",
               [] {
                 const std::vector<std::string> expected = {
@@ -164,7 +164,7 @@ TEST(Explorer, BrowsesAFixtureTreeAndLoadsEntriesOfA2000EntryFile) {
       do_step("a click on the 2000-entry file opens it",
               [] { CHILD_EXPECT(click_tree_item(pane(0).tree, item_of(0, "big.sud"))); }),
       {"its 2000 lines and the new-case line",
-       [] { return pane(0).list->GetCount() == 2001u && pane(0).puzzle_count == 2000; }, 5000},
+       [] { return pane(0).list->GetCount() == 2001u && pane(0).puzzle_count == 2000; }, 30000},
       do_step("the lines of entries 999, 1000 and 2000; the title names the file",
               [] {
                 CHILD_EXPECT_EQ(line_of(0, 998), std::string("999 Entry 999"));
@@ -177,16 +177,16 @@ TEST(Explorer, BrowsesAFixtureTreeAndLoadsEntriesOfA2000EntryFile) {
                 CHILD_EXPECT(!pane(0).tree->IsBold(item_of(0, "morvan.sud")));
               }),
       {"a single click only selects in the puzzle file explorer", [] { return click_list_line(pane(0).list, 5, false); },
-       3000},
+       10000},
       {"selected, not loaded",
-       [] { return g_list_sel == 5 && !g_explorer_window->m_keep->IsEnabled() && g_reload == 0; }, 3000},
+       [] { return g_list_sel == 5 && !g_explorer_window->m_keep->IsEnabled() && g_reload == 0; }, 10000},
   };
   for (int i = 0; i < 4; i++) {
     script.steps.push_back({"double-click an entry", [i] {
       next = wanted[i];
       return click_list_line(pane(0).list, next, true);
-    }, 3000});
-    script.steps.push_back({"that entry is in the grid", [] { return settled() && grid_holds_entry(next); }, 10000});
+    }, 10000});
+    script.steps.push_back({"that entry is in the grid", [] { return settled() && grid_holds_entry(next); }, 30000});
     script.steps.push_back(do_step("its line carries the marker", [] {
       CHILD_EXPECT_EQ(g_puzzle_num, next);
       CHILD_EXPECT_EQ(YList::FindCurrentLine(pane(0).list), next);
@@ -202,7 +202,7 @@ TEST(Explorer, BrowsesAFixtureTreeAndLoadsEntriesOfA2000EntryFile) {
               }),
       do_step("the damaged file: the reader's refusal, an empty list, the file untouched",
               [] { CHILD_EXPECT(click_tree_item(pane(0).tree, item_of(0, "damaged.sud"))); }),
-      {"refused", [] { return pane(0).list->GetCount() == 1u && logged("Puzzle file truncated: 5 entries need"); }, 5000},
+      {"refused", [] { return pane(0).list->GetCount() == 1u && logged("Puzzle file truncated: 5 entries need"); }, 30000},
       do_step("nothing written; a path too long is refused; the other page shows its own list",
               [] {
                 CHILD_EXPECT_EQ(line_of(0, 0), std::string("<new case 1>"));
@@ -214,14 +214,14 @@ TEST(Explorer, BrowsesAFixtureTreeAndLoadsEntriesOfA2000EntryFile) {
                 g_explorer_window->m_notebook->SetSelection(1);
               }),
       {"pane 1 current", [] { return g_explorer_pane == 1 && pane(1).list->IsShown() && !pane(0).list->IsShown(); },
-       3000},
+       10000},
       do_step("pane 1 still on morvan.sud; a directory shows no file",
               [] {
                 CHILD_EXPECT_EQ(std::string(g_puzzle_file), std::string("morvan.sud"));
                 CHILD_EXPECT(click_tree_item(pane(1).tree, item_of(1, "Sub dir")));
               }),
       {"no puzzle file selected",
-       [] { return pane(1).list->GetCount() == 1u && line_of(1, 0) == "<no puzzle file selected>"; }, 3000},
+       [] { return pane(1).list->GetCount() == 1u && line_of(1, 0) == "<no puzzle file selected>"; }, 10000},
       do_step("back to pane 0, then Keep and Exit",
               [] {
                 g_explorer_window->m_notebook->SetSelection(0);
@@ -230,7 +230,7 @@ TEST(Explorer, BrowsesAFixtureTreeAndLoadsEntriesOfA2000EntryFile) {
                 std::ofstream(g_home + "/_temp/copied dir/x.sud") << "x";
                 press_button(g_explorer_window->m_keep);
               }),
-      {"closed", [] { return g_explorer_mode == 0 && settled(); }, 5000},
+      {"closed", [] { return g_explorer_mode == 0 && settled(); }, 30000},
       do_step("the puzzle last loaded stays; the main window's list and save items are back",
               [] {
                 CHILD_EXPECT_EQ(std::string(g_puzzle_file), std::string("big.sud"));
@@ -244,7 +244,8 @@ TEST(Explorer, BrowsesAFixtureTreeAndLoadsEntriesOfA2000EntryFile) {
       close_program(),
   };
   script.steps.insert(script.steps.end(), rest.begin(), rest.end());
-  RunReport run = run_program(g_home, script, 90000);
+  // Each refill of the main window's list with 2001 rows takes seconds under the sanitizers.
+  RunReport run = run_program(g_home, script, 240000);
   expect_clean_run(run);
 }
 
@@ -269,7 +270,7 @@ TEST(Explorer, LibraryViewerShowsTheGeneratedLibraryAndTheCloseRestores) {
                 CHILD_EXPECT_EQ(g_explorer_mode, 2);
                 CHILD_EXPECT_EQ(g_library_mode, 1);
               }),
-      {"shown", [] { return g_explorer_window->IsShownOnScreen(); }, 3000},
+      {"shown", [] { return g_explorer_window->IsShownOnScreen(); }, 10000},
       do_step("one Library page with the generated files under their cleaned names",
               [] {
                 CHILD_EXPECT_EQ(g_explorer_window->m_notebook->GetPageCount(), 1u);
@@ -295,7 +296,7 @@ TEST(Explorer, LibraryViewerShowsTheGeneratedLibraryAndTheCloseRestores) {
                 CHILD_EXPECT_EQ(g_explorer_window->GetTitle().ToStdString(),
                                 "Sample Library: " + g_home + "/library/02_Top_1465.sud");
               }),
-      {"click line 42", [] { return click_list_line(pane(0).list, 41, false); }, 3000},
+      {"click line 42", [] { return click_list_line(pane(0).list, 41, false); }, 10000},
       {"entry 42 loaded", [] { return settled() && std::string(g_puzzle_title) == "Top 1465 no. 42"; }, 10000},
       do_step("a link out of the work directory; then the close box",
               [] {
@@ -324,7 +325,7 @@ TEST(Explorer, LibraryViewerShowsTheGeneratedLibraryAndTheCloseRestores) {
                 CHILD_EXPECT(!g_explorer_window->m_keep->IsEnabled());
                 press_button(g_explorer_window->m_restore);
               }),
-      {"the editor closed", [] { return g_explorer_mode == 0 && settled(); }, 5000},
+      {"the editor closed", [] { return g_explorer_mode == 0 && settled(); }, 10000},
       close_program(),
   };
   RunReport run = run_program(g_home, script, 90000);
@@ -338,8 +339,8 @@ TEST(Explorer, PanesKeepTheirListsInStepAndTreesRebuild) {
   script.steps = {
       {"settle", settled, 15000},
       do_step("open", [] { menu(165); }),
-      {"shown", [] { return g_explorer_window->IsShownOnScreen(); }, 3000},
-      {"double-click line 3 of the default file in pane 0", [] { return click_list_line(pane(0).list, 2, true); }, 3000},
+      {"shown", [] { return g_explorer_window->IsShownOnScreen(); }, 10000},
+      {"double-click line 3 of the default file in pane 0", [] { return click_list_line(pane(0).list, 2, true); }, 10000},
       {"loaded", [] { return settled() && g_puzzle_num == 2 && g_explorer_keep_enabled; }, 10000},
       do_step("both panes show the same file: the marker moved in both lists",
               [] {
@@ -348,10 +349,10 @@ TEST(Explorer, PanesKeepTheirListsInStepAndTreesRebuild) {
                 CHILD_EXPECT_EQ(pane(1).list_sel, 2);
                 g_explorer_window->m_notebook->SetSelection(1);
               }),
-      {"pane 1", [] { return g_explorer_pane == 1 && pane(1).list->IsShownOnScreen(); }, 3000},
+      {"pane 1", [] { return g_explorer_pane == 1 && pane(1).list->IsShownOnScreen(); }, 10000},
       do_step("pane 1 opens another file", [] { CHILD_EXPECT(click_tree_item(pane(1).tree, item_of(1, "a.sud.bak"))); }),
-      {"opened", [] { return pane(1).puzzle_count == 1 && std::string(g_puzzle_file) == "a.sud.bak"; }, 3000},
-      {"double-click its entry", [] { return click_list_line(pane(1).list, 0, true); }, 3000},
+      {"opened", [] { return pane(1).puzzle_count == 1 && std::string(g_puzzle_file) == "a.sud.bak"; }, 10000},
+      {"double-click its entry", [] { return click_list_line(pane(1).list, 0, true); }, 10000},
       {"loaded from pane 1", [] { return settled() && grid_holds_entry(0); }, 10000},
       do_step("the other file's list lost its marker, this one has it",
               [] {
@@ -360,7 +361,7 @@ TEST(Explorer, PanesKeepTheirListsInStepAndTreesRebuild) {
                 CHILD_EXPECT_EQ(YList::FindCurrentLine(pane(1).list), 0);
                 g_explorer_window->m_notebook->SetSelection(0);
               }),
-      {"pane 0 again", [] { return g_explorer_pane == 0 && std::string(g_puzzle_file) == "morvan.sud"; }, 3000},
+      {"pane 0 again", [] { return g_explorer_pane == 0 && std::string(g_puzzle_file) == "morvan.sud"; }, 10000},
       do_step("the view check boxes exclude each other",
               [] {
                 wxCheckBox* boxes[2] = {g_explorer_window->m_view3d, g_explorer_window->m_view2d};
