@@ -24,6 +24,8 @@ void save_frame_image(wxWindow* parent, int kind);
 // Opens the current puzzle's URL in the browser: 1 when the browser was started, else 0 (the
 // reason logged).
 int explorer_goto_url();
+// The browser command line dialog ("Edit Browser Setting") on parent; OK stores the text.
+void edit_browser_dialog(wxWindow* parent);
 // After a load: the solver window (when open) back to step 0, its controls and its list anew.
 void refresh_solver_solution();
 

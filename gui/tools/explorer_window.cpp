@@ -44,14 +44,7 @@ int g_explorer_context_index;
 int g_explorer_line_height;
 int g_explorer_page_lines = 33;
 long g_explorer_list_style;
-int g_file_copy_kind;
-char g_file_copy_name[EXPLORER_REL_LEN];
-char g_file_copy_path[FILE_PATH_LEN];
-u16 g_puzzle_copy_lines[EXPLORER_MAX_COPY];
-int g_puzzle_copy_count;
-int g_no_file_confirm;
 
-static const char TEMP_DIR_NAME[] = "_temp";
 static const char* const SWITCH_TEXTS[4] = {
     "", "Please exit the Puzzle Explorer first.", "Please exit the Library Viewer first.",
     "Please exit the Library Editor first.",
@@ -337,7 +330,10 @@ void D_POP5::OnCommand(wxCommandEvent& event) {
     case ID_EXPLORER_SAVE_AFTER:
     case ID_EXPLORER_SAVE_BEFORE:
     case ID_EXPLORER_SAVE_TO_SELECTED:
-    case ID_EXPLORER_SAVE_AS_NEW: save_puzzle_dialog(this, id, 1); break;
+    case ID_EXPLORER_SAVE_AS_NEW:
+      explorer_update_same_file_flag();
+      save_puzzle_dialog(this, id, 1);
+      break;
     case ID_EXPLORER_GOTO_URL: explorer_goto_url(); break;
     default: explorer_menu_command(this, id); break;
   }
@@ -399,7 +395,7 @@ void D_POP5::OnClose(wxCloseEvent& event) {
   explorer_exit_cleanup();
 }
 
-void explorer_temp_dir(char* out, int size) { join_path(out, size, g_home_dir, TEMP_DIR_NAME); }
+void explorer_temp_dir(char* out, int size) { explorer_work_dir(out, size); }
 
 // Removes what the home's own work directory holds. A work directory that is a link is left
 // alone, and links inside it go without what they point at.
@@ -418,5 +414,6 @@ static void empty_temp_dir() {
 void explorer_exit_cleanup() {
   clear_copy_file();
   open_puzzle_file(g_explorer_restore ? 1 : 0);
+  explorer_release_copy_buffer();
   empty_temp_dir();
 }

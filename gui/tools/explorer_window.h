@@ -24,8 +24,11 @@
 #include <vector>
 
 #include "engine/core_types.h"
+#include "files/explorer_file_ops.h"
 #include "files/explorer_names.h"
+#include "files/explorer_puzzle_ops.h"
 #include "files/home_dir.h"
+#include "platform/shell_file_ops.h"
 
 enum ExplorerIds {
   ID_EXPLORER_VIEW_3D = 17900,      // check box "Open 3D:"
@@ -63,7 +66,6 @@ constexpr int EXPLORER_ROOT_LEN = 300;    // a pane root
 constexpr int EXPLORER_NAME_LEN = 600;    // a pane's open file and its directory
 constexpr int EXPLORER_REL_LEN = 608;     // a path relative to a pane root
 constexpr int EXPLORER_DEPTHS = 10;       // g_explorer_parents: depth 0 (root) to 9
-constexpr int EXPLORER_MAX_COPY = 500;    // puzzle lines one copy takes
 constexpr int EXPLORER_TEXT_LEN = 120;    // a list line: number, marker, title, " &&"
 
 // The explorer's modes (g_explorer_mode).
@@ -114,12 +116,6 @@ extern int g_explorer_context_index;
 extern int g_explorer_line_height;   // pixels of a list line
 extern int g_explorer_page_lines;    // lines of a list page (33 before the first window)
 extern long g_explorer_list_style;
-extern int g_file_copy_kind;         // 1 cut, 2 copied, +4 a directory; 0 empty
-extern char g_file_copy_name[EXPLORER_REL_LEN];
-extern char g_file_copy_path[FILE_PATH_LEN];
-extern u16 g_puzzle_copy_lines[EXPLORER_MAX_COPY];
-extern int g_puzzle_copy_count;
-extern int g_no_file_confirm;        // "No File Confirmation" checked
 
 // Puts a mouse-down on an exit button on the window's own handler.
 class D_POP5Evt : public wxEvtHandler {
