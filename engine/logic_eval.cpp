@@ -153,7 +153,9 @@ static bool link_needs_slack(int set) {
   return empty_bits(b) || !inside(b, g_perm_mask);
 }
 
-static int declare_slack(DlxMatrix* m, int set) {
+// An evaluation's slack columns are implied (dlx_set_implied): the perms are the same, in the
+// same order, without a choice per link that holds no true candidate.
+static int declare_slack(DlxMatrix* m, int set, bool implied) {
   if (g_slack_stamp[set] == g_build_stamp) return 0;
   g_slack_stamp[set] = g_build_stamp;
   if (d_cans >= COL_TABLE_SIZE) return 1;
@@ -162,6 +164,7 @@ static int declare_slack(DlxMatrix* m, int set) {
   g_col_to_can[d_cans] = -1;
   d_cans++;
   if (dlx_decl_entry(m, g_set_to_row[set], col) != DLX_OK) return 1;
+  if (implied && dlx_set_implied(m, col) != DLX_OK) return 1;
   return 0;
 }
 
@@ -220,7 +223,7 @@ void dlx_begin_build(int rows, int cols) {
 
 int dlx_add_slack_col(DlxMatrix* m, int set) {
   if (!m || set < 0 || set >= NSETS || g_row_stamp[set] != g_build_stamp) return 1;
-  return declare_slack(m, set);
+  return declare_slack(m, set, false);
 }
 
 int dlx_build_rows() { return d_sets; }
@@ -549,7 +552,7 @@ static int eval_built_path(DlxMatrix* m, int path, int flags, bool mark_mode, co
   for (int i = 0; i < nlinks && !failed; i++) {
     int s = links[i];
     if (s < 0 || s >= NSETS || !(g_set_role[s] & SR_LINK_ROW) || (g_set_role[s] & SR_TRUTH)) continue;
-    if (link_needs_slack(s) && declare_slack(m, s)) failed = true;
+    if (link_needs_slack(s) && declare_slack(m, s, true)) failed = true;
   }
   if (d_cans >= d_cols) log_message("d_cans>=d_cols", 3);
   if (d_sets >= d_rows) log_message("d_sets>=d_rows", 3);
@@ -664,7 +667,7 @@ static int eval_built_list(DlxMatrix* m, int path, const i16* sets, int n, int f
         p.flags |= PATH_LIMITED;
         return NONE_FOUND;
       }
-      if (link_needs_slack(s) && declare_slack(m, s)) {
+      if (link_needs_slack(s) && declare_slack(m, s, true)) {
         log_message("DLX limitr\n", 4);
         p.flags |= PATH_LIMITED;
         return NONE_FOUND;
