@@ -44,6 +44,7 @@ static void clear_state(DlxMatrix* m) {
   m->row_mult_sum = m->col_mult_sum = 0;
   m->multi_rows = 0;
   m->nimplied = 0;
+  m->hiding = 0;
 }
 
 DlxMatrix* dlx_alloc(int rows, int cols) {
@@ -144,6 +145,7 @@ int dlx_decl_row(DlxMatrix* m, int index, int mult) {
   h->count = 0;
   h->mult = mult;
   h->implied = 0;
+  h->hidden = 0;
   h->up = root->up;
   h->down = root;
   root->up->down = h;
@@ -168,6 +170,7 @@ int dlx_decl_col(DlxMatrix* m, int index, int mult) {
   h->count = 0;
   h->mult = mult;
   h->implied = 0;
+  h->hidden = 0;
   h->left = root->left;
   h->right = root;
   root->left->right = h;
@@ -229,9 +232,16 @@ static inline void unlink_in_row(DlxNode* y) {
 }
 
 static inline void relink_in_row(DlxNode* y) {
+  DlxHeader* r = y->row;
+  if (r->hidden) {
+    // Undoing the unlink that left the row with its implied column: the row returns to the list.
+    r->hidden = 0;
+    r->up->down = r;
+    r->down->up = r;
+  }
   y->left->right = y;
   y->right->left = y;
-  y->row->count++;
+  r->count++;
 }
 
 static inline void unlink_column_header(DlxHeader* c) {
@@ -249,6 +259,12 @@ static inline void unlink_tracked(DlxMatrix* m, DlxNode* y, bool* dead) {
   unlink_in_row(y);
   DlxHeader* r = y->row;
   if (r->count == 0) *dead = true;
+  if (m->hiding && r->count == 1 && r->mult == 1 && static_cast<DlxNode*>(r)->right->col->implied) {
+    // Nothing but its implied column left: the row needs no choice until this is undone.
+    r->hidden = 1;
+    r->up->down = r->down;
+    r->down->up = r->up;
+  }
   if (r->count < m->tracked_count) {
     m->tracked_row = r;
     m->tracked_count = r->count;
@@ -395,6 +411,7 @@ const int* dlx_solve_next(DlxMatrix* m, int* len) {
   int n;
   DlxNode* q = nullptr;
   bool implied = m->nimplied > 0 && !m->accept_fn && !m->filter_fn;
+  m->hiding = implied;
   if (!m->searching) {
     if (!ensure_depth_room(m)) {
       m->busy = 0;

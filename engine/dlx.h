@@ -47,6 +47,7 @@ struct DlxHeader : DlxNode {
   int count;   // row: entry nodes linked in its ring; column: its entries
   int mult;    // remaining multiplicity: times the row must still be covered, or the column chosen
   int implied; // column: chosen by default when it is the last column of its row (dlx_set_implied)
+  int hidden;  // row: out of the row list while an implied column is all it has left
 };
 
 typedef int (*DlxAcceptFn)(void* data, int depth, const int* stack);
@@ -90,6 +91,7 @@ struct DlxMatrix {
   unsigned char* spent;     // per depth: the choice took its column out of the column list
   int multi_rows;           // 1 once a row of multiplicity above 1 is declared
   int nimplied;             // implied columns declared
+  int hiding;               // 1 while a search takes rows left with an implied column out of the list
 };
 
 // Capacities of the matrix allocated last (each matrix keeps its own in row_cap / col_cap, which

@@ -290,11 +290,23 @@ int dlx_enum_perms(DlxMatrix* m, int flags) {
   int vset_m = g_vset_mode & 0xf;
   bool vset_filter = vsets_apply() && !empty_bits(g_set_bits[VSET_MARKED]) &&
                      inside(g_set_bits[VSET_MARKED], g_perm_mask);
+  // The node of each column (1-based, as the solutions list them), -1 for a slack column.
+  static i16 node_of_col[COL_TABLE_SIZE + 1];
+  for (int col = 0; col < d_cans; col++) {
+    int can = g_col_to_can[col];
+    node_of_col[col + 1] = (i16)(can < 0 ? -1 : node_of(can));
+  }
   NodeBitset sol;
   int len = 0;
   while (const int* stack = dlx_solve_next(m, &len)) {
     if (g_stop) return 0;
-    solution_bits(sol, stack, len);
+    clear_bits(sol);
+    for (int k = 0; k < len; k++) {
+      int col = stack[k];
+      if (col < 1 || col > d_cans) continue;
+      int n = node_of_col[col];
+      if (n >= 0) bit_set(sol, n);
+    }
     if (aurs && breaks_aur(sol)) {
       if (g_aur_perm_count < AUR_SET_ASIDE_MAX) {
         NodeBitset& kept = g_aur_perms[g_aur_perm_count++];
