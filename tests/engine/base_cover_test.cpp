@@ -221,7 +221,9 @@ void compare_link_verdicts(const std::vector<int>& truths, const std::vector<int
     ASSERT_NE(r2, NONE_FOUND);
     bool same = !(r2 & (EV_VIOLATED | EV_UNCOVERED)) && g_paths[path].nelims + 65536 * g_paths[path].nassigns == key;
     verdicts[verdict]++;
-    if (verdict != LINK_DROP_UNDECIDED) EXPECT_EQ(verdict == LINK_DROP_SAME, same) << "link " << l;
+    if (verdict != LINK_DROP_UNDECIDED) {
+      EXPECT_EQ(verdict == LINK_DROP_SAME, same) << "link " << l;
+    }
     if (!same) g_set_role[l] = (u8)((g_set_role[l] & ~SR_LEFT_OUT) | SR_LINK_ROW);
   }
 }

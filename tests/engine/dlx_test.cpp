@@ -365,8 +365,9 @@ TEST(DlxDifferential, ImpliedColumnsKeepTheSolutionsAndTheirOrder) {
     int push = rng() % 4 == 0 && nc > 0 ? (int)(rng() % nc) : -1;
     auto solve = [&](bool implied, Sols* out) {
       DlxMatrix* m = build(p);
-      if (implied)
+      if (implied) {
         for (int c : slack_cols) ASSERT_EQ(dlx_set_implied(m, c), DLX_OK);
+      }
       if (push >= 0) dlx_push(m, push);
       DlxSnapshot before = dlx_snapshot(m);
       int len = 0;
