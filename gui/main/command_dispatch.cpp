@@ -39,7 +39,7 @@ static void save_image(wxWindow* frame, int kind) {
     save_frame_image(frame, kind);
 }
 
-static void edit_browser(wxWindow* frame) {
+void edit_browser_dialog(wxWindow* frame) {
   const char* current =
       (g_options.main_flags & OPT_BROWSER_SET) ? g_options.browser : "c:\\Program Files\\Netscape\\Netscape\\Netscp.exe";
   wxTextEntryDialog box(frame, "Edit Browser Setting", "Edit ", wxString(current, wxConvISO8859_1), wxOK | wxCANCEL);
@@ -110,7 +110,7 @@ void QelFrame::OnMenuCommand(wxCommandEvent& event) {
         break;
       }
       case ID_GOTO_URL: explorer_goto_url(); break;
-      case ID_SET_BROWSER: edit_browser(this); break;
+      case ID_SET_BROWSER: edit_browser_dialog(this); break;
       case ID_BUTTON_APPLY: apply_visible_results(); break;
       default: break;
     }
