@@ -82,7 +82,9 @@ TEST_F(ChaosSearch, NodeScanOfAHardGridRecordsProvenLogics) {
   }
   // The pass's accumulated marks are the union of what the recorded logics prove.
   for (int can = 0; can < NCANDS; can++) {
-    if (g_mark_acc[can] & 1) EXPECT_TRUE(proven.count(can)) << can;
+    if (g_mark_acc[can] & 1) {
+      EXPECT_TRUE(proven.count(can)) << can;
+    }
   }
   EXPECT_NE(g_best_find.len, BEST_LEN_NONE);
   EXPECT_TRUE(g_fake_windows.logged("done\n", 0));
