@@ -36,8 +36,9 @@ PTree* g_method_trees[3];
 namespace {
 
 const wxColour FIND_IDLE(200, 224, 204), SOLVE_IDLE(204, 221, 238), BUSY(238, 187, 187);
-// Check boxes and radios are 13 x 13; GTK draws nothing smaller than 16.
-const wxSize BOX_SIZE(16, 16);
+// Check boxes and radios take the size the toolkit's theme asks for: a smaller one makes GTK
+// measure its indicator below its minimum and complain.
+const wxSize BOX_SIZE = wxDefaultSize;
 constexpr u16 ENGINE_WORD_MASK = 0x70DC;   // bits of the option word kept per engine
 
 // Solver option word bits.
@@ -195,7 +196,7 @@ void D_POP::CreateControls() {
   m_perm_group_shown = -1;
   g_favor_smaller = 0;
   g_solver_posted = 0;
-  SetTitle("Didavari Zaded Idadiz Oraroz");
+  SetTitle("Morva Solver");
   {
     EngineLockGuard held;
     history_save(1, 1);
@@ -916,7 +917,7 @@ void open_solver_window(wxWindow* parent) {
   }
   g_solver_window = nullptr;
   // The builder reads g_solver_window through the layout routines: set it before building.
-  auto* w = new D_POP(parent, wxID_ANY, "Didavari Zaded Idadiz Oraroz", wxDefaultPosition,
+  auto* w = new D_POP(parent, wxID_ANY, "Morva Solver", wxDefaultPosition,
                       wxSize(SOLVER_WIDTH_PLAIN, SOLVER_MIN_HEIGHT),
                       wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX | wxMINIMIZE_BOX | wxFRAME_FLOAT_ON_PARENT);
   g_solver_window = w;

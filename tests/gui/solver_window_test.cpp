@@ -45,7 +45,7 @@ TEST(SolverWindow, BuildsSettingsTreesAndSearchButtons) {
                 open_solver_window(g_main_frame);
                 D_POP* w = g_solver_window;
                 CHILD_EXPECT(w != nullptr);
-                CHILD_EXPECT_EQ(w->GetTitle().ToStdString(), std::string("Didavari Zaded Idadiz Oraroz"));
+                CHILD_EXPECT_EQ(w->GetTitle().ToStdString(), std::string("Morva Solver"));
                 CHILD_EXPECT_EQ(g_solver_open, 1);
                 CHILD_EXPECT_EQ(w->GetSize().x, SOLVER_WIDTH_PLAIN);
                 CHILD_EXPECT(w->m_engine[2]->GetValue());
