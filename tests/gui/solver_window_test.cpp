@@ -31,6 +31,20 @@ void press(wxWindow* control) {
   control->GetEventHandler()->ProcessEvent(down);
 }
 
+// The window as the screen shows it, into a PNG file for a person to look at.
+void save_window_picture(const char* path) {
+  D_POP* w = g_solver_window;
+  w->Raise();
+  w->Update();
+  wxRect r = w->GetScreenRect();
+  wxBitmap shot(r.width, r.height);
+  wxMemoryDC mem(shot);
+  wxScreenDC screen;
+  mem.Blit(0, 0, r.width, r.height, &screen, r.x, r.y);
+  mem.SelectObject(wxNullBitmap);
+  shot.SaveFile(path, wxBITMAP_TYPE_PNG);
+}
+
 TEST(SolverWindow, BuildsSettingsTreesAndSearchButtons) {
   std::string home = make_fixture_home("solverwin");
   Script script;
@@ -47,7 +61,7 @@ TEST(SolverWindow, BuildsSettingsTreesAndSearchButtons) {
                 CHILD_EXPECT(w != nullptr);
                 CHILD_EXPECT_EQ(w->GetTitle().ToStdString(), std::string("Morva Solver"));
                 CHILD_EXPECT_EQ(g_solver_open, 1);
-                CHILD_EXPECT_EQ(w->GetSize().x, SOLVER_WIDTH_PLAIN);
+                CHILD_EXPECT_EQ(w->GetSize().x, solver_px(SOLVER_WIDTH_PLAIN));
                 CHILD_EXPECT(w->m_engine[2]->GetValue());
                 CHILD_EXPECT(w->m_engine[0]->IsShown() && !w->m_engine[3]->IsShown());
                 CHILD_EXPECT_EQ((int)g_options.min_perms, 1);
@@ -57,7 +71,7 @@ TEST(SolverWindow, BuildsSettingsTreesAndSearchButtons) {
                 CHILD_EXPECT(w->m_list->GetValue().StartsWith("[--] 1."));
                 CHILD_EXPECT_EQ((int)g_method_trees[0]->GetCount(), g_method_rows);
                 CHILD_EXPECT(!w->m_rank0->IsShown());       // automatic mode hides the manual controls
-                CHILD_EXPECT_EQ(w->m_find->GetPosition().y, 95);
+                CHILD_EXPECT_EQ(w->m_find->GetPosition().y, solver_px(95));
               }),
       do_step("engine 0, manual mode, numeric limits",
               [] {
@@ -73,7 +87,7 @@ TEST(SolverWindow, BuildsSettingsTreesAndSearchButtons) {
                 wxCommandEvent box(wxEVT_CHECKBOX, ID_AUTO);
                 w->ProcessWindowEvent(box);
                 CHILD_EXPECT_EQ(g_options.solver_options & 1, 0);
-                CHILD_EXPECT_EQ(w->m_find->GetPosition().y, 225);
+                CHILD_EXPECT_EQ(w->m_find->GetPosition().y, solver_px(225));
                 CHILD_EXPECT(w->m_rank0->IsShown() && !w->m_solve->IsEnabled());
                 struct { int id; const char* typed; int shown; } cases[] = {
                     {ID_MAX_TRUTHS, "99", 24}, {ID_MIN_TRUTHS, "-3", 0}, {ID_PERMS_MAX, "abc", 1}, {ID_LINK_WIDTH, "9", 5}};
@@ -90,7 +104,7 @@ TEST(SolverWindow, BuildsSettingsTreesAndSearchButtons) {
                 D_POP* w = g_solver_window;
                 wxCommandEvent toggle(wxEVT_BUTTON, ID_TREE_TOGGLE);
                 w->ProcessWindowEvent(toggle);
-                CHILD_EXPECT_EQ(w->GetSize().x, SOLVER_WIDTH_PANEL);
+                CHILD_EXPECT_EQ(w->GetSize().x, solver_px(SOLVER_WIDTH_PANEL));
                 CHILD_EXPECT(g_options.solver_options & 0x2000);
                 PTree* tree = g_method_trees[0];
                 CHILD_EXPECT(tree->IsShown() && !g_method_trees[1]->IsShown());
@@ -115,19 +129,31 @@ TEST(SolverWindow, BuildsSettingsTreesAndSearchButtons) {
          static auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(500);
          return std::chrono::steady_clock::now() >= until;
        }},
-      do_step("picture of the window",
+      do_step("picture of the window", [] { save_window_picture(MORVA_SHOT_DIR "/solver_window.png"); }),
+      do_step("every label, box and button whole in both modes; the number fields show their numbers",
               [] {
                 D_POP* w = g_solver_window;
-                w->Raise();
-                w->Update();
-
-                wxRect r = w->GetScreenRect();
-                wxBitmap shot(r.width, r.height);
-                wxMemoryDC mem(shot);
-                wxScreenDC screen;
-                mem.Blit(0, 0, r.width, r.height, &screen, r.x, r.y);
-                mem.SelectObject(wxNullBitmap);
-                shot.SaveFile(MORVA_SHOT_DIR "/solver_window.png", wxBITMAP_TYPE_PNG);
+                auto check_whole = [w](const std::string& mode) {
+                  for (wxWindow* child : w->GetChildren()) {
+                    if (!child->IsShown()) continue;
+                    if (!dynamic_cast<wxStaticText*>(child) && !dynamic_cast<wxCheckBox*>(child) &&
+                        !dynamic_cast<wxRadioButton*>(child) && !dynamic_cast<wxButton*>(child))
+                      continue;
+                    wxSize size = child->GetSize(), best = child->GetBestSize();
+                    if (size.x < best.x || size.y < best.y)
+                      child_fail(mode + ": cut \"" + child->GetLabel().ToStdString() + "\"");
+                  }
+                  for (STextCtrl* field : w->m_num)
+                    if (field->IsShown())
+                      CHILD_EXPECT(field->GetSize().x >= field->GetSizeFromTextSize(field->GetTextExtent("500").x).x);
+                };
+                check_whole("automatic");
+                wxCommandEvent box(wxEVT_CHECKBOX, ID_AUTO);
+                w->m_auto->SetValue(false);
+                w->ProcessWindowEvent(box);
+                check_whole("manual");
+                w->m_auto->SetValue(true);
+                w->ProcessWindowEvent(box);
               }),
       do_step("search presses: nothing on a solved grid, else a press while a search runs stops it",
               [] {
