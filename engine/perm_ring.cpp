@@ -51,8 +51,6 @@ NodeBitset g_subset_exclude;
 // start_perms compares a new perm with every perm of its generation only when the generation it
 // reads holds at most this many perms.
 constexpr int NO_DUPLICATES_MAX_PREV = 39998;
-constexpr u32 OPT_NO_DUPLICATES = 0x400;   // search option "No Duplicates"
-constexpr u32 OPT_RETRACE_TIME = 0x8;      // search option: retrace time limit
 
 // ---- ring indices ----
 

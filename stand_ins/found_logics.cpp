@@ -1,8 +1,6 @@
 // Stand-in until this part is built: the least that keeps the engine loop running.
 #include "engine/found_logics.h"
 
-int g_vset_count;
+int g_scan_set;
 
-void build_v_set() {}
-void clear_v_set() {}
 int run_chaos() { return 1; }

@@ -70,7 +70,7 @@ void set_default_puzzle_settings() {
   memset(&g_saved_links, 0, sizeof g_saved_links);
   memset(g_cell_colour, 0, sizeof g_cell_colour);
   g_puzzle_url[0] = 0;
-  g_chaos_params = ChaosParams{127, 9999, 3500000, 999, 777, 100, 77, 626, 414, 162, 242, 1, 2, 255};
+  g_chaos_params = CHAOS_PARAMS_INITIAL;
   g_chaos_flag = 0;
   g_diagram_view = 0;
   g_saved_nbase = g_saved_ncover = g_saved_diag_state = 0;

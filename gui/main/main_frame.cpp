@@ -1,4 +1,5 @@
 #include "gui/main/main_frame.h"
+#include "solver/chain_recorder.h"
 
 #include <wx/clipbrd.h>
 #include <wx/cshelp.h>
@@ -195,10 +196,20 @@ int posted_key_code(int wx_key_code) {
   return code;
 }
 
-// A menu accelerator runs its command. Keys for the view and the worker's key waits are posted
-// and consumed. Every other key (with Ctrl or Alt, one the worker does not take, as F10, and
-// every key while a menu is open) goes on to the controls and the menus.
+// The recorder's code of a key: the character for printable keys (as typed, so ':' and '|'
+// arrive), else the engine's key code (arrows 316-319, Enter 13, Esc 27).
+int chain_key_code(const wxKeyEvent& event) {
+  int ch = event.GetUnicodeKey();
+  if (ch > ' ' && ch < 127) return ch;
+  return posted_key_code(event.GetKeyCode());
+}
+
+// While the chain recorder is on it takes its keys first. A menu accelerator runs its command.
+// Keys for the view and the worker's key waits are posted and consumed. Every other key (with
+// Ctrl or Alt, one the worker does not take, as F10, and every key while a menu is open) goes on
+// to the controls and the menus.
 void QelFrame::OnKey(wxKeyEvent& event) {
+  if (g_chaining && event.GetEventType() != wxEVT_KEY_UP && chain_key(chain_key_code(event))) return;
   g_key_mods = (event.ShiftDown() ? KEY_MOD_SHIFT : 0) | (event.AltDown() ? KEY_MOD_ALT : 0) |
                (event.ControlDown() ? KEY_MOD_CTRL : 0);
   if (event.GetEventType() != wxEVT_KEY_UP &&

@@ -60,3 +60,5 @@ void format_frame_title(char* out, int size, const char* directory, const char* 
 // The engine's code of a key: wx codes of Home and the arrows as the engine numbers them, then
 // every code from 300 up but the four arrows (316-319) becomes 0.
 int posted_key_code(int wx_key_code);
+// The chain recorder's code of a key event: a printable character as typed, else as posted.
+int chain_key_code(const wxKeyEvent& event);

@@ -25,6 +25,7 @@
 #include "gui/main/command_requests.h"
 #include "gui/main/gui_channel.h"
 #include "gui/main/main_frame.h"
+#include "gui/tools/search_navigator.h"
 #include "gui/tools/solver_window.h"
 #include "platform/engine_lock.h"
 #include "render/image_export.h"
@@ -197,8 +198,10 @@ void refresh_solver_solution() {
   w->Refresh();
 }
 
-// After each puzzle load. The search navigator, refreshed first, does not exist in this program
-// yet.
+// After each puzzle load: the search navigator, then the solver window.
 void refresh_child_windows() {
-  run_on_gui([] { refresh_solver_solution(); });
+  run_on_gui([] {
+    refresh_navigator_window();
+    refresh_solver_solution();
+  });
 }

@@ -978,3 +978,17 @@ void refresh_solver_window() {
     if (g_solver_window && g_solver_open) g_solver_window->SetSearchButtons(1, 1);
   });
 }
+
+// Back to the arrangement of the full interface level: "Auto", the three engines and the panel
+// toggle shown (the " Favor " menu is always built).
+void solver_on_interface_level_changed() {
+  D_POP* w = g_solver_window;
+  if (!w) return;
+  w->m_auto->Show();
+  for (int e = 0; e < 3; e++) {
+    w->m_engine[e]->Show();
+    w->m_engine_label[e]->Show();
+  }
+  w->m_toggle->Show();
+  w->Refresh();
+}

@@ -191,6 +191,7 @@ extern long g_path_line_end;
 void open_solver_window(wxWindow* parent);
 void solver_layout_list_height();
 void solver_toggle_tree_panel();
+void solver_on_interface_level_changed();
 void solver_select_settings_tree(int index);
 void solver_enable_trees(int enable);
 void solver_set_solve_label(int step);
