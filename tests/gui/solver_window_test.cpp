@@ -16,6 +16,7 @@
 #include "gui/main/main_frame.h"
 #include "gui/tools/solver_window.h"
 #include "platform/engine_lock.h"
+#include "grid_events.h"
 #include "program_run.h"
 #include "solver/method_table.h"
 #include "solver/method_trees.h"
@@ -29,20 +30,6 @@ void press(wxWindow* control) {
   wxMouseEvent down(wxEVT_LEFT_DOWN);
   down.SetEventObject(control);
   control->GetEventHandler()->ProcessEvent(down);
-}
-
-// The window as the screen shows it, into a PNG file for a person to look at.
-void save_window_picture(const char* path) {
-  D_POP* w = g_solver_window;
-  w->Raise();
-  w->Update();
-  wxRect r = w->GetScreenRect();
-  wxBitmap shot(r.width, r.height);
-  wxMemoryDC mem(shot);
-  wxScreenDC screen;
-  mem.Blit(0, 0, r.width, r.height, &screen, r.x, r.y);
-  mem.SelectObject(wxNullBitmap);
-  shot.SaveFile(path, wxBITMAP_TYPE_PNG);
 }
 
 TEST(SolverWindow, BuildsSettingsTreesAndSearchButtons) {
@@ -129,7 +116,13 @@ TEST(SolverWindow, BuildsSettingsTreesAndSearchButtons) {
          static auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(500);
          return std::chrono::steady_clock::now() >= until;
        }},
-      do_step("picture of the window", [] { save_window_picture(MORVA_SHOT_DIR "/solver_window.png"); }),
+      do_step("picture of the window",
+              [] {
+                D_POP* w = g_solver_window;
+                w->Raise();
+                w->Update();
+                save_screen_picture(w->GetScreenRect(), MORVA_SHOT_DIR "/solver_window.png");
+              }),
       do_step("every label, box and button whole in both modes; the number fields show their numbers",
               [] {
                 D_POP* w = g_solver_window;
