@@ -32,7 +32,6 @@
 #include "platform/engine_lock.h"
 #include "program_run.h"
 #include "solver/find_in_grid.h"
-#include "solver/grid_eval.h"
 #include "solver/step_history.h"
 #include "solver/step_solver.h"
 
@@ -495,21 +494,6 @@ TEST(SolverRun, FindListsPathsUnderTheStepAndApplyRecordsOne) {
   EXPECT_EQ(run.exit_code, 0);
 }
 
-// Marks the solution's digit of every empty cell as the search's targets and withholds the
-// solution: no logic can eliminate a true candidate, so a search for them runs until stopped,
-// however fast the build.
-void aim_at_true_candidates() {
-  static std::vector<int> targets;   // taken from the solution while it is still known
-  EngineLockGuard held;
-  if (targets.empty() && g_solution_known == 1)
-    for (int cell = 0; cell < NCELLS; cell++)
-      if (HARDEST[cell] == '.') targets.push_back(cell * 9 + g_solution[cell] - 1);
-  CHILD_EXPECT(!targets.empty());
-  for (int c = 0; c < NCANDS; c++) g_can_state[c] &= (u8)~CAN_MARK;
-  for (int c : targets) g_can_state[c] |= CAN_MARK;
-  g_solution_known = 0;
-}
-
 // A second press on the button of a running search stops it within a second, for a solve and
 // for a find; the buttons are idle at once.
 TEST(SolverRun, SecondPressStopsARunningSearchWithinASecond) {
@@ -525,7 +509,6 @@ TEST(SolverRun, SecondPressStopsARunningSearchWithinASecond) {
     std::string name = c.button;
     auto button = [c] { return c.solve ? g_solver_window->m_solve : g_solver_window->m_find; };
     script.steps.push_back(do_step("press " + name, [button, pressed_at] {
-      aim_at_true_candidates();
       press(button());
       *pressed_at = Clock::now();
     }));
@@ -535,7 +518,7 @@ TEST(SolverRun, SecondPressStopsARunningSearchWithinASecond) {
                             [pressed_at] { return Clock::now() - *pressed_at > std::chrono::milliseconds(500); },
                             10000});
     script.steps.push_back(do_step("press " + name + " again", [button, pressed_at, name] {
-      CHILD_EXPECT(g_search_busy == 1);   // a search without a proof to find never ends alone
+      CHILD_EXPECT(g_search_busy == 1);   // else the fixture is too easy to show a stop
       CHILD_EXPECT(g_job != 0);
       *pressed_at = Clock::now();
       press(button());
