@@ -1,4 +1,5 @@
 #include "gui/main/main_frame.h"
+#include "gui/tools/explorer_window.h"
 #include "solver/chain_recorder.h"
 
 #include <wx/clipbrd.h>
@@ -246,6 +247,7 @@ void QelFrame::OnClose(wxCloseEvent& event) {
     wxTheClipboard->Flush();
     wxTheClipboard->Close();
   }
+  if (g_explorer_mode != EXPLORER_CLOSED && g_explorer_window) g_explorer_window->Close(true);
   while (GetEventHandler() != this) PopEventHandler(true);
   thread_control(2);
   Destroy();

@@ -1,6 +1,6 @@
 // The openers of the tool windows, the refreshes that the worker asks for, and the main frame's
 // small dialogs: image name, image directory, image file index, the overwrite question and the
-// About box. Windows that do not exist in this program yet say so in the log.
+// About box.
 #include "gui/main/window_openers.h"
 
 #include <unistd.h>
@@ -25,17 +25,12 @@
 #include "gui/main/command_requests.h"
 #include "gui/main/gui_channel.h"
 #include "gui/main/main_frame.h"
+#include "gui/tools/explorer_window.h"
 #include "gui/tools/search_navigator.h"
 #include "gui/tools/solver_window.h"
 #include "platform/engine_lock.h"
 #include "render/image_export.h"
 #include "solver/step_history.h"
-
-static void not_yet(const char* what, int id) {
-  char text[80];
-  snprintf(text, sizeof text, "%s %d: not available yet\n", what, id);
-  log_message(text, 4);
-}
 
 static bool image_dir_exists() {
   std::error_code ignored;
@@ -70,9 +65,10 @@ void open_window_command(int id) {
   wxWindow* frame = g_main_frame;
   switch (id) {
     case 68: open_solver_window(frame); break;
-    case 71: not_yet("Library Viewer", id); break;
+    case 71:
+    case 72:
     case 165:
-    case 166: not_yet("Puzzle File Explorer", id); break;
+    case 166: open_explorer_window(frame, id); break;
     case 199: choose_image_dir(frame, "Select Image File Directory"); break;
     case 200: ask_image_index(frame); break;
     case 204: show_about_box(frame); break;

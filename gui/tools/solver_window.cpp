@@ -106,16 +106,6 @@ wxBitmap load_bitmap(const char* path, int w = 24, int h = 24) {
   return wxBitmap(blank);
 }
 
-wxBitmap load_icon_16(const char* path) {
-  wxLogNull quiet;
-  if (wxFileExists(path)) {
-    wxImage image(path, wxBITMAP_TYPE_ICO);
-    if (image.IsOk()) return wxBitmap(image.Rescale(16, 16));
-  }
-  wxImage blank(16, 16);
-  blank.SetRGB(wxRect(0, 0, 16, 16), 255, 220, 0);
-  return wxBitmap(blank);
-}
 
 wxPoint at(int x, int y) { return wxPoint(solver_px(x), solver_px(y)); }
 wxSize span(int w, int h) { return wxSize(solver_px(w), solver_px(h)); }
@@ -151,6 +141,17 @@ const int NUM_LO[6] = {0, 0, 1, 1, 1, 1};
 const int NUM_HI[6] = {23, 24, 50, 500, 5, 5};
 
 }  // namespace
+
+wxBitmap load_icon_16(const char* path) {
+  wxLogNull quiet;
+  if (wxFileExists(path)) {
+    wxImage image(path, wxBITMAP_TYPE_ICO);
+    if (image.IsOk()) return wxBitmap(image.Rescale(16, 16));
+  }
+  wxImage blank(16, 16);
+  blank.SetRGB(wxRect(0, 0, 16, 16), 255, 220, 0);
+  return wxBitmap(blank);
+}
 
 wxBEGIN_EVENT_TABLE(D_POPEvt, wxEvtHandler)
   EVT_LEFT_DOWN(D_POPEvt::OnLeftDown)

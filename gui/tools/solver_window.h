@@ -57,6 +57,9 @@ constexpr int PATH_LINES_SHOWN = 99;      // paths listed under the current step
 
 class D_POP;
 
+// An icon file as a 16 x 16 picture (a yellow square when it cannot be read).
+wxBitmap load_icon_16(const char* path);
+
 // Puts a mouse-down of a button on the window's own handler first.
 class D_POPEvt : public wxEvtHandler {
  public:

@@ -213,20 +213,6 @@ TEST(WindowOpeners, OneSolverWindowAndTheRefreshesReachIt) {
                 CHILD_EXPECT(g_solver_window != nullptr);
                 CHILD_EXPECT_EQ(solver_windows(), 1);
               }),
-      do_step("windows that do not exist yet say so",
-              [] {
-                menu(165);
-                menu(71);
-                wxCommandEvent button(wxEVT_BUTTON, 166);
-                g_main_frame->ProcessWindowEvent(button);
-              }),
-      {"their log lines",
-       [] {
-         process_posted_events();
-         return logged("Puzzle File Explorer 165: not available yet") && logged("Library Viewer 71: not available yet") &&
-                logged("Puzzle File Explorer 166: not available yet");
-       },
-       3000},
       close_program(),
   };
   RunReport run = run_program(home, script);
