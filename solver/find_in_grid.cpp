@@ -220,12 +220,14 @@ int find_in_grid() {
   g_find_mode = 1;
   paths_load_grid(3);
   bool automatic = g_options.solver_options & 0x1;
-  if (g_solver_engine == 0) {
-    if (automatic) search_schedule(1);
-    else run_find_schedule();
-  } else {
-    run_engine_find(automatic);
-  }
+  do {
+    if (g_solver_engine == 0) {
+      if (automatic) search_schedule(1);
+      else run_find_schedule();
+    } else {
+      run_engine_find(automatic);
+    }
+  } while (g_search_repeat && g_npaths <= 0 && !stop_requested());
   g_found_count = g_npaths;
   g_path_choice_count = 0;
   if (g_npaths > 1) {

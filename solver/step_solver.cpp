@@ -44,6 +44,7 @@ char g_path_texts[MAX_NAMED_STEPS][STEP_TEXT_LEN];
 char g_path_elim_texts[MAX_NAMED_STEPS][PATH_ELIM_TEXT_LEN];
 i16 g_step_paths[MAX_PATH];
 int g_solver_step_limit = MAX_SOLVER_STEPS;
+std::atomic<int> g_search_repeat{0};
 
 namespace {
 
@@ -347,7 +348,9 @@ int solve_steps() {
     g_nassigns = g_nelims = g_npaths = g_cur_path = g_path_bits_fill = 0;
     g_search_kind = ' ';
     g_wing_flags = 0;
-    r = g_solver_engine == 0 ? search_schedule(0) : search_one_engine();
+    do {
+      r = g_solver_engine == 0 ? search_schedule(0) : search_one_engine();
+    } while (g_search_repeat && g_npaths <= 0 && !stop_requested());
     g_solve_time = search_ms();
     if (stop_requested()) {
       record_step("Exit...", 0, 1);

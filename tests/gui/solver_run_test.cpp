@@ -41,6 +41,10 @@ namespace {
 const char* const MEDIUM = "..3.......6.7.9..1...6......16...8.9.......24.98......5....2.6....5.4.3...9..32..";
 // From the players' list of the hardest known puzzles: a search on it runs for a long time.
 const char* const HARDEST = "98.7..6..75.....8...6......4...3...2..8....9......14....96...7.....4.1.......2..3";
+// Twenty givens of HARDEST's solution, chosen so that every open candidate lies in some
+// solution: no logic eliminates anything, and every search ends without a path.
+const char* const NOTHING_TO_ELIMINATE =
+    "9...5....75.1...84..64.......7.398............9.8.....3.9.1......5..7..9...9.....";
 
 using Grid = std::vector<u8>;
 using Clock = std::chrono::steady_clock;
@@ -495,12 +499,13 @@ TEST(SolverRun, FindListsPathsUnderTheStepAndApplyRecordsOne) {
 }
 
 // A second press on the button of a running search stops it within a second, for a solve and
-// for a find; the buttons are idle at once.
+// for a find; the buttons are idle at once. The searches find nothing and run again while
+// g_search_repeat is set, so on any build the stop is what ends them.
 TEST(SolverRun, SecondPressStopsARunningSearchWithinASecond) {
-  std::string home = make_puzzle_home("solverstop", HARDEST);
+  std::string home = make_puzzle_home("solverstop", NOTHING_TO_ELIMINATE);
   auto pressed_at = std::make_shared<Clock::time_point>();
   Script script;
-  script.steps = {settle(), open_window(HARDEST)};
+  script.steps = {settle(), open_window(NOTHING_TO_ELIMINATE), do_step("searches repeat", [] { g_search_repeat = 1; })};
   struct Case {
     const char* button;
     bool solve;
@@ -512,10 +517,10 @@ TEST(SolverRun, SecondPressStopsARunningSearchWithinASecond) {
       press(button());
       *pressed_at = Clock::now();
     }));
-    // Well into the search: it has started and still runs after half a second.
+    // Well into the search: it has started and still runs after three seconds.
     script.steps.push_back({name + " searches", [] { return g_search_busy == 1; }, 10000});
     script.steps.push_back({name + " searches on",
-                            [pressed_at] { return Clock::now() - *pressed_at > std::chrono::milliseconds(500); },
+                            [pressed_at] { return Clock::now() - *pressed_at > std::chrono::seconds(3); },
                             10000});
     script.steps.push_back(do_step("press " + name + " again", [button, pressed_at, name] {
       CHILD_EXPECT(g_search_busy == 1);   // else the fixture is too easy to show a stop
