@@ -442,6 +442,12 @@ int is_last_puzzle_file() {
 
 void forget_last_puzzle() { g_last_slot.valid = 0; }
 
+void puzzle_in_buffer() {
+  g_puzzle_num = -1;
+  set_frame_title(g_puzzle_dir, g_puzzle_file, -1);
+  refill_puzzle_list(9);
+}
+
 // The placed digit (1-9) of a cell, 0 when none.
 static int placed_digit(int cell) {
   for (int d = 0; d < 9; d++)

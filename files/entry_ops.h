@@ -57,6 +57,9 @@ void remember_last_puzzle(int flag);
 // 1 when a last puzzle is remembered and lies in the current file.
 int is_last_puzzle_file();
 void forget_last_puzzle();
+// A pasted or made puzzle lives only in the buffer: no entry is current (g_puzzle_num -1), the
+// window title ends " <in buffer>" and the puzzle list marks every row with '*'.
+void puzzle_in_buffer();
 
 // The givens rows from the grid's placed digits, and the grid back from them.
 void store_givens_rows();

@@ -74,6 +74,7 @@ static void fresh_grid_reset(bool layer) {
   history_save(1, 1);
   reset_after_load();
   if (layer) clear_check_marks();
+  puzzle_in_buffer();
 }
 
 int report_empty_sets(const i16* truths, const i16* links, int ntruths, int nlinks) {

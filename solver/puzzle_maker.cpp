@@ -9,6 +9,7 @@
 #include "engine/status_texts.h"
 #include "engine/window_ops.h"
 #include "engine/window_words.h"
+#include "files/entry_ops.h"
 #include "files/settings.h"
 #include "platform/clock.h"
 #include "platform/engine_lock.h"
@@ -439,6 +440,7 @@ static void finish_run(int filter) {
   if (!g_run_flag) update_type_indicator();
   select_draw_target(0);
   reset_after_load();
+  puzzle_in_buffer();
 }
 
 // The end of a try: counters, stop, refreshes, yields and pictures. Returns false on a stop.

@@ -127,7 +127,7 @@ TEST(ClipboardRoundTrip, CopiedPuzzlePastesBackAsTheSameGrid) {
   }));
   for (ScriptStep& step : round_trip(ID_COPY_PUZZLE, "Copy 81 digit puzzle\n", "Input 1 puzzle \n"))
     script.steps.push_back(step);
-  script.steps.push_back(do_step("close", [] { g_main_frame->Close(); }));
+  script.steps.push_back(close_program());
   RunReport run = run_program(home, script);
   expect_clean_run(run);
   EXPECT_EQ(run.exit_code, 0);
