@@ -158,8 +158,7 @@ void lay_out_main_window(int first) {
     wxRect log = g_log_window->GetRect();
     g_log_window->SetSize(log.x, log.y, log.width, g_layout_height - 430);
   }
-  wxRect combo = g_puzzle_combo->GetRect();
-  g_puzzle_combo->SetSize(g_combo_x, combo.y, g_combo_width, combo.height);
+  place_puzzle_list();
   g_log_window->Show(full);
   frame->SetSize(position.x, position.y, g_layout_width, g_layout_height);
   g_main_panel->SetSize(0, PANEL_TOP, g_layout_width - 1, g_layout_height - 100);

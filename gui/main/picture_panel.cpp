@@ -67,6 +67,12 @@ static const unsigned char STAT_VALUE_COLOURS[STATS_ROWS][3] = {
     {0, 85, 187}, {192, 64, 0}, {0, 0, 0}, {0, 85, 187}, {0, 0, 0}, {192, 64, 0},
     {192, 64, 0}, {0, 0, 0},    {0, 0, 0}, {0, 0, 0},    {0, 0, 0}};
 
+void grow_to_text(wxStaticText* label) {
+  label->InvalidateBestSize();   // a label that does not resize itself keeps its first best size
+  wxSize now = label->GetSize(), best = label->GetBestSize();
+  if (best.x > now.x || best.y > now.y) label->SetSize(std::max(now.x, best.x), std::max(now.y, best.y));
+}
+
 // Rows 0 and 1 leave room for the slider between them.
 static int stat_row_y(int i) { return 35 + 17 * i + (i == 0 ? 10 : i == 1 ? 70 : 80); }
 
@@ -82,6 +88,8 @@ QelPanel::QelPanel(wxWindow* parent, int x, int y, int width, int height)
                                        wxST_NO_AUTORESIZE, "message");
     g_stat_values[i] = new wxStaticText(this, wxID_ANY, "0", wxPoint(95, row_y), wxSize(50, STAT_LABEL_HEIGHT),
                                         wxST_NO_AUTORESIZE, "message");
+    grow_to_text(g_stat_names[i]);
+    grow_to_text(g_stat_values[i]);
     const unsigned char* c = STAT_VALUE_COLOURS[i];
     g_stat_values[i]->SetForegroundColour(wxColour(c[0], c[1], c[2]));
   }
@@ -99,9 +107,11 @@ QelPanel::QelPanel(wxWindow* parent, int x, int y, int width, int height)
   g_slider_label = new wxStaticText(this, wxID_ANY, "Logic Visibility", wxPoint(40, 93), wxSize(-1, STAT_LABEL_HEIGHT),
                                     wxST_NO_AUTORESIZE, "message");
   g_slider_label->SetBackgroundColour(face);
+  grow_to_text(g_slider_label);
   g_log_label = new wxStaticText(this, wxID_ANY, "What's going on:", wxPoint(5, 300), wxSize(-1, STAT_LABEL_HEIGHT),
                                  wxST_NO_AUTORESIZE, "message");
   g_log_label->SetForegroundColour(wxColour(0, 0, 255));
+  grow_to_text(g_log_label);
   m_log = new wxTextCtrl(this, wxID_ANY, "Begin Log....\n", wxPoint(2, 320), wxSize(156, 338),
                          wxTE_MULTILINE | wxTE_READONLY | wxTE_RICH2, wxDefaultValidator, "text");
   m_log->SetBackgroundColour(face);
@@ -122,7 +132,9 @@ QelPanel::~QelPanel() {
 
 static void set_label(wxStaticText* label, const char* text) {
   wxString value(text, wxConvISO8859_1, strnlen(text, STATS_WIDTH));
-  if (label->GetLabel() != value) label->SetLabel(value);
+  if (label->GetLabel() == value) return;
+  label->SetLabel(value);
+  grow_to_text(label);
 }
 
 void copy_stats_labels(int which) {

@@ -63,3 +63,6 @@ extern wxCursor g_custom_cursor; // the cursor of a chosen cell-command mode (g_
 PanelCursor panel_cursor_kind();
 // The label texts of the engine (40 characters each) into the two columns.
 void copy_stats_labels(int which);
+// GTK's font is larger than the one the Windows places were drawn for: a label grows (right
+// and down, never shrinks) to show its whole text.
+void grow_to_text(wxStaticText* label);

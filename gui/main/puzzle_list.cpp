@@ -2,10 +2,12 @@
 
 #include <wx/combobox.h>
 
+#include <algorithm>
 #include <cstdio>
 
 #include "engine/window_words.h"
 #include "files/puzzle_file.h"
+#include "files/settings.h"
 #include "gui/main/main_frame.h"
 #include "gui/main/toolbar.h"
 #include "gui/tools/explorer_window.h"
@@ -13,6 +15,8 @@
 #include "render/screen_layout.h"
 
 int g_combo_widened;
+
+constexpr int COMBO_GAP = 2;   // pixels between the last toolbar button and the list
 
 void format_puzzle_row(char* out, int size, int i, const char* title, int current, int url) {
   if (size <= 0) return;
@@ -80,6 +84,14 @@ int first_covered_button(int widen) {
   return first < WIDEN_FIRST_ROW ? WIDEN_FIRST_ROW : first;
 }
 
+void place_puzzle_list() {
+  if (!g_puzzle_combo) return;
+  wxRect at = g_puzzle_combo->GetRect();
+  bool compact = g_options.main_flags & LAYOUT_COMPACT;   // there a click widens the list instead
+  int x = compact ? g_combo_x : std::max(g_combo_x, toolbar_left_end() + COMBO_GAP);
+  g_puzzle_combo->SetSize(x, at.y, g_combo_x + g_combo_width - x, at.height);
+}
+
 void widen_puzzle_list() {
   wxComboBox* list = g_puzzle_combo;
   int widen = g_combo_widen;
@@ -101,10 +113,9 @@ void restore_widened_puzzle_list() {
     select_bar_geometry();
   }
   int selection = list->GetSelection();
-  wxRect at = list->GetRect();
-  list->SetSize(g_combo_x, at.y, g_combo_width, at.height);
-  if (selection != wxNOT_FOUND) list->SetSelection(selection);
   for (int row = WIDEN_FIRST_ROW; row <= WIDEN_LAST_ROW; row++)
     if (g_toolbar_buttons[row]) g_toolbar_buttons[row]->Show();
+  place_puzzle_list();
+  if (selection != wxNOT_FOUND) list->SetSelection(selection);
   g_combo_widened = 0;
 }

@@ -3,6 +3,7 @@
 #include <wx/cshelp.h>
 #include <wx/log.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -193,7 +194,7 @@ static int toolbar_x(int row) {
   int dx = 0;
   if (row >= 2 && row <= 10) dx = -row;
   else if (row == 11) dx = -4;
-  else if (row >= 19) dx = g_bar_right_x;
+  else if (row >= TOOLBAR_FIRST_RIGHT_ROW) dx = g_bar_right_x;
   return TOOLBAR_TABLE[row].slot * 24 + 3 + dx;
 }
 
@@ -231,6 +232,14 @@ void create_toolbar(int mask) {
   }
   g_main_frame->Bind(wxEVT_BUTTON, on_toolbar_click, 7787);
   reset_toolbar_now(mask);
+}
+
+int toolbar_left_end() {
+  int end = 0;
+  for (int i = 0; i < TOOLBAR_FIRST_RIGHT_ROW; i++)
+    if (g_toolbar_buttons[i] && g_toolbar_buttons[i]->IsShown())
+      end = std::max(end, g_toolbar_buttons[i]->GetRect().GetRight() + 1);
+  return end;
 }
 
 void create_filter_buttons() {
@@ -311,6 +320,7 @@ void toggle_filter(int n) {
   snprintf(g_status_texts[0], STATS_WIDTH, "%s", g_filter_names[n]);
   if (g_stat_values[0]) {
     g_stat_values[0]->SetLabel(g_filter_names[n]);
+    grow_to_text(g_stat_values[0]);
     redraw(g_stat_values[0]);
   }
   if (g_toolbar_buttons[0]) {

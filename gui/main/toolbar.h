@@ -8,6 +8,7 @@
 #include "tools/bitmap_names.h"
 
 constexpr int TOOLBAR_BUTTONS = 23;
+constexpr int TOOLBAR_FIRST_RIGHT_ROW = 19;   // rows from here on stand right of the puzzle list
 constexpr int FILTER_BUTTONS = 4;
 constexpr int TOOLBAR_DEFAULT_ENABLE = 0xe7ffff;   // all but Undo (row 19) and Redo (row 20)
 constexpr int TOOLBAR_UNDO_ROW = 19, TOOLBAR_REDO_ROW = 20, TOOLBAR_NEW_ROW = 11;
@@ -51,6 +52,8 @@ void load_bitmaps();
 // Releases the pictures (before the toolkit goes).
 void release_bitmaps();
 void create_toolbar(int mask);
+// The first x right of every shown toolbar button left of the puzzle list, as the toolkit sized them.
+int toolbar_left_end();
 void create_filter_buttons();
 void reset_toolbar_enable(int mask);
 // Rows whose bit differs from the button's enabled state change and are redrawn; the others are

@@ -5,6 +5,7 @@
 #include <wx/testing.h>
 #include <wx/textdlg.h>
 
+#include <algorithm>
 #include <cstring>
 
 #include "engine/requests.h"
@@ -17,6 +18,7 @@
 #include "gui/main/log_window.h"
 #include "gui/main/main_frame.h"
 #include "gui/main/picture_panel.h"
+#include "gui/main/toolbar.h"
 #include "platform/engine_lock.h"
 #include "program_run.h"
 #include "render/pixel_buffers.h"
@@ -111,7 +113,10 @@ TEST(MainFrame, LayoutsKeysLabelsAndMenuMarks) {
                 check_layout(0x2A00, {{615, 492}, {0, 28, 614, 392}, 0, 413, 50, 2, false, false, false},
                              "compact, smallest grid");
                 CHILD_EXPECT_EQ(g_cell_unit, 10);
-                check_layout(0, {{920, 768}, {0, 28, 919, 668}, 338, 413, 345, 3, true, true, true}, "full, largest grid");
+                // The full layout's list starts right of the toolbar buttons as GTK sizes them.
+                int list_x = std::max(413, toolbar_left_end() + 2);
+                check_layout(0, {{920, 768}, {0, 28, 919, 668}, 338, list_x, 413 + 345 - list_x, 3, true, true, true},
+                             "full, largest grid");
                 CHILD_EXPECT_EQ(g_cell_unit, 14);
                 CHILD_EXPECT_EQ(g_grid_side, 504);
               }),
