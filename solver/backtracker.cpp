@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <bit>
 #include <cstring>
 
 #include "engine/bits.h"
@@ -156,7 +157,7 @@ inline bool naked_singles(BtState& s, bool& placed) {
 // false when a unit has no place left for the digit. The open positions of a digit are exactly
 // its positions in the units where it is not placed yet, so a unit with one open position is a
 // hidden single and a placed unit shows none.
-inline bool hidden_singles(BtState& s, int d, u32 bands, bool& placed) {
+inline bool hidden_singles(BtState& s, int d, u32 bands) {
   u32* p = &s.pos[d * 3];
   for (int b = 0; b < 3; b++) {
     if (!(bands >> b & 1)) continue;
@@ -170,13 +171,11 @@ inline bool hidden_singles(BtState& s, int d, u32 bands, bool& placed) {
       u32 x = w & (ROW_IN_BAND << (9 * k));
       if (one_bit(x)) {
         place(s, d, b, x, b * 27 + lowest_bit_index(x));
-        placed = true;
         w = p[b] & s.open[b];
       }
       x = w & (BOX_IN_BAND << (3 * k));
       if (one_bit(x)) {
         place(s, d, b, x, b * 27 + lowest_bit_index(x));
-        placed = true;
         w = p[b] & s.open[b];
       }
     }
@@ -200,27 +199,26 @@ inline bool hidden_singles(BtState& s, int d, u32 bands, bool& placed) {
     u32 x = p[b] & s.open[b] & (COLUMN_IN_BAND << col);
     if (!x) return false;   // a placement of this round took the column's last place
     place(s, d, b, x, b * 27 + lowest_bit_index(x));
-    placed = true;
   }
   return true;
 }
 
-// Naked and hidden singles in rows, columns and boxes until a round places nothing. False on a
-// contradiction: an open cell without a digit, or a digit without a place in a unit (this also
-// catches a cell that is the only place of two digits of a unit). Only the digit-bands in
-// g_changed are checked for hidden singles: all of them for a new grid, and for a branch those
-// that its placement changed, the rest of the grid being a fixed point already.
+// Naked and hidden singles in rows, columns and boxes to a fixed point. False on a contradiction:
+// an open cell without a digit, or a digit without a place in a unit (this also catches a cell
+// that is the only place of two digits of a unit). Hidden singles go first, digit-band by
+// digit-band, until no digit-band in g_changed is left (all of them for a new grid; for a branch
+// those that its placement changed, the rest of the grid being a fixed point already); then one
+// pass of naked singles, whose placements start the next round.
 bool propagate(BtState& s) {
   for (;;) {
+    while (g_changed) {
+      int d = std::countr_zero(g_changed) / 3;
+      u32 bands = g_changed >> (d * 3) & 7;
+      g_changed &= ~(7u << (d * 3));
+      if (!hidden_singles(s, d, bands)) return false;
+    }
     bool placed = false;
     if (!naked_singles(s, placed)) return false;
-    // Digit-bands changed by placements of this sweep are taken up when the sweep reaches them.
-    for (int d = 0; d < 9; d++) {
-      u32 bands = g_changed >> (d * 3) & 7;
-      if (!bands) continue;
-      g_changed &= ~(7u << (d * 3));
-      if (!hidden_singles(s, d, bands, placed)) return false;
-    }
     if (!placed) return true;
   }
 }
