@@ -122,9 +122,7 @@ inline bool units_filled(u32 x) {
          ((x & BOX_IN_BAND) != 0) & ((x & BOX_IN_BAND << 3) != 0) & ((x & BOX_IN_BAND << 6) != 0);
 }
 
-inline bool one_bit(u32 x) { return x && !(x & (x - 1)); }
-// The same without a branch.
-inline u32 single_bit(u32 x) { return (u32)(x != 0) & (u32)((x & (x - 1)) == 0); }
+inline bool one_bit(u32 x) { return std::popcount(x) == 1; }
 
 // Naked singles of all cells; false when an open cell has no digit left.
 inline bool naked_singles(BtState& s, bool& placed) {
@@ -166,7 +164,7 @@ inline bool hidden_singles(BtState& s, int d, u32 bands) {
     if (!w) continue;
     u32 r0 = w & ROW_IN_BAND, r1 = w & ROW_IN_BAND << 9, r2 = w & ROW_IN_BAND << 18;
     u32 q0 = w & BOX_IN_BAND, q1 = w & BOX_IN_BAND << 3, q2 = w & BOX_IN_BAND << 6;
-    if (!(single_bit(r0) | single_bit(r1) | single_bit(r2) | single_bit(q0) | single_bit(q1) | single_bit(q2))) continue;
+    if (!(one_bit(r0) | one_bit(r1) | one_bit(r2) | one_bit(q0) | one_bit(q1) | one_bit(q2))) continue;
     for (int k = 0; k < 3 && w; k++) {
       u32 x = w & (ROW_IN_BAND << (9 * k));
       if (one_bit(x)) {
@@ -180,25 +178,22 @@ inline bool hidden_singles(BtState& s, int d, u32 bands) {
       }
     }
   }
-  // Columns cross the bands: fold each band to 9 column bits, "at least one" and "two or more".
-  u32 any = 0, one[3], many = 0;
-  for (int b = 0; b < 3; b++) {
-    u32 x = p[b];
-    any |= x | x >> 9 | x >> 18;
-    u32 w = x & s.open[b];
-    one[b] = (w | w >> 9 | w >> 18) & ROW_IN_BAND;
-    many |= (w & w >> 9) | ((w | w >> 9) & w >> 18);
-  }
-  if ((any & ROW_IN_BAND) != ROW_IN_BAND) return false;
-  many |= (one[0] & one[1]) | ((one[0] | one[1]) & one[2]);
-  u32 once = (one[0] | one[1] | one[2]) & ~many & ROW_IN_BAND;
+  // Columns cross the bands: count the open positions of each column (none, one, two or more)
+  // across the three bands position by position, then across the three rows of the folded word.
+  u32 w0 = p[0] & s.open[0], w1 = p[1] & s.open[1], w2 = p[2] & s.open[2];
+  u32 all = p[0] | p[1] | p[2];
+  if (((all | all >> 9 | all >> 18) & ROW_IN_BAND) != ROW_IN_BAND) return false;
+  u32 one = w0 | w1 | w2;
+  u32 many = (w0 & w1) | ((w0 | w1) & w2);
+  many |= many >> 9 | many >> 18 | (one & one >> 9) | ((one | one >> 9) & one >> 18);
+  u32 once = (one | one >> 9 | one >> 18) & ~many & ROW_IN_BAND;
   while (once) {
-    int col = lowest_bit_index(once);
+    u32 column = COLUMN_IN_BAND << std::countr_zero(once);
     once = clear_low_bit(once);
-    int b = (one[0] >> col & 1) ? 0 : (one[1] >> col & 1) ? 1 : 2;
-    u32 x = p[b] & s.open[b] & (COLUMN_IN_BAND << col);
+    int b = (w0 & column) ? 0 : (w1 & column) ? 1 : 2;
+    u32 x = p[b] & s.open[b] & column;
     if (!x) return false;   // a placement of this round took the column's last place
-    place(s, d, b, x, b * 27 + lowest_bit_index(x));
+    place(s, d, b, x, b * 27 + std::countr_zero(x));
   }
   return true;
 }
