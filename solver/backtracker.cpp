@@ -97,13 +97,27 @@ int g_trace;
 u32 g_changed;
 constexpr u32 ALL_DIGIT_BANDS = 0x7ffffff;
 
+// For each 9-bit set of digits, the same digits as digit-band bits of band 0 (digit e at bit 3e).
+struct DigitBandTable {
+  u32 bits[512];
+};
+
+constexpr DigitBandTable make_digit_band_table() {
+  DigitBandTable t{};
+  for (int m = 0; m < 512; m++)
+    for (int e = 0; e < 9; e++)
+      if (m >> e & 1) t.bits[m] |= 1u << (e * 3);
+  return t;
+}
+constexpr DigitBandTable k_digit_bands = make_digit_band_table();
+
 // Places digit d in cell (band, bit): the cell loses every other digit and the digit leaves the
 // cell's peers. Marks the digit-bands it changes.
 inline void place(BtState& s, int d, int band, u32 bit, int cell) {
-  u32 changed = 7u << (d * 3);
+  u32 digits = 0;   // the digits the cell held
   for (int e = 0; e < 9; e++) {
     u32 x = s.pos[e * 3 + band];
-    changed |= (u32)((x & bit) != 0) << (e * 3 + band);
+    digits |= (u32)((x & bit) != 0) << e;
     s.pos[e * 3 + band] = x & ~bit;
   }
   const u32* peer = k_peers.band[cell];
@@ -113,7 +127,7 @@ inline void place(BtState& s, int d, int band, u32 bit, int cell) {
   p[2] &= ~peer[2];
   p[band] |= bit;
   s.open[band] &= ~bit;
-  g_changed |= changed;
+  g_changed |= k_digit_bands.bits[digits] << band | 7u << (d * 3);
 }
 
 // Every row and every box of the band holds a position.
