@@ -171,8 +171,8 @@ inline bool naked_singles(BtState& s, bool& placed) {
 // hidden single and a placed unit shows none.
 inline bool hidden_singles(BtState& s, int d, u32 bands) {
   u32* p = &s.pos[d * 3];
-  for (int b = 0; b < 3; b++) {
-    if (!(bands >> b & 1)) continue;
+  for (; bands; bands = clear_low_bit(bands)) {
+    int b = std::countr_zero(bands);
     if (!units_filled(p[b])) return false;
     u32 w = p[b] & s.open[b];
     if (!w) continue;
