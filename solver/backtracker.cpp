@@ -114,12 +114,14 @@ constexpr DigitBandTable k_digit_bands = make_digit_band_table();
 // Places digit d in cell (band, bit): the cell loses every other digit and the digit leaves the
 // cell's peers. Marks the digit-bands it changes.
 inline void place(BtState& s, int d, int band, u32 bit, int cell) {
-  u32 digits = 0;   // the digits the cell held
+  // The cell's bit of digit e, moved up by e: the digits the cell held, from the cell's bit up.
+  u64 held = 0;
   for (int e = 0; e < 9; e++) {
     u32 x = s.pos[e * 3 + band];
-    digits |= (u32)((x & bit) != 0) << e;
+    held |= (u64)(x & bit) << e;
     s.pos[e * 3 + band] = x & ~bit;
   }
+  u32 digits = (u32)(held >> (cell - band * 27));
   const u32* peer = k_peers.band[cell];
   u32* p = &s.pos[d * 3];
   p[0] &= ~peer[0];
