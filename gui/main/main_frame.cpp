@@ -16,6 +16,7 @@
 #include "gui/main/app.h"
 #include "gui/main/gui_channel.h"
 #include "gui/main/log_window.h"
+#include "gui/main/menu_bar.h"
 #include "gui/main/picture_panel.h"
 #include "gui/main/puzzle_file_dialogs.h"
 #include "gui/main/puzzle_list.h"
@@ -204,12 +205,23 @@ int chain_key_code(const wxKeyEvent& event) {
   return posted_key_code(event.GetKeyCode());
 }
 
+// While the chain recorder is on it takes its keys first. A menu accelerator runs its command.
+// Keys for the view and the worker's key waits are posted and consumed. Every other key (with
+// Ctrl or Alt, one the worker does not take, as F10, and every key while a menu is open) goes on
+// to the controls and the menus.
 void QelFrame::OnKey(wxKeyEvent& event) {
-  // While the chain recorder is on it takes its keys before the view and the menus.
   if (g_chaining && event.GetEventType() != wxEVT_KEY_UP && chain_key(chain_key_code(event))) return;
-  g_posted_key = posted_key_code(event.GetKeyCode());
   g_key_mods = (event.ShiftDown() ? KEY_MOD_SHIFT : 0) | (event.AltDown() ? KEY_MOD_ALT : 0) |
                (event.ControlDown() ? KEY_MOD_CTRL : 0);
+  if (event.GetEventType() != wxEVT_KEY_UP &&
+      run_menu_accelerator(GetMenuBar(), event.GetKeyCode(), event.ControlDown(), event.AltDown(), event.ShiftDown()))
+    return;
+  int code = event.ControlDown() || event.AltDown() || g_menu_open ? 0 : posted_key_code(event.GetKeyCode());
+  if (code == 0) {
+    event.Skip();
+    return;
+  }
+  g_posted_key = code;
 }
 
 // Asks whether to abandon the changes; true when the answer is OK.

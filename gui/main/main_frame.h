@@ -1,6 +1,6 @@
 // The main frame: the one top-level window with the picture panel, the puzzle list and the
-// status bar, laid out by one of eight fixed screen layouts. It takes every key (the worker
-// reads them as posted keys) and asks before it closes on unsaved changes.
+// status bar, laid out by one of eight fixed screen layouts. It runs the menus' accelerators,
+// posts the view keys to the worker and asks before it closes on unsaved changes.
 #pragma once
 #include <wx/wx.h>
 

@@ -85,9 +85,12 @@ void help_or_colour_command(int id) {
     set_colour_command(id);
 }
 
+// The reason goes into a message box: the chooser shows its message as a one-line title.
 bool ensure_image_dir(wxWindow* parent) {
   if (image_dir_exists()) return true;
-  choose_image_dir(parent, "No Image Directory Set!\n\n Please choose a directory for images.");
+  wxMessageDialog reason(parent, "No Image Directory Set!\n\n Please choose a directory for images.", "Morva", wxOK);
+  reason.ShowModal();
+  choose_image_dir(parent, "Select Image File Directory");
   return image_dir_exists();
 }
 

@@ -44,6 +44,10 @@ enum SolverWindowIds {
   ID_TREE_DEFAULT = 11113,
 };
 
+// The layout below is given in Windows pixels, drawn for a text 13 pixels high; solver_px turns
+// such a length into this screen's pixels, grown by the ratio of the toolkit's text height to it.
+constexpr int WINDOWS_TEXT_HEIGHT = 13;
+int solver_px(int windows_px);
 constexpr int SOLVER_WIDTH_PANEL = 710;   // window width with the tree panel
 constexpr int SOLVER_WIDTH_PLAIN = 475;
 constexpr int SOLVER_MIN_HEIGHT = 560, SOLVER_MAX_HEIGHT = 1060;

@@ -7,7 +7,9 @@
 
 #include <string>
 
+#include "engine/candidate_model.h"
 #include "engine/chaos_params.h"
+#include "engine/found_logics.h"
 #include "engine/requests.h"
 #include "engine/set_notation.h"
 #include "gui/main/log_window.h"
@@ -166,20 +168,42 @@ TEST(SearchNavigator, TypedParametersButtonsAndRefusals) {
               }),
       do_step("Solve shows Save and starts sub-command 7; the next event shows Solve again",
               [] {
+                // Held, so that the worker's listing (which ends with sub-command 1) waits.
+                EngineLockGuard held;
                 click(g_navigator_window->m_solve);
                 CHILD_EXPECT_EQ(g_navigator_window->m_solve->GetLabel().ToStdString(), std::string("Save"));
                 CHILD_EXPECT_EQ(g_chaos_cmd.load(), 7);
               }),
       {"idle", grid_settled, 30000},
-      do_step("Scan Trace starts sub-command 1",
+      do_step("the scan kept to one candidate false in the solution",
               [] {
                 click(g_navigator_window->m_option[11]);   // any event relabels Solve
                 CHILD_EXPECT_EQ(g_navigator_window->m_solve->GetLabel().ToStdString(), std::string("Solve"));
-                wxWindow* scan = g_navigator_window->FindWindow(ID_NAV_SCAN_TRACE);
-                click(scan);
+                int target = -1;
+                {
+                  EngineLockGuard held;
+                  CHILD_EXPECT_EQ(g_solution_known, 1);
+                  for (int c = 0; c < NCANDS && target < 0; c++)
+                    if ((g_can_state[c] & CAN_OPEN) && g_solution[c / 9] != c % 9 + 1) target = c;
+                }
+                CHILD_EXPECT(target >= 0);
+                field(ID_NAV_CAND1)->SetValue(candidate_field_text(target));
+                CHILD_EXPECT_EQ((int)params().cand1, target);
+                if (!g_navigator_window->m_option[6]->GetValue()) click(g_navigator_window->m_option[6]);
+                if (!g_navigator_window->m_option[7]->GetValue()) click(g_navigator_window->m_option[7]);
+                CHILD_EXPECT((params().options & (OPT_ONE_RESULT | OPT_USE_CAND1)) == (OPT_ONE_RESULT | OPT_USE_CAND1));
+              }),
+      do_step("Scan Trace starts sub-command 1",
+              [] {
+                click(g_navigator_window->FindWindow(ID_NAV_SCAN_TRACE));
                 CHILD_EXPECT_EQ(g_chaos_cmd.load(), 1);
               }),
       {"idle after the scan", grid_settled, 60000},
+      do_step("the pass stored a found logic",
+              [] {
+                EngineLockGuard held;
+                CHILD_EXPECT(g_found_len > 0);
+              }),
       do_step("Exit closes it", [] { click(g_navigator_window->FindWindow(ID_NAV_EXIT)); }),
       {"gone", [] { return g_navigator_window == nullptr && navigators() == 0 && g_navigator_open == 0; }, 5000},
       close_program(),
