@@ -175,7 +175,10 @@ D_POP::D_POP(wxWindow* parent, wxWindowID id, const wxString& title, const wxPoi
 }
 
 void D_POP::MarkOpen() {
-  g_solver_open = 1;
+  {
+    EngineLockGuard held;   // the worker records steps and draws by the open window
+    g_solver_open = 1;
+  }
   Refresh();
 }
 
@@ -188,16 +191,16 @@ wxPoint clamp_window_position(int x, int y, int screen_w, int screen_h) {
 }
 
 void D_POP::CreateControls() {
-  g_solver_list_line = 0;
-  g_solver_flag = 0;
-  g_solver_built = 0;
-  g_solver_sel = -1;
   m_perm_group_shown = -1;
-  g_favor_smaller = 0;
-  g_solver_posted = 0;
   SetTitle("Didavari Zaded Idadiz Oraroz");
   {
-    EngineLockGuard held;
+    EngineLockGuard held;   // the worker reads the solver words while it draws and solves
+    g_solver_list_line = 0;
+    g_solver_flag = 0;
+    g_solver_built = 0;
+    g_solver_sel = -1;
+    g_favor_smaller = 0;
+    g_solver_posted = 0;
     history_save(1, 1);
   }
   g_max_engine = 2;
@@ -384,9 +387,9 @@ void D_POP::CreateControls() {
   SetMenuBar(m_menus);
   m_menus->EnableTop(1, g_solver_engine == 0);
 
-  g_solver_open = 1;
   {
     EngineLockGuard held;
+    g_solver_open = 1;
     g_step_cur = 0;
     step_set_index(0);
     step_push(0);
@@ -460,9 +463,12 @@ void D_POP::CreateControls() {
 }
 
 D_POP::~D_POP() {
-  g_solver_open = 0;
   g_stop = 1;
-  g_solver_engine = 0;
+  {
+    EngineLockGuard held;
+    g_solver_open = 0;
+    g_solver_engine = 0;
+  }
   if (!IsIconized()) {
     wxPoint p = GetPosition();
     g_options.solver_x = (u16)(i16)p.x;
@@ -788,8 +794,8 @@ void D_POP::SetSearchButtons(int idle, int apply_enabled) {
     g_solver_button_state |= 1;
     m_find->SetBackgroundColour(FIND_IDLE);
     m_find->SetLabel("Find in grid");
-    if (g_step_cur == 0) m_solve->SetLabel("Solve Puzzle ...");
-    else m_solve->SetLabel(wxString::Format("Solve from step %d", g_step_cur + 1));
+    if (m_step_shown == 0) m_solve->SetLabel("Solve Puzzle ...");
+    else m_solve->SetLabel(wxString::Format("Solve from step %d", m_step_shown + 1));
     m_solve->SetBackgroundColour(SOLVE_IDLE);
   } else {
     g_solver_button_state &= ~1;
@@ -805,11 +811,11 @@ void D_POP::SetSearchButtons(int idle, int apply_enabled) {
   else g_solver_button_state &= ~2;
 }
 
-void solver_set_solve_label(int) {
+void solver_set_solve_label(int step) {
   D_POP* w = g_solver_window;
   if (!w) return;
-  if (g_step_cur == 0) w->m_solve->SetLabel("Solve Puzzle ...");
-  else w->m_solve->SetLabel(wxString::Format("Solve From step %d", g_step_cur + 1));
+  if (step == 0) w->m_solve->SetLabel("Solve Puzzle ...");
+  else w->m_solve->SetLabel(wxString::Format("Solve From step %d", step + 1));
 }
 
 // The progress indicator on the GUI thread.
@@ -837,9 +843,12 @@ void D_POP::OnLeftDown(wxMouseEvent& event) {
   event.Skip();
   wxObject* from = event.GetEventObject();
   if (from == m_exit) {
-    g_solver_open = 0;
     g_stop = 1;
-    g_solver_engine = 0;
+    {
+      EngineLockGuard held;
+      g_solver_open = 0;
+      g_solver_engine = 0;
+    }
     ControlsToSettings(0);
     Close();
   } else if (from == m_save) {
@@ -853,20 +862,23 @@ void D_POP::OnLeftDown(wxMouseEvent& event) {
       if (refilled >= 0 && g_method_trees[refilled]) g_method_trees[refilled]->ShowModel();
     }
   } else if (from == m_solve || from == m_find) {
-    if (g_inode == 0 || g_nplaced == 81) return;
-    if (g_stop == 1) {
-      SetSearchButtons(0, 0);
-      g_job = from == m_solve ? JOB_SOLVE : JOB_FIND;
-      g_solver_posted = 1;
-    } else {
+    if (g_stop != 1) {   // a run: this press stops it, without waiting for the worker
       SetSearchButtons(1, 1);
       g_stop = 1;
+      return;
     }
+    {
+      EngineLockGuard held;
+      if (g_inode == 0 || g_nplaced == 81) return;
+    }
+    SetSearchButtons(0, 0);
+    g_job = from == m_solve ? JOB_SOLVE : JOB_FIND;
+    g_solver_posted = 1;
   } else if (from == m_apply) {
-    if (g_inode == 0 || g_nplaced == 81) return;
     g_stop = 1;
     {
       EngineLockGuard held;
+      if (g_inode == 0 || g_nplaced == 81) return;
       if (edit_buffer_nonempty()) record_step_from_path(0);
       g_class_name[0] = 0;
       if (StepRecord* next = step_record(g_nsteps)) next->name[0] = 0;

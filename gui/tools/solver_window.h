@@ -162,6 +162,7 @@ class D_POP : public wxFrame {
   int m_saved_scroll = 0;
   long m_saved_caret = 0;
   double m_time_shown = -1;
+  int m_step_shown = 0;   // the current step as the list last showed it
   int m_found_shown = -1;
 
  private:

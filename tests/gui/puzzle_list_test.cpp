@@ -262,10 +262,14 @@ TEST(PuzzleList, DialogsKeepEveryOtherEntry) {
       {"loaded", [] { return settled() && g_puzzle_num == 2; }, 5000},
       do_step("resave with a dialog and with a URL",
               [] {
-                CHILD_EXPECT_EQ(std::string(g_puzzle_title), entry_title(file_entries()[2]));
+                std::string title;
+                {
+                  EngineLockGuard held;
+                  title = g_puzzle_title;
+                }
+                CHILD_EXPECT_EQ(title, entry_title(file_entries()[2]));
                 CHILD_EXPECT_EQ(g_list_sel, 2);
                 s.before = file_entries();
-                std::string title = g_puzzle_title;
                 wxTEST_DIALOG(command(224), ExpectText("Resave Puzzle and Edit", title, "edited", wxID_OK));
                 std::vector<Bytes> after = file_entries();
                 expect_others_kept(s.before, after, 2, 0, "resave and edit");
