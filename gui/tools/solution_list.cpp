@@ -379,8 +379,8 @@ void LTextCtrl::OnKillFocus(wxFocusEvent& event) { event.Skip(); }
 void D_POP::OnKeyDown(wxKeyEvent& event) {
   if (g_search_busy) return;
   int code = event.GetKeyCode();
-  if (code == WXK_LEFT) prev_puzzle_or_path(0);
-  else if (code == WXK_RIGHT) next_puzzle_or_path(0);
+  if (code == WXK_LEFT) solver_step_path(1);
+  else if (code == WXK_RIGHT) solver_step_path(0);
   else if (code == WXK_UP || code == WXK_DOWN) {
     if (g_solver_list_line == 1) {
       g_pending_cmd = PENDING_RECOMPUTE;

@@ -811,6 +811,12 @@ void D_POP::SetSearchButtons(int idle, int apply_enabled) {
   else g_solver_button_state &= ~2;
 }
 
+void solver_step_path(int back) {
+  EngineLockGuard held;   // the worker draws the current path
+  if (back) prev_puzzle_or_path(0);
+  else next_puzzle_or_path(0);
+}
+
 void solver_set_solve_label(int step) {
   D_POP* w = g_solver_window;
   if (!w) return;
@@ -893,8 +899,8 @@ void D_POP::OnLeftDown(wxMouseEvent& event) {
 
 void D_POP::OnButton(wxCommandEvent& event) {
   switch (event.GetId()) {
-    case ID_PATH_PREV: prev_puzzle_or_path(0); break;
-    case ID_PATH_NEXT: next_puzzle_or_path(0); break;
+    case ID_PATH_PREV: solver_step_path(1); break;
+    case ID_PATH_NEXT: solver_step_path(0); break;
     case ID_STEP_PREV:
     case ID_STEP_NEXT: {
       g_stop = 1;

@@ -191,6 +191,8 @@ void solver_toggle_tree_panel();
 void solver_select_settings_tree(int index);
 void solver_enable_trees(int enable);
 void solver_set_solve_label(int step);
+// The previous (back) or next path of the edit buffer becomes current.
+void solver_step_path(int back);
 void solver_show_linking_step(int step);
 void solver_select_list_line(long position);
 // The GUI-thread body of solver_write_solution_list.

@@ -37,6 +37,12 @@ using Bytes = std::vector<unsigned char>;
 
 bool settled() { return g_stop == 1 && g_reload == 0 && g_job == 0 && g_main_frame && g_main_frame->IsShown(); }
 
+// The loaded puzzle's title, read under the engine exclusion (the worker writes it as it loads).
+std::string loaded_title() {
+  EngineLockGuard held;
+  return g_puzzle_title;
+}
+
 std::string puzzle_path() {
   char path[FILE_PATH_LEN];
   current_puzzle_path(path, sizeof path);
@@ -259,14 +265,13 @@ TEST(PuzzleList, DialogsKeepEveryOtherEntry) {
                 CHILD_EXPECT(list_row(0).substr(0, 4) == "1  *");
               }),
       do_step("load the selected row", [] { select_row(2); command(188); }),
-      {"loaded", [] { return settled() && g_puzzle_num == 2; }, 5000},
+      // The worker clears the reload request before it reads the entry: the title tells the load
+      // is done.
+      {"loaded",
+       [] { return settled() && g_puzzle_num == 2 && loaded_title() == entry_title(file_entries()[2]); }, 5000},
       do_step("resave with a dialog and with a URL",
               [] {
-                std::string title;
-                {
-                  EngineLockGuard held;
-                  title = g_puzzle_title;
-                }
+                std::string title = loaded_title();
                 CHILD_EXPECT_EQ(title, entry_title(file_entries()[2]));
                 CHILD_EXPECT_EQ(g_list_sel, 2);
                 s.before = file_entries();
@@ -404,10 +409,13 @@ TEST(PuzzleList, DialogsKeepEveryOtherEntry) {
                 g_main_frame->ProcessWindowEvent(button);
                 CHILD_EXPECT_EQ(g_puzzle_num, 0);
               }),
-      {"loaded by the button", [] { return settled() && std::string(g_puzzle_title) == entry_title(file_entries()[0]); }, 5000},
+      {"loaded by the button", [] { return settled() && loaded_title() == entry_title(file_entries()[0]); }, 5000},
       do_step("back from the explorer keeps the last puzzle",
               [] {
-                g_library_mode = 2;
+                {
+                  EngineLockGuard held;
+                  g_library_mode = 2;
+                }
                 g_puzzle_combo->Disable();
                 open_puzzle_file(0);
                 CHILD_EXPECT_EQ(g_library_mode, 0);
