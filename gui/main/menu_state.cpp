@@ -1,6 +1,7 @@
 #include "gui/main/menu_state.h"
 
 #include "engine/assumptions.h"
+#include "engine/candidate_nodes.h"
 #include "engine/edit_buffer.h"
 #include "engine/requests.h"
 #include "engine/found_logics.h"
@@ -44,6 +45,8 @@ MenuStateWords current_menu_state_words() {
   w.cursor_mode = g_cursor_mode;
   w.key_mods = g_key_mods;
   w.assume_pick = g_assume_pick;
+  w.inode = g_inode;
+  w.nplaced = g_nplaced;
   w.option_flags = g_options.main_flags;
   w.menu_options = g_options.menu_options | (g_options.picture_options << 16) | (g_options.reserved_723 << 24);
   w.picture_background = g_options.picture_background;
@@ -101,7 +104,12 @@ void set_toolbar_mode_tips(int kind) {
 
 void apply_menu_state(int quick) { apply_menu_state(quick, current_menu_state_words()); }
 
+static MenuStateWords s_applied_words;
+
+const MenuStateWords& applied_menu_state_words() { return s_applied_words; }
+
 void apply_menu_state(int quick, const MenuStateWords& words) {
+  s_applied_words = words;
   MenuState state;
   derive_menu_state(words, quick, &state);
   if (state.no_mode) log_message("NO MODE IN ZIDI/n", 3);

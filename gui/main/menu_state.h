@@ -9,6 +9,9 @@ MenuStateWords current_menu_state_words();
 // words, from the words as they stand.
 void apply_menu_state(int quick);
 void apply_menu_state(int quick, const MenuStateWords& words);
+// The words the marks were last derived from (GUI thread): what a press may read while the
+// worker runs.
+const MenuStateWords& applied_menu_state_words();
 // Apply button: enabled with its picture, or disabled.
 void update_apply_button(const MenuStateWords& words);
 // Check mark of "Ignore Singles in Patterns".

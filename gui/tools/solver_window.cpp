@@ -19,6 +19,7 @@
 #include "files/settings.h"
 #include "gui/main/app.h"
 #include "gui/main/gui_channel.h"
+#include "gui/main/menu_state.h"
 #include "platform/engine_lock.h"
 #include "solver/classifier.h"
 #include "solver/method_table.h"
@@ -845,6 +846,12 @@ void solver_show_linking_step(int step) {
   run_on_gui([step] { show_linking_step(step); });
 }
 
+// No open candidate or every digit placed, as the last pass left the grid.
+static bool grid_done() {
+  const MenuStateWords& shown = applied_menu_state_words();
+  return shown.inode == 0 || shown.nplaced == 81;
+}
+
 void D_POP::OnLeftDown(wxMouseEvent& event) {
   event.Skip();
   wxObject* from = event.GetEventObject();
@@ -868,23 +875,22 @@ void D_POP::OnLeftDown(wxMouseEvent& event) {
       if (refilled >= 0 && g_method_trees[refilled]) g_method_trees[refilled]->ShowModel();
     }
   } else if (from == m_solve || from == m_find) {
-    if (g_stop != 1) {   // a run: this press stops it, without waiting for the worker
+    // The counters as the last pass handed them over: a press that stops a run must not wait
+    // for the worker.
+    if (grid_done()) return;
+    if (g_stop == 1) {
+      SetSearchButtons(0, 0);
+      g_job = from == m_solve ? JOB_SOLVE : JOB_FIND;
+      g_solver_posted = 1;
+    } else {
       SetSearchButtons(1, 1);
       g_stop = 1;
-      return;
     }
-    {
-      EngineLockGuard held;
-      if (g_inode == 0 || g_nplaced == 81) return;
-    }
-    SetSearchButtons(0, 0);
-    g_job = from == m_solve ? JOB_SOLVE : JOB_FIND;
-    g_solver_posted = 1;
   } else if (from == m_apply) {
+    if (grid_done()) return;
     g_stop = 1;
     {
       EngineLockGuard held;
-      if (g_inode == 0 || g_nplaced == 81) return;
       if (edit_buffer_nonempty()) record_step_from_path(0);
       g_class_name[0] = 0;
       if (StepRecord* next = step_record(g_nsteps)) next->name[0] = 0;
