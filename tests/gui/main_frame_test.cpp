@@ -40,7 +40,10 @@ Layout current_layout() {
 }
 
 void check_layout(u16 flags, const Layout& want, const char* name) {
-  g_options.main_flags = flags;
+  {
+    EngineLockGuard held;   // the worker draws by the layout flags
+    g_options.main_flags = flags;
+  }
   lay_out_main_window(0);
   Layout got = current_layout();
   std::string at = std::string(name) + ": ";

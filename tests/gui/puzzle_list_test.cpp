@@ -425,7 +425,10 @@ TEST(PuzzleList, DialogsKeepEveryOtherEntry) {
               }),
       do_step("a click widens the list, the panel puts it back",
               [] {
-                g_options.main_flags = 0x2A00;   // the compact layout with the smallest grid
+                {
+                  EngineLockGuard held;
+                  g_options.main_flags = 0x2A00;   // the compact layout with the smallest grid
+                }
                 lay_out_main_window(0);
                 CHILD_EXPECT(g_combo_widen != 0);
                 wxRect at = g_puzzle_combo->GetRect();
