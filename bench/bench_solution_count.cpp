@@ -1,7 +1,9 @@
 // Solution counting with limit 2, in puzzles per second, over puzzle files given on the command
 // line (one puzzle a line, 81 characters, '.' or '0' for an empty cell), for example
 //   bench_solution_count ../shared/data/puzzles/17-clue-10k.txt
-// Without a file it runs over a few built-in puzzles.
+// Without a file it runs over a few built-in puzzles. Three figures per set: from prepared
+// candidate states, from prepared givens, and from the 81-character texts read inside the timed
+// loop (the figure to compare with other solvers, which read the text too).
 #include <benchmark/benchmark.h>
 
 #include <cstring>
@@ -16,6 +18,7 @@ namespace {
 
 struct PuzzleSet {
   std::string name;
+  std::vector<std::string> texts;        // the 81 characters of each puzzle
   std::vector<std::vector<u8>> givens;   // 81 digits each
   std::vector<std::vector<u8>> states;   // 729 candidate states each, peers of givens removed
 };
@@ -27,7 +30,7 @@ const char* const k_builtin[] = {
 };
 
 PuzzleSet make_set(const std::string& name, const std::vector<std::string>& lines) {
-  PuzzleSet set{name, {}, {}};
+  PuzzleSet set{name, {}, {}, {}};
   for (const auto& line : lines) {
     if (line.size() < 81) continue;
     std::vector<u8> g(NCELLS), st(NCANDS);
@@ -41,6 +44,7 @@ PuzzleSet make_set(const std::string& name, const std::vector<std::string>& line
         }
         st[cell * 9 + d] = s;
       }
+    set.texts.push_back(line.substr(0, 81));
     set.givens.push_back(g);
     set.states.push_back(st);
   }
@@ -74,6 +78,21 @@ void count_givens(benchmark::State& state, const PuzzleSet* set) {
   state.SetItemsProcessed(state.iterations() * (int64_t)set->givens.size());
 }
 
+void count_texts(benchmark::State& state, const PuzzleSet* set) {
+  for (auto _ : state) {
+    for (const auto& text : set->texts) {
+      u8 givens[NCELLS];
+      const char* t = text.data();
+      for (int cell = 0; cell < NCELLS; cell++) givens[cell] = t[cell] >= '1' && t[cell] <= '9' ? (u8)(t[cell] - '0') : 0;
+      if (count_solutions_grid(2, givens) != 1) {
+        state.SkipWithError("a puzzle without exactly one solution");
+        return;
+      }
+    }
+  }
+  state.SetItemsProcessed(state.iterations() * (int64_t)set->texts.size());
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -92,6 +111,7 @@ int main(int argc, char** argv) {
   for (const auto& set : g_sets) {
     benchmark::RegisterBenchmark(("count_solutions/" + set.name).c_str(), count_states, &set)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark(("count_solutions_grid/" + set.name).c_str(), count_givens, &set)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark(("count_solutions_grid_text/" + set.name).c_str(), count_texts, &set)->Unit(benchmark::kMillisecond);
   }
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();

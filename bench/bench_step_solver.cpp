@@ -1,14 +1,20 @@
 // The step solver and the rating: a full step-by-step solve (default schedule, Auto, the solver
 // window open so that every step is recorded) of an easy, a hard and a very hard puzzle; the
-// rating of a set of puzzles from singles-only to the hardest known; and a solve of every puzzle
-// of a corpus with each engine, whose counters tell how many were finished and how many steps
-// disagreed with the backtracker's solution (always 0).
+// rating of every puzzle of a corpus (rated and unrated counts); and a solve of every puzzle of
+// the corpus with each engine. The corpus solves time each solve alone, in CPU time of the
+// thread: the reported time is their sum, and the counters give the median, mean, 90th
+// percentile and largest solve in milliseconds, how many puzzles were finished and how many not,
+// and how many disagreed with the backtracker's solution at some step (always 0); loading a
+// puzzle and checking its steps are not timed.
 //
 // Puzzle files (one 81-character puzzle a line, anything after it ignored, '#' comments) given
-// on the command line replace the built-in corpus.
+// on the command line replace the built-in corpus, for example
+//   bench_step_solver --benchmark_filter='engine0|rate' ../shared/data/puzzles/top1465.txt
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstring>
+#include <ctime>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -112,12 +118,8 @@ void step_solve(benchmark::State& state, const char* text) {
   state.counters["steps"] = g_nsteps;
 }
 
-void rate_set(benchmark::State& state) {
-  std::vector<Puzzle> set;
-  for (const char* text : RATING_SET) {
-    Puzzle p;
-    if (with_solution(text, &p)) set.push_back(p);
-  }
+void rate_corpus(benchmark::State& state) {
+  const std::vector<Puzzle>& set = g_corpus;
   double total = 0;
   int failed = 0;
   for (auto _ : state) {
@@ -132,17 +134,28 @@ void rate_set(benchmark::State& state) {
     }
   }
   state.SetItemsProcessed(state.iterations() * (int64_t)set.size());
+  state.counters["rated"] = (double)set.size() - failed;
   state.counters["unrated"] = failed;
   state.counters["mean_rating"] = set.size() > (size_t)failed ? total / (double)(set.size() - failed) : 0.0;
 }
 
+double thread_cpu_ms() {
+  timespec t;
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return (double)t.tv_sec * 1e3 + (double)t.tv_nsec / 1e6;
+}
+
 void solve_corpus(benchmark::State& state, int engine) {
   int finished = 0, disagreeing = 0;
+  std::vector<double> ms;
   for (auto _ : state) {
     finished = disagreeing = 0;
+    ms.clear();
     for (const Puzzle& p : g_corpus) {
       load(p, engine);
+      double start = thread_cpu_ms();
       solve_puzzle(1);
+      ms.push_back(thread_cpu_ms() - start);
       int n = g_nsteps;
       bool agrees = true;
       for (int i = 0; i <= n && agrees; i++) {
@@ -154,11 +167,23 @@ void solve_corpus(benchmark::State& state, int engine) {
       for (int c = 0; c < NCANDS; c++) placed += g_can_state[c] == CAN_TRUE;
       finished += placed == NCELLS;
     }
+    double sum = 0;
+    for (double t : ms) sum += t;
+    state.SetIterationTime(sum / 1e3);
   }
   state.SetItemsProcessed(state.iterations() * (int64_t)g_corpus.size());
   state.counters["puzzles"] = (double)g_corpus.size();
   state.counters["finished"] = finished;
+  state.counters["unfinished"] = (double)g_corpus.size() - finished;
   state.counters["disagreeing"] = disagreeing;
+  if (ms.empty()) return;
+  double sum = 0;
+  for (double t : ms) sum += t;
+  std::sort(ms.begin(), ms.end());
+  state.counters["median_ms"] = ms[ms.size() / 2];
+  state.counters["mean_ms"] = sum / (double)ms.size();
+  state.counters["p90_ms"] = ms[std::min(ms.size() - 1, ms.size() * 9 / 10)];
+  state.counters["max_ms"] = ms.back();
 }
 
 }  // namespace
@@ -176,7 +201,8 @@ int main(int argc, char** argv) {
     for (std::string line; std::getline(in, line);)
       if (line.size() >= 81 && line[0] != '#') texts.push_back(line.substr(0, 81));
   }
-  if (texts.empty()) texts.assign(std::begin(RATING_SET), std::end(RATING_SET));
+  bool files = !texts.empty();
+  if (!files) texts.assign(std::begin(RATING_SET), std::end(RATING_SET));
   for (const std::string& t : texts) {
     Puzzle p;
     if (with_solution(t, &p)) g_corpus.push_back(p);
@@ -184,10 +210,12 @@ int main(int argc, char** argv) {
   benchmark::RegisterBenchmark("step_solve/easy", step_solve, EASY)->Unit(benchmark::kMillisecond);
   benchmark::RegisterBenchmark("step_solve/hard", step_solve, HARD)->Unit(benchmark::kMillisecond);
   benchmark::RegisterBenchmark("step_solve/very_hard", step_solve, VERY_HARD)->Unit(benchmark::kMillisecond);
-  benchmark::RegisterBenchmark("rate_puzzle/set", rate_set)->Unit(benchmark::kMillisecond);
+  auto* rating = benchmark::RegisterBenchmark("rate_puzzle/corpus", rate_corpus)->Unit(benchmark::kMillisecond);
+  if (files) rating->Iterations(1);
   for (int engine = 0; engine < 4; engine++)
     benchmark::RegisterBenchmark(("solve_corpus/engine" + std::to_string(engine)).c_str(), solve_corpus, engine)
         ->Unit(benchmark::kMillisecond)
+        ->UseManualTime()
         ->Iterations(1);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();

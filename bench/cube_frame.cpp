@@ -25,16 +25,6 @@
 
 namespace {
 
-// The puzzle of the set with the most open candidates.
-int most_open_puzzle() {
-  int best = 0, most = -1;
-  for (int i = 0; i < g_bench_puzzle_count; i++) {
-    load_bench_puzzle(g_bench_puzzles[i]);
-    if (g_inode > most) most = g_inode, best = i;
-  }
-  return best;
-}
-
 // Path 0: every row of digit 1 with open candidates a truth (at most six), the columns of digit 1
 // its links, the other candidates of those columns eliminated.
 void set_up_logic() {
@@ -70,7 +60,7 @@ void set_up(bool tilted) {
     g_cell_unit = 14;
     init_view_geometry();
     init_palette();
-    load_bench_puzzle(g_bench_puzzles[most_open_puzzle()]);
+    load_bench_puzzle(g_bench_puzzles[most_open_bench_puzzle()]);
     set_up_logic();
     loaded = true;
   }

@@ -1,10 +1,11 @@
 // A full flat frame with a logic drawn (board cleared, grid lines, the painter with highlights,
-// set outlines and a selection, the logic diagram) and the hand-over copy of the frame window,
-// in milliseconds per frame.
+// set outlines and a selection, the logic diagram), alone and with the hand-over copy of the
+// frame window that follows every picture, in milliseconds per frame, on the benchmarks' puzzle
+// with the most open candidates (about 280, as the cube frame's).
 #include <benchmark/benchmark.h>
 
-#include <cstring>
 
+#include "support/bench_grid.h"
 #include "engine/candidate_model.h"
 #include "engine/candidate_nodes.h"
 #include "engine/edit_buffer.h"
@@ -20,31 +21,6 @@
 #include "render/view_loop.h"
 
 namespace {
-
-const char* const kPuzzle =
-    "53..7....6..195....98....6.8...6...34..8.3..17...2...6.6....28....419..5....8..79";
-
-void load_puzzle(const char* puzzle) {
-  for (int cell = 0; cell < NCELLS; cell++)
-    g_digit_grid[cell] = (puzzle[cell] >= '1' && puzzle[cell] <= '9') ? (u8)(puzzle[cell] - '0') : 0;
-  for (int c = 0; c < NCANDS; c++) {
-    int r = can_row(c), col = can_col(c), d = can_digit(c) + 1, given = g_digit_grid[cell_index(r, col)];
-    if (given) {
-      g_can_state[c] = given == d ? CAN_TRUE : 0;
-      continue;
-    }
-    bool seen = false;
-    for (int o = 0; o < NCELLS && !seen; o++) {
-      int r2 = o / 9, c2 = o % 9;
-      if (g_digit_grid[o] == d && (r2 == r || c2 == col || cell_box(r2, c2) == cell_box(r, col))) seen = true;
-    }
-    g_can_state[c] = seen ? 0 : CAN_OPEN;
-  }
-  init_candidate_nodes();
-  build_set_records();
-  make_all_links();
-  prepare_candidates();
-}
 
 // A logic over digit 1: every row with open 1s a truth, the columns its links, each candidate
 // of a truth highlighted and a few eliminated.
@@ -91,7 +67,7 @@ void set_up() {
   g_cell_unit = 14;
   init_view_geometry();
   init_palette();
-  load_puzzle(kPuzzle);
+  load_bench_puzzle(g_bench_puzzles[most_open_bench_puzzle()]);
   set_up_logic();
   build_logic_diagram(g_truths, g_ntruths, 0);
 }
@@ -113,8 +89,22 @@ void BM_FlatFrameWithLogic(benchmark::State& state) {
     draw_flat_frame();
     benchmark::DoNotOptimize(g_frame[1000]);
   }
+  state.counters["open_candidates"] = g_inode;
 }
 BENCHMARK(BM_FlatFrameWithLogic)->Unit(benchmark::kMillisecond);
+
+// The same with the hand-over copy, as the frame window takes each picture.
+void BM_FlatFrameWithHandover(benchmark::State& state) {
+  set_up();
+  g_view3d = 0;
+  for (auto _ : state) {
+    draw_flat_frame();
+    blit_frame_to_display();
+    benchmark::DoNotOptimize(g_display[1000]);
+  }
+  state.counters["open_candidates"] = g_inode;
+}
+BENCHMARK(BM_FlatFrameWithHandover)->Unit(benchmark::kMillisecond);
 
 // The hand-over copy alone: sharpened in the flat view, plain in the cube view.
 void BM_HandoverCopy(benchmark::State& state) {

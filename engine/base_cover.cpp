@@ -6,6 +6,7 @@
 #include "engine/candidate_model.h"
 #include "engine/candidate_nodes.h"
 #include "engine/edit_buffer.h"
+#include "engine/link_drop_check.h"
 #include "engine/logic_eval.h"
 #include "engine/requests.h"
 #include "engine/search_diagram.h"
@@ -280,12 +281,14 @@ int find_needed_links(int path) {
   for (int i = 0; i < g_links_tested; i++) {
     int l = g_eval_list[i];
     g_set_role[l] = (u8)((g_set_role[l] | SR_TESTED | SR_LEFT_OUT) & ~SR_LINK_ROW);
-    int r2 = dlx_eval_assumption(path, g_eval_list, g_eval_count, check);
+    int verdict = check_links_left_out(g_eval_list, g_eval_count, check, key);
+    int r2 = verdict == LINK_DROP_UNDECIDED ? dlx_eval_assumption(path, g_eval_list, g_eval_count, check) : 0;
     if (r2 == NONE_FOUND || stopped()) {
       stop_progress_bar();
       return NONE_FOUND;
     }
-    last_same = !(r2 & EV_VIOLATED) && !(r2 & EV_UNCOVERED) && path_key(p) == key;
+    if (verdict == LINK_DROP_UNDECIDED) last_same = !(r2 & EV_VIOLATED) && !(r2 & EV_UNCOVERED) && path_key(p) == key;
+    else last_same = verdict == LINK_DROP_SAME;
     if (visualizer()) show_set_list_and_wait(g_set_role, i, l, 3);
     if (!last_same) {
       g_set_role[l] = (u8)((g_set_role[l] & ~SR_LEFT_OUT) | SR_LINK_ROW);
@@ -294,7 +297,8 @@ int find_needed_links(int path) {
   }
   p.nused_links = (i16)needed;
   int result = needed - p.ntruths;
-  if (!last_same) put_back(recorded, key);
+  // The result the tests leave is the recorded one: put back whatever an evaluated test changed.
+  put_back(recorded, key);
   stop_progress_bar();
   return result;
 }

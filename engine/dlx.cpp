@@ -42,6 +42,9 @@ static void clear_state(DlxMatrix* m) {
   m->filter_fn = nullptr;
   m->filter_data = nullptr;
   m->row_mult_sum = m->col_mult_sum = 0;
+  m->multi_rows = 0;
+  m->nimplied = 0;
+  m->hiding = 0;
 }
 
 DlxMatrix* dlx_alloc(int rows, int cols) {
@@ -141,6 +144,8 @@ int dlx_decl_row(DlxMatrix* m, int index, int mult) {
   h->index = index;
   h->count = 0;
   h->mult = mult;
+  h->implied = 0;
+  h->hidden = 0;
   h->up = root->up;
   h->down = root;
   root->up->down = h;
@@ -151,6 +156,7 @@ int dlx_decl_row(DlxMatrix* m, int index, int mult) {
   m->row_hdr[index] = h;
   m->nrows++;
   m->row_mult_sum += mult;
+  if (mult > 1) m->multi_rows = 1;
   return ++m->nrows_cap_check > m->row_cap ? DLX_ENOMEM : DLX_OK;
 }
 
@@ -163,6 +169,8 @@ int dlx_decl_col(DlxMatrix* m, int index, int mult) {
   h->index = index;
   h->count = 0;
   h->mult = mult;
+  h->implied = 0;
+  h->hidden = 0;
   h->left = root->left;
   h->right = root;
   root->left->right = h;
@@ -224,9 +232,16 @@ static inline void unlink_in_row(DlxNode* y) {
 }
 
 static inline void relink_in_row(DlxNode* y) {
+  DlxHeader* r = y->row;
+  if (r->hidden) {
+    // Undoing the unlink that left the row with its implied column: the row returns to the list.
+    r->hidden = 0;
+    r->up->down = r;
+    r->down->up = r;
+  }
   y->left->right = y;
   y->right->left = y;
-  y->row->count++;
+  r->count++;
 }
 
 static inline void unlink_column_header(DlxHeader* c) {
@@ -244,6 +259,12 @@ static inline void unlink_tracked(DlxMatrix* m, DlxNode* y, bool* dead) {
   unlink_in_row(y);
   DlxHeader* r = y->row;
   if (r->count == 0) *dead = true;
+  if (m->hiding && r->count == 1 && r->mult == 1 && static_cast<DlxNode*>(r)->right->col->implied) {
+    // Nothing but its implied column left: the row needs no choice until this is undone.
+    r->hidden = 1;
+    r->up->down = r->down;
+    r->down->up = r->up;
+  }
   if (r->count < m->tracked_count) {
     m->tracked_row = r;
     m->tracked_count = r->count;
@@ -280,6 +301,7 @@ static void restore_whole_column(DlxHeader* c) {
 // the row list and takes its other columns away; the column leaves the column list when its
 // multiplicity is used up or one of its rows is full. Returns true at a dead end (a row left
 // without a column), which the caller undoes.
+
 static bool choose_column(DlxMatrix* m, DlxNode* q, int depth, bool track) {
   DlxHeader* s = q->col;
   m->stack[depth] = s->index;
@@ -331,8 +353,16 @@ static inline bool linked_in_row(const DlxNode* x) { return x->right->left == x;
 
 // ---- the search ----
 
-// First candidate node at depth n, or null when the row to cover has no column left.
-static DlxNode* first_candidate(DlxMatrix* m, int n) {
+// A row in the list to be covered once more, by its only column left, an implied one: it needs
+// no choice.
+static inline bool implied_only(const DlxHeader* h) {
+  return h->count == 1 && h->mult == 1 && static_cast<const DlxNode*>(h)->right->col->implied;
+}
+
+// First candidate node at depth n, or null when the row to cover has no column left. With
+// implied columns, rows that need no choice are passed over; *settled tells that no other row
+// is left (a solution).
+static DlxNode* first_candidate(DlxMatrix* m, int n, bool implied, bool* settled) {
   if (n > m->npushed) {
     DlxNode* prev = m->choice[n - 1];
     DlxHeader* pr = prev->row;
@@ -345,17 +375,23 @@ static DlxNode* first_candidate(DlxMatrix* m, int n) {
     }
   }
   DlxHeader* row = nullptr;
-  if (m->tracked_row && m->tracked_row->mult > 0) {
+  if (m->tracked_row && m->tracked_row->mult > 0 && !(implied && implied_only(m->tracked_row))) {
     row = m->tracked_row;
   } else {
+    // Below the pushed columns, with rows of multiplicity 1 only, no row left in the list has
+    // lost its last column (that choice was undone at once), so the first row of one column is
+    // the first of the fewest.
+    int fewest_possible = n > m->npushed && !m->multi_rows ? 1 : 0;
     int best = m->ncols + 1;
     for (DlxNode* r = m->root.down; r != &m->root; r = r->down) {
       DlxHeader* h = static_cast<DlxHeader*>(r);
-      if (h->count < best) {
+      if (h->count < best && !(implied && implied_only(h))) {
         best = h->count;
         row = h;
+        if (best <= fewest_possible) break;
       }
     }
+    if (!row && implied) *settled = true;
   }
   if (!row || row->count == 0) return nullptr;
   return row->right;
@@ -374,6 +410,8 @@ const int* dlx_solve_next(DlxMatrix* m, int* len) {
   m->busy = 1;
   int n;
   DlxNode* q = nullptr;
+  bool implied = m->nimplied > 0 && !m->accept_fn && !m->filter_fn;
+  m->hiding = implied;
   if (!m->searching) {
     if (!ensure_depth_room(m)) {
       m->busy = 0;
@@ -398,7 +436,16 @@ enter:
     m->busy = 0;
     return m->stack;
   }
-  q = first_candidate(m, n);
+  {
+    bool settled = false;
+    q = first_candidate(m, n, implied, &settled);
+    if (settled) {
+      m->last_depth = n;
+      if (len) *len = n;
+      m->busy = 0;
+      return m->stack;
+    }
+  }
   if (!q) goto backtrack;
 
 try_node:
@@ -492,6 +539,16 @@ int dlx_set_accept(DlxMatrix* m, DlxAcceptFn fn, void* data) {
   if (m->searching || m->busy) return DLX_EBUSY;
   m->accept_fn = fn;
   m->accept_data = data;
+  return DLX_OK;
+}
+
+int dlx_set_implied(DlxMatrix* m, int col) {
+  if (!m->declaring) return DLX_EBUSY;
+  if (col < 0 || col >= m->col_cap || !m->col_hdr[col]) return DLX_ENOENT;
+  DlxHeader* c = m->col_hdr[col];
+  if (c->count != 1) return DLX_EINVAL;
+  if (!c->implied) m->nimplied++;
+  c->implied = 1;
   return DLX_OK;
 }
 

@@ -46,6 +46,8 @@ struct DlxHeader : DlxNode {
   int index;   // row or column index given at declaration
   int count;   // row: entry nodes linked in its ring; column: its entries
   int mult;    // remaining multiplicity: times the row must still be covered, or the column chosen
+  int implied; // column: chosen by default when it is the last column of its row (dlx_set_implied)
+  int hidden;  // row: out of the row list while an implied column is all it has left
 };
 
 typedef int (*DlxAcceptFn)(void* data, int depth, const int* stack);
@@ -87,6 +89,9 @@ struct DlxMatrix {
   long long row_mult_sum;   // multiplicities declared, which bound the depth of a search
   long long col_mult_sum;
   unsigned char* spent;     // per depth: the choice took its column out of the column list
+  int multi_rows;           // 1 once a row of multiplicity above 1 is declared
+  int nimplied;             // implied columns declared
+  int hiding;               // 1 while a search takes rows left with an implied column out of the list
 };
 
 // Capacities of the matrix allocated last (each matrix keeps its own in row_cap / col_cap, which
@@ -141,6 +146,13 @@ int dlx_get_pushed(const DlxMatrix* m, int* out);
 int dlx_pop(DlxMatrix* m);
 int dlx_set_accept(DlxMatrix* m, DlxAcceptFn fn, void* data);
 int dlx_set_filter(DlxMatrix* m, DlxFilterFn fn, void* data);
+// Makes col, a declared column with one entry, implied: a row left with nothing but an implied
+// column counts as covered by it, so the search never chooses it and the solutions leave it out.
+// The solutions and their order are those of the plain search without the implied columns: a
+// choice of such a column touches no other row, so skipping it changes no later choice. Ignored
+// while an accept or filter function is set. DLX_EBUSY outside declaring, DLX_ENOENT for an
+// unknown column, DLX_EINVAL for a column of more than one entry.
+int dlx_set_implied(DlxMatrix* m, int col);
 // Ends a search early, restoring every choice above the pushed columns: DLX_EBUSY while
 // dlx_solve_next runs, else 0.
 int dlx_end_search(DlxMatrix* m);

@@ -153,7 +153,9 @@ static bool link_needs_slack(int set) {
   return empty_bits(b) || !inside(b, g_perm_mask);
 }
 
-static int declare_slack(DlxMatrix* m, int set) {
+// An evaluation's slack columns are implied (dlx_set_implied): the perms are the same, in the
+// same order, without a choice per link that holds no true candidate.
+static int declare_slack(DlxMatrix* m, int set, bool implied) {
   if (g_slack_stamp[set] == g_build_stamp) return 0;
   g_slack_stamp[set] = g_build_stamp;
   if (d_cans >= COL_TABLE_SIZE) return 1;
@@ -162,6 +164,7 @@ static int declare_slack(DlxMatrix* m, int set) {
   g_col_to_can[d_cans] = -1;
   d_cans++;
   if (dlx_decl_entry(m, g_set_to_row[set], col) != DLX_OK) return 1;
+  if (implied && dlx_set_implied(m, col) != DLX_OK) return 1;
   return 0;
 }
 
@@ -220,7 +223,7 @@ void dlx_begin_build(int rows, int cols) {
 
 int dlx_add_slack_col(DlxMatrix* m, int set) {
   if (!m || set < 0 || set >= NSETS || g_row_stamp[set] != g_build_stamp) return 1;
-  return declare_slack(m, set);
+  return declare_slack(m, set, false);
 }
 
 int dlx_build_rows() { return d_sets; }
@@ -287,11 +290,23 @@ int dlx_enum_perms(DlxMatrix* m, int flags) {
   int vset_m = g_vset_mode & 0xf;
   bool vset_filter = vsets_apply() && !empty_bits(g_set_bits[VSET_MARKED]) &&
                      inside(g_set_bits[VSET_MARKED], g_perm_mask);
+  // The node of each column (1-based, as the solutions list them), -1 for a slack column.
+  static i16 node_of_col[COL_TABLE_SIZE + 1];
+  for (int col = 0; col < d_cans; col++) {
+    int can = g_col_to_can[col];
+    node_of_col[col + 1] = (i16)(can < 0 ? -1 : node_of(can));
+  }
   NodeBitset sol;
   int len = 0;
   while (const int* stack = dlx_solve_next(m, &len)) {
     if (g_stop) return 0;
-    solution_bits(sol, stack, len);
+    clear_bits(sol);
+    for (int k = 0; k < len; k++) {
+      int col = stack[k];
+      if (col < 1 || col > d_cans) continue;
+      int n = node_of_col[col];
+      if (n >= 0) bit_set(sol, n);
+    }
     if (aurs && breaks_aur(sol)) {
       if (g_aur_perm_count < AUR_SET_ASIDE_MAX) {
         NodeBitset& kept = g_aur_perms[g_aur_perm_count++];
@@ -549,7 +564,7 @@ static int eval_built_path(DlxMatrix* m, int path, int flags, bool mark_mode, co
   for (int i = 0; i < nlinks && !failed; i++) {
     int s = links[i];
     if (s < 0 || s >= NSETS || !(g_set_role[s] & SR_LINK_ROW) || (g_set_role[s] & SR_TRUTH)) continue;
-    if (link_needs_slack(s) && declare_slack(m, s)) failed = true;
+    if (link_needs_slack(s) && declare_slack(m, s, true)) failed = true;
   }
   if (d_cans >= d_cols) log_message("d_cans>=d_cols", 3);
   if (d_sets >= d_rows) log_message("d_sets>=d_rows", 3);
@@ -664,7 +679,7 @@ static int eval_built_list(DlxMatrix* m, int path, const i16* sets, int n, int f
         p.flags |= PATH_LIMITED;
         return NONE_FOUND;
       }
-      if (link_needs_slack(s) && declare_slack(m, s)) {
+      if (link_needs_slack(s) && declare_slack(m, s, true)) {
         log_message("DLX limitr\n", 4);
         p.flags |= PATH_LIMITED;
         return NONE_FOUND;

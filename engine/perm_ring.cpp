@@ -1,5 +1,7 @@
 #include "engine/perm_ring.h"
 
+#include <cstring>
+
 #include "engine/bits.h"
 #include "engine/candidate_model.h"
 #include "engine/candidate_nodes.h"
@@ -51,8 +53,6 @@ NodeBitset g_subset_exclude;
 // start_perms compares a new perm with every perm of its generation only when the generation it
 // reads holds at most this many perms.
 constexpr int NO_DUPLICATES_MAX_PREV = 39998;
-constexpr u32 OPT_NO_DUPLICATES = 0x400;   // search option "No Duplicates"
-constexpr u32 OPT_RETRACE_TIME = 0x8;      // search option: retrace time limit
 
 // ---- ring indices ----
 
@@ -412,6 +412,7 @@ int build_logic_perms(int n, int k) {
   if (n > NSETS) n = NSETS;
   g_prev_gen_start = g_perm_start = g_gen_start = g_perm_next = 0;
   g_truth_order_len = g_new_perms = g_peak_perms = g_false_count = g_true_count = 0;
+  g_trace_last_ok = -2;  // the ring no longer holds any earlier trace; the caller names a success
   fill_bits(g_covered, 0);
   fill_bits(g_covered_once, 0);
   fill_bits(g_covered_twice, 0);
@@ -457,6 +458,28 @@ int count_fixed_nodes(int check) {
 
 static inline int ring_back(int i) { return i == 0 ? PERM_RING_SIZE - 1 : i - 1; }
 
+// Open-addressing table of the older generation's perms restricted to the compared nodes: a
+// generation_matches over large generations costs one pass over each instead of their product.
+constexpr int MATCH_TABLE_BITS = 18;
+constexpr int MATCH_TABLE_SIZE = 1 << MATCH_TABLE_BITS;     // slots; a build's generation holds at most MAX_LOGIC_PERMS
+constexpr int MATCH_TABLE_MAX = MATCH_TABLE_SIZE / 2;       // perms the table takes, so that probes stay short
+constexpr long MATCH_DIRECT_MAX = 4096;                     // pair count below which the direct comparison is cheaper
+constexpr int MATCH_STOP_EVERY = 65536;                     // comparisons or probes between two tests of the stop word
+static i32 g_match_slot[MATCH_TABLE_SIZE];                  // ring index + 1 of a stored perm, 0 free
+static u32 g_match_hash[MATCH_TABLE_SIZE];
+
+static inline bool same_within(const NodeBitset& a, const NodeBitset& b, const NodeBitset& x, int nw) {
+  for (int w = 0; w < nw; w++)
+    if ((a.w[w] ^ b.w[w]) & x.w[w]) return false;
+  return true;
+}
+
+static inline u32 hash_within(const NodeBitset& p, const NodeBitset& x, int nw) {
+  u64 h = 0x9E3779B97F4A7C15ull;
+  for (int w = 0; w < nw; w++) h = (h ^ (p.w[w] & x.w[w])) * 0xFF51AFD7ED558CCDull;
+  return (u32)(h ^ (h >> 29));
+}
+
 int generation_matches(int i) {
   if (i < 1 || i > g_truth_order_len) return 0;
   int t = g_truth_order[i - 1];
@@ -466,14 +489,39 @@ int generation_matches(int i) {
   for (int w = 0; w < nw; w++) x.w[w] = g_covered.w[w] & g_gen_covered[t].w[w];
   int count = g_gen_count[t];
   if (count > PERM_RING_SIZE) count = PERM_RING_SIZE;
+  int last = g_gen_last[t];
+  if (count <= 0 || last < 0 || last >= PERM_RING_SIZE) return 0;
   int cur_size = current_generation_size();
-  for (int q = g_gen_last[t], left = count; left > 0 && q >= 0 && q < PERM_RING_SIZE;
-       q = ring_back(q), left--) {
-    const NodeBitset& old_perm = g_perms[q];
-    for (int p = g_gen_start, c = cur_size; c > 0; p = ring_advance(p), c--) {
-      bool same = true;
-      for (int w = 0; w < nw && same; w++) same = ((old_perm.w[w] ^ g_perms[p].w[w]) & x.w[w]) == 0;
-      if (same) return 1;
+  int polls = 0;
+  if ((long)count * cur_size <= MATCH_DIRECT_MAX || count > MATCH_TABLE_MAX) {
+    for (int q = last, left = count; left > 0; q = ring_back(q), left--) {
+      for (int p = g_gen_start, c = cur_size; c > 0; p = ring_advance(p), c--) {
+        if (same_within(g_perms[q], g_perms[p], x, nw)) return 1;
+        if (++polls == MATCH_STOP_EVERY) {
+          polls = 0;
+          if (g_stop) return 0;
+        }
+      }
+    }
+    return 0;
+  }
+  memset(g_match_slot, 0, sizeof g_match_slot);
+  const u32 mask = MATCH_TABLE_SIZE - 1;
+  for (int q = last, left = count; left > 0; q = ring_back(q), left--) {
+    u32 h = hash_within(g_perms[q], x, nw);
+    u32 k = h & mask;
+    while (g_match_slot[k] != 0) k = (k + 1) & mask;
+    g_match_slot[k] = q + 1;
+    g_match_hash[k] = h;
+  }
+  for (int p = g_gen_start, c = cur_size; c > 0; p = ring_advance(p), c--) {
+    const NodeBitset& perm = g_perms[p];
+    u32 h = hash_within(perm, x, nw);
+    for (u32 k = h & mask; g_match_slot[k] != 0; k = (k + 1) & mask)
+      if (g_match_hash[k] == h && same_within(g_perms[g_match_slot[k] - 1], perm, x, nw)) return 1;
+    if (++polls == MATCH_STOP_EVERY) {
+      polls = 0;
+      if (g_stop) return 0;
     }
   }
   return 0;

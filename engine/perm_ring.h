@@ -115,7 +115,8 @@ int expand_perms(int s);
 // START_TIME_LIMIT or START_STOPPED.
 int start_perms(const NodeBitset& nodes, const NodeBitset& mask);
 // Rebuilds the perms of the truths g_logic_sets[0..n-1] from the seeds (k picks the seed when one
-// is traced). Returns BUILD_DONE, BUILD_NO_PERMS, BUILD_TOO_MANY or BUILD_FAILED.
+// is traced). Returns BUILD_DONE, BUILD_NO_PERMS, BUILD_TOO_MANY or BUILD_FAILED. Every build
+// sets g_trace_last_ok to -2: only the caller knows whether the ring now holds a usable trace.
 int build_logic_perms(int n, int k);
 
 // Ring steps the searches share.
@@ -128,7 +129,8 @@ void collect_marked_nodes();
 int count_fixed_nodes(int check);
 // 1 when some perm of the generation of truth g_truth_order[i - 1], restricted to the nodes
 // covered both then and now, equals some perm of the current generation restricted the same way.
-// i outside 1..g_truth_order_len gives 0.
+// i outside 1..g_truth_order_len gives 0, and so does a stop request during the comparison (the
+// caller tests g_stop next).
 int generation_matches(int i);
 // Writes the current generation into the grid after an undo checkpoint: a covered node true in
 // every perm is placed, one in no perm eliminated, one in some perms left an open candidate; an

@@ -31,13 +31,16 @@ static const char* const k_labels[3][STATS_ROWS] = {
      "", "", "", ""},
 };
 
+// Labels and values change together: a new label mode rewrites the values in that mode and the
+// GUI is asked to show both.
 void set_stats_labels(int mode) {
   if (mode < 0 || mode > 2 || mode == g_label_mode) return;
   for (int row = 0; row < STATS_ROWS; row++)
     snprintf(g_stats_labels[row], STATS_WIDTH, "%s", k_labels[mode][row]);
   g_label_mode = mode;
   g_stats_mode |= 0x2;
-  gui_notify(104, 2);
+  format_status_texts(mode);
+  gui_notify(104, 3);
 }
 
 void reset_stats_label_mode() { g_label_mode = -1; }
@@ -76,6 +79,7 @@ static void format_cover_group_text(char* out) {
 }
 
 void format_status_texts(int mode) {
+  if (g_label_mode >= 0) mode = g_label_mode;
   char(*v)[STATS_WIDTH] = g_status_texts;
   for (int row = 0; row < STATS_ROWS; row++) v[row][0] = 0;
   int filter = g_filter & 7;

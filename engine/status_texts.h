@@ -14,8 +14,11 @@ extern int g_stats_mode;     // 0x1 values written, 0x2 labels written, 0x4 set 
 extern u8 g_can_highlight[NCANDS];
 extern int g_search_count, g_dup_count, g_reject_count, g_subpath_count;
 
-// Mode 0 edit, 1 search, 2 generator. Writes and announces the labels when the mode changes.
+// Mode 0 edit, 1 search, 2 generator. When the mode changes, writes the labels and the values of
+// the mode and announces both.
 void set_stats_labels(int mode);
+// Writes the value rows in the mode of the labels shown, so that every value stands beside its
+// own label; mode counts only before any labels were written.
 void format_status_texts(int mode);
 // Both columns as one text for the GUI thread, copied under the engine exclusion: the value rows,
 // then the label rows, each ended by '\n'.

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "engine/window_ops.h"
+#include "files/puzzle_file.h"
 
 int url_for_browser(int browser_set, const char* url, int url_room, char* out, int size) {
   if (out && size > 0) out[0] = 0;
@@ -28,7 +29,7 @@ int url_for_browser(int browser_set, const char* url, int url_room, char* out, i
     out[n++] = url[i];
   }
   out[n] = 0;
-  if (dots == 0 || out[0] == '-' || cut) {
+  if (dots == 0 || out[0] == '-' || cut || !is_url(out)) {
     out[0] = 0;
     log_message("Invalid URL\n", 3);
     return 0;

@@ -111,9 +111,7 @@ void rewrite_abandon(Rewrite* rw) {
   if (rw->temp[0]) unlink(rw->temp);
 }
 
-// rename that fails when the target exists. Falls back to link and unlink where the file
-// system has no such rename.
-static int rename_no_replace(const char* from, const char* to) {
+int rename_no_replace(const char* from, const char* to) {
   if (renameat2(AT_FDCWD, from, AT_FDCWD, to, RENAME_NOREPLACE) == 0) return 1;
   if (errno != EINVAL && errno != ENOSYS) return 0;
   if (link(from, to) != 0) return 0;

@@ -47,5 +47,9 @@ int rewrite_commit(Rewrite* rw, int no_replace = 0);
 // Closes and removes the temp file.
 void rewrite_abandon(Rewrite* rw);
 
+// rename that fails when the target exists (never replaces a file or directory); falls back to
+// link and unlink for files where the file system has no such rename. 1 renamed, 0 not.
+int rename_no_replace(const char* from, const char* to);
+
 // Whole-file replacement in one call: writes n bytes of data as the new content of target.
 int replace_file(const char* target, const void* data, long n);

@@ -198,6 +198,13 @@ static void drop_links_in_truths(const i16* truths, int ntruths, i16* links, int
   *nlinks = kept;
 }
 
+void empty_buffer_for_paste() {
+  g_display_flags &= ~DISPLAY_MAKER_DRAWING;
+  g_npaths = 0;
+  g_cur_path = 0;
+  g_logic_mode = (g_logic_mode & ~(LM_CAND_EDIT | LM_COVER_VIEW | LM_AUTO_LINKS)) | LM_SET_EDIT;
+}
+
 int paste_sets(int all_truths) {
   static i16 truths[PASTE_SET_LIST_MAX];
   static i16 links[PASTE_SET_LIST_MAX];
@@ -237,10 +244,7 @@ int paste_sets(int all_truths) {
     return 0;
   }
 
-  g_display_flags &= ~DISPLAY_MAKER_DRAWING;
-  g_npaths = 0;
-  g_cur_path = 0;
-  g_logic_mode = (g_logic_mode & ~(LM_CAND_EDIT | LM_COVER_VIEW | LM_AUTO_LINKS)) | LM_SET_EDIT;
+  empty_buffer_for_paste();
   memcpy(g_can_state, g_paste_grid, sizeof g_paste_grid);
   add_path_from_lists(truths, links, ntruths, nlinks, 0);
   log_printf(4, "\nTruths %d, Links %d\n", ntruths, nlinks);

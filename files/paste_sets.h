@@ -48,5 +48,9 @@ int parse_set_list(const char* group, i16* truths, int* ntruths, i16* links, int
 // ("paste_ur_marks: points > UR_POINTS_MAX\n" past it). A null text gives 0.
 int paste_ur_marks(const char* group);
 
+// Empties the edit buffer for a pasted logic: no path held, the set edit mode on (candidate edit,
+// cover view and automatic links off) and the maker's drawing flag cleared.
+void empty_buffer_for_paste();
+
 // Position of the first "AUR" (any case) in text, or -1 (also for a null text).
 int find_aur(const char* text);

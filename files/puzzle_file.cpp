@@ -46,7 +46,7 @@ int current_puzzle_path(char* out, int size) { return join_path(out, size, g_puz
 i64 new_entry_id() { return (i64)(i32)(u32)take_timestamp_id(); }
 
 int is_url(const char* text) {
-  return text && strlen(text) > 4 && strchr(text, '.') && strstr(text, "http://");
+  return text && strlen(text) > 4 && strchr(text, '.') && (strstr(text, "http://") || strstr(text, "https://"));
 }
 
 void encode_file_header(u8* p, const PuzzleFileHeader& h) {

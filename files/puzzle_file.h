@@ -102,7 +102,7 @@ int find_entry_by_id(const char* path, u32 id_low, u32 id_high);
 // Writes g_puzzle_num into the current file's case_num when it is a valid entry index.
 void save_case_num();
 
-// 1 when text is longer than 4 characters and holds a '.' and "http://".
+// 1 when text is longer than 4 characters and holds a '.' and "http://" or "https://".
 int is_url(const char* text);
 // A new entry id: the low 32 bits of the time-stamp counter, sign-extended.
 i64 new_entry_id();

@@ -27,11 +27,6 @@ constexpr int EDIT_PATH_SLOTS = 4999;    // paths the edit buffer can hold: g_cu
 constexpr float MAX_VIEW_ANGLE = 64.0f;  // radians; the view's angles stay far inside it
 constexpr int LAST_SET_ID = NSETS - 1;
 
-// Search parameters a block may hold out of range, and their values at start.
-constexpr i16 CHAOS_CAND1 = 626, CHAOS_CAND2 = 414;
-constexpr u16 CHAOS_START_SET = 162, CHAOS_END_SET = 242;
-constexpr u8 CHAOS_TRUTH_CHOICE = 1, CHAOS_TRACE_MODE = 2;
-
 // Block layout, offset: field (reserved fields are filled from g_block_reserve).
 //    0 16 -           16 A      20 B      24 4 -    28 view flags   32 2 -     34 show flags
 //   35 1 -           36 show flags 2      37 1 -    38 C    40 D    42 ncand truth
@@ -93,7 +88,7 @@ void encode_settings_block(u8* p) {
   put_u32(p + 518, c.max_perms);
   put_u32(p + 522, c.retrace_kperms);
   const u16 halves[8] = {c.max_ms, c.retrace_ms, c.max_len, c.retrace_len,
-                         c.cand1,  c.cand2,      c.start_set, c.end_set};
+                         (u16)c.cand1, (u16)c.cand2, c.start_set, c.end_set};
   for (int i = 0; i < 8; i++) put_u16(p + 526 + 2 * i, halves[i]);
   put_u8(p + 542, c.truth_choice);
   put_u8(p + 543, (u8)g_chaos_flag);
@@ -169,25 +164,25 @@ static int check_full_block_values(bool url_ended) {
     n += reset_value("diagram state");
   }
   ChaosParams& c = g_chaos_params;
-  if (!valid_candidate_selector((i16)c.cand1)) {
-    c.cand1 = (u16)CHAOS_CAND1;
+  if (!valid_candidate_selector(c.cand1)) {
+    c.cand1 = CHAOS_PARAMS_INITIAL.cand1;
     n += reset_value("first search candidate");
   }
-  if (!valid_candidate_selector((i16)c.cand2)) {
-    c.cand2 = (u16)CHAOS_CAND2;
+  if (!valid_candidate_selector(c.cand2)) {
+    c.cand2 = CHAOS_PARAMS_INITIAL.cand2;
     n += reset_value("second search candidate");
   }
   if (c.start_set > LAST_SET_ID || c.end_set > LAST_SET_ID) {
-    c.start_set = CHAOS_START_SET;
-    c.end_set = CHAOS_END_SET;
+    c.start_set = CHAOS_PARAMS_INITIAL.start_set;
+    c.end_set = CHAOS_PARAMS_INITIAL.end_set;
     n += reset_value("search set range");
   }
   if (c.truth_choice > 3) {
-    c.truth_choice = CHAOS_TRUTH_CHOICE;
+    c.truth_choice = CHAOS_PARAMS_INITIAL.truth_choice;
     n += reset_value("search truth choice");
   }
   if (c.trace_mode > 3) {
-    c.trace_mode = CHAOS_TRACE_MODE;
+    c.trace_mode = CHAOS_PARAMS_INITIAL.trace_mode;
     n += reset_value("search trace mode");
   }
   for (int r = 0; r < 9; r++)
@@ -242,9 +237,14 @@ int decode_settings_block(const u8* p, int full) {
   c.options = get_u32(p + 514);
   c.max_perms = get_u32(p + 518);
   c.retrace_kperms = get_u32(p + 522);
-  u16* halves[8] = {&c.max_ms, &c.retrace_ms, &c.max_len, &c.retrace_len,
-                    &c.cand1,  &c.cand2,      &c.start_set, &c.end_set};
-  for (int i = 0; i < 8; i++) *halves[i] = get_u16(p + 526 + 2 * i);
+  c.max_ms = get_u16(p + 526);
+  c.retrace_ms = get_u16(p + 528);
+  c.max_len = get_u16(p + 530);
+  c.retrace_len = get_u16(p + 532);
+  c.cand1 = get_i16(p + 534);
+  c.cand2 = get_i16(p + 536);
+  c.start_set = get_u16(p + 538);
+  c.end_set = get_u16(p + 540);
   c.truth_choice = get_u8(p + 542);
   g_chaos_flag = get_u8(p + 543);
   c.trace_mode = get_u8(p + 544);

@@ -65,18 +65,6 @@ void paths_bits_clear(NodeBitset& b) {
   for (int i = 0; i < g_paths_words; i++) b.w[i] = 0;
 }
 
-bool paths_bits_empty(const NodeBitset& b) {
-  for (int i = 0; i < g_paths_words; i++)
-    if (b.w[i]) return false;
-  return true;
-}
-
-bool paths_bits_meet(const NodeBitset& a, const NodeBitset& b) {
-  for (int i = 0; i < g_paths_words; i++)
-    if (a.w[i] & b.w[i]) return true;
-  return false;
-}
-
 int paths_next_bit(const NodeBitset& b, int k) {
   if (k < 0) k = 0;
   int word = k >> 5;
@@ -250,18 +238,25 @@ void paths_build_nodes() {
     for (int b = 0; b < 81; b++) g_paths_box_is_line[b] = box_equals_line(PLANE_B + b);
   int size_mask = g_paths_size_mask;
   if (g_paths_no_single_sets) size_mask &= 0xffc;
+  // The sets of a size and plane that may be listed at all, in set order.
+  i16 eligible[NCONSTRAINTS];
+  int neligible = 0;
+  for (int s = 0; s < NCONSTRAINTS; s++) {
+    int count = g_paths_set_count[s];
+    if (count < 1 || !((size_mask >> count) & 1)) continue;
+    if ((g_paths_plane_skip >> (s / 81)) & 1) continue;
+    if (skip_lines && s >= PLANE_B && g_paths_box_is_line[s - PLANE_B]) continue;
+    eligible[neligible++] = (i16)s;
+  }
   g_paths_nlist = 0;
   bool full = false;
   for (int k = 0; k < g_paths_nnodes; k++) {
     g_paths_node_first[k] = g_paths_nlist;
     int n = 0;
     const NodeBitset& peers = g_paths_peers[g_paths_node_can[k]];
-    for (int s = 0; s < NCONSTRAINTS && !full; s++) {
-      int count = g_paths_set_count[s];
-      if (count < 1 || !((size_mask >> count) & 1)) continue;
-      if ((g_paths_plane_skip >> (s / 81)) & 1) continue;
+    for (int e = 0; e < neligible && !full; e++) {
+      int s = eligible[e];
       if (paths_bit(g_paths_set_bits[s], k)) continue;
-      if (skip_lines && s >= PLANE_B && g_paths_box_is_line[s - PLANE_B]) continue;
       if (!paths_bits_meet(g_paths_set_bits[s], peers)) continue;
       if (g_paths_nlist >= PATHS_MAX_NODES) {
         log_message("Limit nodes\n", 4);

@@ -130,7 +130,16 @@ inline bool paths_bit(const NodeBitset& b, int k) { return (b.w[k >> 5] >> (k & 
 inline void paths_bit_set(NodeBitset& b, int k) { b.w[k >> 5] |= 1u << (k & 31); }
 inline void paths_bit_clear(NodeBitset& b, int k) { b.w[k >> 5] &= ~(1u << (k & 31)); }
 void paths_bits_clear(NodeBitset& b);
-bool paths_bits_empty(const NodeBitset& b);
-bool paths_bits_meet(const NodeBitset& a, const NodeBitset& b);
+// Inline: the searches test bitsets in their innermost loops.
+inline bool paths_bits_empty(const NodeBitset& b) {
+  for (int i = 0; i < g_paths_words; i++)
+    if (b.w[i]) return false;
+  return true;
+}
+inline bool paths_bits_meet(const NodeBitset& a, const NodeBitset& b) {
+  for (int i = 0; i < g_paths_words; i++)
+    if (a.w[i] & b.w[i]) return true;
+  return false;
+}
 // Lowest node >= k in b, -1 when none.
 int paths_next_bit(const NodeBitset& b, int k);

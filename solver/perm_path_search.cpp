@@ -101,13 +101,19 @@ void build_level_list(int l, const int* new_true, int nnew, const NodeBitset& ne
       int t = sets[i];
       if (set_stamp[t] == stamp_counter) continue;
       set_stamp[t] = stamp_counter;
-      const NodeBitset& bits = g_paths_set_bits[t];
-      if (paths_bits_meet(bits, level.true_nodes)) continue;
-      if (need_new && !paths_bits_meet(bits, newly_false)) continue;
-      int open = 0;
+      // The set's few members answer the tests that its bitset would: it holds no true node,
+      // (with need_new) a newly false one, and at most `width` nodes still open.
       const i32* members = g_paths_set_members[t];
-      for (int j = 0; j < g_paths_set_count[t]; j++) open += !paths_bit(all_false, members[j]);
-      if (open > width) continue;
+      int nmembers = g_paths_set_count[t];
+      bool holds_true = false, holds_new = false;
+      int open = 0;
+      for (int j = 0; j < nmembers; j++) {
+        int m = members[j];
+        holds_true |= paths_bit(level.true_nodes, m);
+        holds_new |= paths_bit(newly_false, m);
+        open += !paths_bit(all_false, m);
+      }
+      if (holds_true || (need_new && !holds_new) || open > width) continue;
       int pairs = 0;
       if (g_paths_prefer_few)
         for (int j = 0; j < g_paths_set_count[t]; j++)

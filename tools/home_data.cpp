@@ -33,6 +33,12 @@ const TemplatePuzzle g_template_puzzles[TEMPLATE_PUZZLES] = {
      "98.7..6..75..4......3..8.7.5....7.3...94.........2.1..3.......1.9...5.8...52....6"},
 };
 
+const LibrarySet g_library_sets[LIBRARY_SETS] = {
+    {"01_Seventeen_Clues.sud", "17 clues", "seventeen_clues.txt"},
+    {"02_Top_1465.sud", "Top 1465", "top1465.txt"},
+    {"03_Hardest_List.sud", "Hardest list", "hardest_list.txt"},
+};
+
 void set_default_options() {
   g_options = OptionsRecord{};
   g_options.main_flags = 0x0010 | 0x0100;   // warn on errors, coordinates
@@ -70,7 +76,7 @@ void set_default_puzzle_settings() {
   memset(&g_saved_links, 0, sizeof g_saved_links);
   memset(g_cell_colour, 0, sizeof g_cell_colour);
   g_puzzle_url[0] = 0;
-  g_chaos_params = ChaosParams{127, 9999, 3500000, 999, 777, 100, 77, 626, 414, 162, 242, 1, 2, 255};
+  g_chaos_params = CHAOS_PARAMS_INITIAL;
   g_chaos_flag = 0;
   g_diagram_view = 0;
   g_saved_nbase = g_saved_ncover = g_saved_diag_state = 0;
@@ -138,5 +144,67 @@ int write_home_data(const char* home, const char** failure) {
   g_puzzle_num = 0;
   save_case_num();
   snprintf(g_puzzle_file, sizeof g_puzzle_file, "%s", "morvan.sud");
+  return 1;
+}
+
+// 1 when line holds 81 cells, each a digit or '.'.
+static int is_puzzle_line(const char* line) {
+  int n = 0;
+  while (line[n] && line[n] != '\n' && line[n] != '\r') {
+    char c = line[n];
+    if (!(c == '.' || (c >= '0' && c <= '9'))) return 0;
+    n++;
+  }
+  return n == NCELLS;
+}
+
+// One library file from one text of puzzles.
+static int write_library_file(const char* library, const char* data_dir, const LibrarySet& set,
+                              const char** failure) {
+  char source[FILE_PATH_LEN], target[FILE_PATH_LEN];
+  if (!join_path(source, sizeof source, data_dir, set.source) || !join_path(target, sizeof target, library, set.file_name)) {
+    *failure = "library path too long";
+    return 0;
+  }
+  FILE* in = fopen(source, "r");
+  if (!in) {
+    *failure = "can't read a library puzzle text";
+    return 0;
+  }
+  unlink(target);
+  snprintf(g_puzzle_dir, sizeof g_puzzle_dir, "%s", library);
+  snprintf(g_puzzle_file, sizeof g_puzzle_file, "%s", set.file_name);
+  int ok = create_puzzle_file(library, set.file_name);
+  char line[256];
+  int written = 0;
+  while (ok && written < LIBRARY_MAX_PUZZLES && fgets(line, sizeof line, in)) {
+    if (!is_puzzle_line(line)) continue;
+    set_default_puzzle_settings();
+    set_puzzle_states(line);
+    store_givens_rows();
+    char title[TITLE_FIELD_LEN];
+    snprintf(title, sizeof title, "%s no. %d", set.title_stem, written + 1);
+    ok = save_puzzle_entry(-1, title);
+    written++;
+  }
+  fclose(in);
+  if (ok) {
+    g_puzzle_num = 0;
+    save_case_num();
+  }
+  if (!ok) *failure = "can't write a library file";
+  return ok;
+}
+
+int write_library_files(const char* home, const char* data_dir, const char** failure) {
+  const char* ignored;
+  if (!failure) failure = &ignored;
+  char library[FILE_PATH_LEN];
+  if (!join_path(library, sizeof library, home, "library")) {
+    *failure = "library path too long";
+    return 0;
+  }
+  for (const LibrarySet& set : g_library_sets)
+    if (!write_library_file(library, data_dir, set, failure)) return 0;
   return 1;
 }

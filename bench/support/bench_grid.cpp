@@ -32,3 +32,12 @@ void load_bench_puzzle(const char* puzzle) {
   make_all_links();
   prepare_candidates();
 }
+
+int most_open_bench_puzzle() {
+  int best = 0, most = -1;
+  for (int i = 0; i < g_bench_puzzle_count; i++) {
+    load_bench_puzzle(g_bench_puzzles[i]);
+    if (g_inode > most) most = g_inode, best = i;
+  }
+  return best;
+}

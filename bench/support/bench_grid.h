@@ -7,3 +7,7 @@ extern const int g_bench_puzzle_count;
 
 // Givens of the 81-character puzzle placed, their peers' candidates removed, model rebuilt.
 void load_bench_puzzle(const char* puzzle);
+
+// Index in g_bench_puzzles of the puzzle with the most open candidates (the heaviest picture);
+// leaves the last puzzle loaded.
+int most_open_bench_puzzle();

@@ -1,4 +1,5 @@
 #include "gui/main/app.h"
+#include "solver/chain_recorder.h"
 
 #include <wx/cshelp.h>
 #include <wx/imaggif.h>
@@ -210,9 +211,12 @@ MyApp::~MyApp() {
   if (!s_startup_failed) save_settings_files();
 }
 
+MyApp* get_app() { return static_cast<MyApp*>(wxTheApp); }
+
 void MyApp::OnKey(wxKeyEvent& event) {
   g_key_mods = (event.ShiftDown() ? KEY_MOD_SHIFT : 0) | (event.AltDown() ? KEY_MOD_ALT : 0) |
                (event.ControlDown() ? KEY_MOD_CTRL : 0);
+  if (g_chaining && event.GetEventType() == wxEVT_KEY_DOWN && chain_key(chain_key_code(event))) return;
   event.Skip();
 }
 

@@ -46,6 +46,9 @@ class MyApp : public wxApp {
   wxDECLARE_EVENT_TABLE();
 };
 
+// The toolkit's application object as the program's own.
+MyApp* get_app();
+
 // Pushed onto the frame: activation gives the frame the keyboard focus.
 class QelFrameEvt2 : public wxEvtHandler {
  public:

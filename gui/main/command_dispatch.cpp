@@ -39,9 +39,10 @@ static void save_image(wxWindow* frame, int kind) {
     save_frame_image(frame, kind);
 }
 
-static void edit_browser(wxWindow* frame) {
-  const char* current =
-      (g_options.main_flags & OPT_BROWSER_SET) ? g_options.browser : "c:\\Program Files\\Netscape\\Netscape\\Netscp.exe";
+// An empty setting stands for the desktop's default browser, which is also what is proposed
+// while none is set.
+void edit_browser_dialog(wxWindow* frame) {
+  const char* current = (g_options.main_flags & OPT_BROWSER_SET) ? g_options.browser : "";
   wxTextEntryDialog box(frame, "Edit Browser Setting", "Edit ", wxString(current, wxConvISO8859_1), wxOK | wxCANCEL);
   box.SetSize(400, -1);
   if (box.ShowModal() != wxID_OK) return;
@@ -110,7 +111,7 @@ void QelFrame::OnMenuCommand(wxCommandEvent& event) {
         break;
       }
       case ID_GOTO_URL: explorer_goto_url(); break;
-      case ID_SET_BROWSER: edit_browser(this); break;
+      case ID_SET_BROWSER: edit_browser_dialog(this); break;
       case ID_BUTTON_APPLY: apply_visible_results(); break;
       default: break;
     }

@@ -104,3 +104,5 @@ int gui_callback(int channel, int value, const char* text) {
 }
 
 void gui_notify(int channel, int value) { gui_callback(channel, value, ""); }
+
+int gui_callback_plain(int channel) { return gui_callback(channel, 0, ""); }

@@ -38,6 +38,8 @@ int gui_waits_pending();
 // 0 in every case. 102 and 104 post their event; 14, 16 and 17 act at once (GUI thread only);
 // any other channel logs "No callback=%d,%d!" in red.
 int gui_callback(int channel, int value, const char* text);
+// gui_callback (channel, 0, "").
+int gui_callback_plain(int channel);
 // Queues the channel's event on the panel (102, 104, 106; others and a missing panel: nothing).
 void post_worker_event(int channel, int value, const char* text);
 

@@ -85,3 +85,5 @@ void clear_log_window() {
   g_log_mark = 0;
   g_log_replacing = 0;
 }
+
+void not_implemented() { log_message("Morva command not implemented.\n", 1); }

@@ -16,3 +16,5 @@ wxColour log_colour(int style);
 void drain_log_queue();
 // Empties the log window.
 void clear_log_window();
+// Logs "Morva command not implemented.\n".
+void not_implemented();

@@ -1,4 +1,6 @@
 #include "gui/main/main_frame.h"
+#include "gui/tools/explorer_window.h"
+#include "solver/chain_recorder.h"
 
 #include <wx/clipbrd.h>
 #include <wx/cshelp.h>
@@ -14,6 +16,7 @@
 #include "gui/main/app.h"
 #include "gui/main/gui_channel.h"
 #include "gui/main/log_window.h"
+#include "gui/main/menu_bar.h"
 #include "gui/main/picture_panel.h"
 #include "gui/main/puzzle_file_dialogs.h"
 #include "gui/main/puzzle_list.h"
@@ -202,10 +205,31 @@ int posted_key_code(int wx_key_code) {
   return code;
 }
 
+// The recorder's code of a key: the character for printable keys (as typed, so ':' and '|'
+// arrive), else the engine's key code (arrows 316-319, Enter 13, Esc 27).
+int chain_key_code(const wxKeyEvent& event) {
+  int ch = event.GetUnicodeKey();
+  if (ch > ' ' && ch < 127) return ch;
+  return posted_key_code(event.GetKeyCode());
+}
+
+// While the chain recorder is on it takes its keys first. A menu accelerator runs its command.
+// Keys for the view and the worker's key waits are posted and consumed. Every other key (with
+// Ctrl or Alt, one the worker does not take, as F10, and every key while a menu is open) goes on
+// to the controls and the menus.
 void QelFrame::OnKey(wxKeyEvent& event) {
-  g_posted_key = posted_key_code(event.GetKeyCode());
+  if (g_chaining && event.GetEventType() != wxEVT_KEY_UP && chain_key(chain_key_code(event))) return;
   g_key_mods = (event.ShiftDown() ? KEY_MOD_SHIFT : 0) | (event.AltDown() ? KEY_MOD_ALT : 0) |
                (event.ControlDown() ? KEY_MOD_CTRL : 0);
+  if (event.GetEventType() != wxEVT_KEY_UP &&
+      run_menu_accelerator(GetMenuBar(), event.GetKeyCode(), event.ControlDown(), event.AltDown(), event.ShiftDown()))
+    return;
+  int code = event.ControlDown() || event.AltDown() || g_menu_open ? 0 : posted_key_code(event.GetKeyCode());
+  if (code == 0) {
+    event.Skip();
+    return;
+  }
+  g_posted_key = code;
 }
 
 // Asks whether to abandon the changes; true when the answer is OK.
@@ -231,6 +255,7 @@ void QelFrame::OnClose(wxCloseEvent& event) {
     wxTheClipboard->Flush();
     wxTheClipboard->Close();
   }
+  if (g_explorer_mode != EXPLORER_CLOSED && g_explorer_window) g_explorer_window->Close(true);
   while (GetEventHandler() != this) PopEventHandler(true);
   thread_control(2);
   Destroy();

@@ -1,6 +1,6 @@
 // The main frame: the one top-level window with the picture panel, the puzzle list and the
-// status bar, laid out by one of eight fixed screen layouts. It takes every key (the worker
-// reads them as posted keys) and asks before it closes on unsaved changes.
+// status bar, laid out by one of eight fixed screen layouts. It runs the menus' accelerators,
+// posts the view keys to the worker and asks before it closes on unsaved changes.
 #pragma once
 #include <wx/wx.h>
 
@@ -62,3 +62,5 @@ void format_frame_title(char* out, int size, const char* directory, const char* 
 // The engine's code of a key: wx codes of Home and the arrows as the engine numbers them, then
 // every code from 300 up but the four arrows (316-319) becomes 0.
 int posted_key_code(int wx_key_code);
+// The chain recorder's code of a key event: a printable character as typed, else as posted.
+int chain_key_code(const wxKeyEvent& event);

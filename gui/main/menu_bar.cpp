@@ -1,6 +1,7 @@
 #include "gui/main/menu_bar.h"
 
 #include <initializer_list>
+#include <memory>
 
 #include "engine/window_ops.h"
 #include "files/settings.h"
@@ -64,6 +65,31 @@ void build_menu_bar(int rebuild) {
   g_menu_bar = create_menu_bar();
   g_main_frame->SetMenuBar(g_menu_bar);
   set_menu_bar_titles((g_options.main_flags & LAYOUT_COMPACT_BIT) != 0);
+}
+
+static wxMenuItem* item_with_accelerator(wxMenu* menu, int flags, int key_code) {
+  for (wxMenuItem* item : menu->GetMenuItems()) {
+    if (item->IsSubMenu()) {
+      if (wxMenuItem* found = item_with_accelerator(item->GetSubMenu(), flags, key_code)) return found;
+      continue;
+    }
+    std::unique_ptr<wxAcceleratorEntry> accel(item->GetAccel());
+    if (accel && accel->GetFlags() == flags && accel->GetKeyCode() == key_code) return item;
+  }
+  return nullptr;
+}
+
+bool run_menu_accelerator(wxMenuBar* bar, int key_code, bool ctrl, bool alt, bool shift) {
+  if (!bar) return false;
+  int flags = (ctrl ? wxACCEL_CTRL : 0) | (alt ? wxACCEL_ALT : 0) | (shift ? wxACCEL_SHIFT : 0);
+  if (key_code >= 'a' && key_code <= 'z') key_code += 'A' - 'a';
+  for (size_t i = 0; i < bar->GetMenuCount(); i++) {
+    wxMenuItem* item = item_with_accelerator(bar->GetMenu(i), flags, key_code);
+    if (!item) continue;
+    if (item->IsEnabled() && bar->IsEnabledTop(i)) item->GetMenu()->SendEvent(item->GetId(), item->IsCheckable() ? !item->IsChecked() : -1);
+    return true;
+  }
+  return false;
 }
 
 void set_menu_bar_titles(int short_titles) {

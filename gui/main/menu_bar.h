@@ -10,6 +10,11 @@ extern wxMenuBar* g_menu_bar;
 void build_menu_bar(int rebuild);
 // Builds a bar from the table without attaching it.
 wxMenuBar* create_menu_bar();
+// Runs the enabled item whose accelerator is the key with its modifiers, as the toolkit does for
+// an accelerator, and returns true; false when no item of the bar (or no bar) takes the key.
+// The frame calls it before any control sees the key, so that a focused text control does not
+// keep Ctrl-A or Ctrl-C for itself.
+bool run_menu_accelerator(wxMenuBar* bar, int key_code, bool ctrl, bool alt, bool shift);
 // Relabels the eleven top-level menus, short titles when short_titles is non-zero.
 void set_menu_bar_titles(int short_titles);
 

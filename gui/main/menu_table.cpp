@@ -102,8 +102,8 @@ static const MenuItemSpec MENU_5[] = {
 };
 // 6: MORVA
 static const MenuItemSpec MENU_6[] = {
-    {ITEM_OWNER_DRAWN, 68, "Didavari Zaded Idadiz Oraroz", "hello", -1},
-    {ITEM_OWNER_DRAWN, 71, "Ruvaru Zirarud Evedazi", "hello", -1},
+    {ITEM_OWNER_DRAWN, 68, "Morva Solver", "hello", -1},
+    {ITEM_OWNER_DRAWN, 71, "Morva Library Viewer", "hello", -1},
     {ITEM_OWNER_DRAWN, 165, "Puzzle File Explorer", "hello", -1},
     {ITEM_SEPARATOR, 0, nullptr, nullptr, -1},
     {ITEM_RADIO, 59, "[C] Draw Logic as Candidates", "Enter logic as individual candidates. Truths and Links are automatically placed. If eliminations are found, un-needed links are removed.", -1},

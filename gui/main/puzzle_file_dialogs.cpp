@@ -297,3 +297,17 @@ void bind_puzzle_list(QelFrame* frame) {
   frame->Bind(wxEVT_MENU, on_puzzle_file_command, LOAD_BUTTON_ID);
   if (g_puzzle_combo) g_puzzle_combo->Bind(wxEVT_LEFT_DOWN, on_list_left_down);
 }
+
+int save_cube_file_dialog(wxWindow* parent) {
+  wxFileDialog box(parent, "Select Cube File", wxString::FromUTF8(g_puzzle_dir), "", "Cube files (*.cbf)|*.cbf",
+                   wxFD_OPEN | wxFD_FILE_MUST_EXIST);
+  if (box.ShowModal() != wxID_OK) return 0;
+  std::string dir(box.GetDirectory().utf8_str()), name(box.GetFilename().utf8_str());
+  if (dir.size() >= PUZZLE_DIR_LEN || name.size() >= PUZZLE_FILE_LEN) {
+    log_message("Cube file: path too long\n", 3);
+    return 0;
+  }
+  snprintf(g_puzzle_dir, PUZZLE_DIR_LEN, "%s", dir.c_str());
+  snprintf(g_puzzle_file, PUZZLE_FILE_LEN, "%s", name.c_str());
+  return 1;
+}

@@ -26,6 +26,9 @@ void save_puzzle_dialog(wxWindow* parent, int id, int from_explorer = 0);
 // Back from the explorer: restore 1 returns to the puzzle that was current when it opened and
 // has the worker reload it from the backup; restore 0 keeps the puzzle last loaded there.
 void open_puzzle_file(int restore);
+// Asks for a file of the older cube-file type (".cbf"); on OK its directory and name become the
+// current puzzle file's (refused with a log line when either does not fit). 1 when taken.
+int save_cube_file_dialog(wxWindow* parent);
 
 // Connects the puzzle list's selection, its widening click and the toolbar's load button (245)
 // to the frame.

@@ -8,6 +8,7 @@
 #include "files/puzzle_file.h"
 #include "gui/main/main_frame.h"
 #include "gui/main/toolbar.h"
+#include "gui/tools/explorer_window.h"
 #include "platform/engine_lock.h"
 #include "render/screen_layout.h"
 
@@ -33,6 +34,7 @@ static wxString row_text(int i) {
 }
 
 int fill_puzzle_list(int mode) {
+  if (mode == 9 && g_explorer_mode != EXPLORER_CLOSED) return 0;
   int count = g_puzzle_count;
   if (mode != 1 && mode != 9) {
     count = read_puzzle_index();
@@ -49,6 +51,7 @@ int fill_puzzle_list(int mode) {
   list->Append(rows);
   list->Show();
   select_current_in_puzzle_list();
+  if (g_explorer_mode != EXPLORER_CLOSED && mode <= 12) explorer_fill_puzzle_list(mode == 5 ? g_list_sel : g_puzzle_num, 1);
   return count;
 }
 

@@ -13,9 +13,10 @@ constexpr int WIDEN_STEP = 24;        // pixels of widening per covered button
 // 1 from a click on the list that widened it until the next mouse event on the panel.
 extern int g_combo_widened;
 
-// Refills the list and returns the entry count. Mode 1 and 9 keep the known count; 2 re-reads
-// the index and makes the file's current entry the current puzzle; 13 re-reads and selects the
-// new-case row; any other mode re-reads the index.
+// Refills the list and returns the entry count. Mode 1 and 9 keep the known count (9 does
+// nothing and returns 0 while the explorer is open); 2 re-reads the index and makes the file's
+// current entry the current puzzle; 13 re-reads and selects the new-case row; any other mode
+// re-reads the index. While the explorer is open, modes up to 12 refill its list too.
 int fill_puzzle_list(int mode);
 // Selects the current entry's row, else g_list_sel when it is a row, else the new-case row.
 void select_current_in_puzzle_list();

@@ -37,7 +37,7 @@ ButtonRow TOOLBAR_TABLE[TOOLBAR_BUTTONS] = {
   {7786, {29, 39, 49, 0}, DIGIT_TIP, "", 0, 9},
   {137, {56, 57, 0, 0}, "Hide Candidates and Logic ", "Show Candidates and Logic", 0, 10},
   {240, {1, 5, 0, 0}, "Make a New Puzzle", "Accept Current Puzzle", 0, 11},
-  {68, {6, 4, 0, 0}, "Open the Zudodeda Rezar Irider", "", 0, 12},
+  {68, {6, 4, 0, 0}, "Open the Morva Solver", "", 0, 12},
   {63, {73, 74, 75, 0}, "Draw Logic as Individual Candidates", "", 0, 13},
   {65, {70, 71, 72, 0}, "Draw Logic as Truths (strong constraints), Autofill links (weak constraints)", "", 0, 14},
   {64, {76, 77, 78, 0}, "Draw Logic as Truths (strong constraints) and links.", "", 0, 15},
@@ -88,7 +88,7 @@ static const char* const ROW_HELP[TOOLBAR_BUTTONS] = {
   "Pressing the Puzzle Maker icon will make a new puzzle according to the current puzzle maker settings. The number in "
   "the lower right of the icon is the currently set difficulty level. All puzzle maker settings are found in the "
   "[Settings] / [Puzzle Maker] menu.",
-  "The Solver icon opens the Didavari Zaded Idadiz Oraroz. The solver remains open until closed by the user.",
+  "The Solver icon opens the Morva Solver. The solver remains open until closed by the user.",
   "The C in CAT sets the logic edit mode to [Edit candidates]. In this mode, double click any candidate to add or "
   "remove it from the current logic. Morva will automatically connect truths and link them with links.\nSee "
   "Help/Tutorials/Tutorial 1 for examples.",

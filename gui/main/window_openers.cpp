@@ -1,6 +1,6 @@
 // The openers of the tool windows, the refreshes that the worker asks for, and the main frame's
 // small dialogs: image name, image directory, image file index, the overwrite question and the
-// About box. Windows that do not exist in this program yet say so in the log.
+// About box.
 #include "gui/main/window_openers.h"
 
 #include <unistd.h>
@@ -25,16 +25,12 @@
 #include "gui/main/command_requests.h"
 #include "gui/main/gui_channel.h"
 #include "gui/main/main_frame.h"
+#include "gui/tools/explorer_window.h"
+#include "gui/tools/search_navigator.h"
 #include "gui/tools/solver_window.h"
 #include "platform/engine_lock.h"
 #include "render/image_export.h"
 #include "solver/step_history.h"
-
-static void not_yet(const char* what, int id) {
-  char text[80];
-  snprintf(text, sizeof text, "%s %d: not available yet\n", what, id);
-  log_message(text, 4);
-}
 
 static bool image_dir_exists() {
   std::error_code ignored;
@@ -69,9 +65,10 @@ void open_window_command(int id) {
   wxWindow* frame = g_main_frame;
   switch (id) {
     case 68: open_solver_window(frame); break;
-    case 71: not_yet("Library Viewer", id); break;
+    case 71:
+    case 72:
     case 165:
-    case 166: not_yet("Puzzle File Explorer", id); break;
+    case 166: open_explorer_window(frame, id); break;
     case 199: choose_image_dir(frame, "Select Image File Directory"); break;
     case 200: ask_image_index(frame); break;
     case 204: show_about_box(frame); break;
@@ -88,9 +85,12 @@ void help_or_colour_command(int id) {
     set_colour_command(id);
 }
 
+// The reason goes into a message box: the chooser shows its message as a one-line title.
 bool ensure_image_dir(wxWindow* parent) {
   if (image_dir_exists()) return true;
-  choose_image_dir(parent, "No Image Directory Set!\n\n Please choose a directory for images.");
+  wxMessageDialog reason(parent, "No Image Directory Set!\n\n Please choose a directory for images.", "Morva", wxOK);
+  reason.ShowModal();
+  choose_image_dir(parent, "Select Image File Directory");
   return image_dir_exists();
 }
 
@@ -194,8 +194,10 @@ void refresh_solver_solution() {
   w->Refresh();
 }
 
-// After each puzzle load. The search navigator, refreshed first, does not exist in this program
-// yet.
+// After each puzzle load: the search navigator, then the solver window.
 void refresh_child_windows() {
-  run_on_gui([] { refresh_solver_solution(); });
+  run_on_gui([] {
+    refresh_navigator_window();
+    refresh_solver_solution();
+  });
 }

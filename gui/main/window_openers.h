@@ -9,7 +9,8 @@ class wxWindow;
 
 // "Store/Retrieve Logic Diagram", load, delete, the saves and the patterns (ids 186-225, 192, 193).
 void puzzle_file_command(int id);
-// Solver window 68; puzzle file explorer 165 (toolbar 166) and library viewer 71; image
+// Solver window 68; puzzle file explorer 165 (toolbar 166), library viewer 71 and library
+// editor 72 (no item carries it); image
 // directory 199, image file index 200, About box 204. Other ids do nothing.
 void open_window_command(int id);
 // Help items 3-9 and the colour commands 128, 130 ("Set Custom Grid Color") and 131.
@@ -23,6 +24,8 @@ void save_frame_image(wxWindow* parent, int kind);
 // Opens the current puzzle's URL in the browser: 1 when the browser was started, else 0 (the
 // reason logged).
 int explorer_goto_url();
+// The browser command line dialog ("Edit Browser Setting") on parent; OK stores the text.
+void edit_browser_dialog(wxWindow* parent);
 // After a load: the solver window (when open) back to step 0, its controls and its list anew.
 void refresh_solver_solution();
 

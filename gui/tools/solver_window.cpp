@@ -2,9 +2,14 @@
 // search, step and path buttons, and closing it.
 #include "gui/tools/solver_window.h"
 
+#include <wx/dcscreen.h>
 #include <wx/display.h>
+#include <wx/settings.h>
 
+#include <algorithm>
 #include <atomic>
+#include <initializer_list>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 
@@ -37,8 +42,9 @@ PTree* g_method_trees[3];
 namespace {
 
 const wxColour FIND_IDLE(200, 224, 204), SOLVE_IDLE(204, 221, 238), BUSY(238, 187, 187);
-// Check boxes and radios are 13 x 13; GTK draws nothing smaller than 16.
-const wxSize BOX_SIZE(16, 16);
+// Check boxes and radios take the size the toolkit's theme asks for: a smaller one makes GTK
+// measure its indicator below its minimum and complain.
+const wxSize BOX_SIZE = wxDefaultSize;
 constexpr u16 ENGINE_WORD_MASK = 0x70DC;   // bits of the option word kept per engine
 
 // Solver option word bits.
@@ -101,6 +107,42 @@ wxBitmap load_bitmap(const char* path, int w = 24, int h = 24) {
   return wxBitmap(blank);
 }
 
+
+wxPoint at(int x, int y) { return wxPoint(solver_px(x), solver_px(y)); }
+wxSize span(int w, int h) { return wxSize(solver_px(w), solver_px(h)); }
+
+// A check box or radio with its text as a separate static text 20 pixels to the right.
+wxStaticText* side_label(wxWindow* parent, const char* text, int x, int y, int w) {
+  return new wxStaticText(parent, wxID_ANY, text, at(x + 20, y), span(w, 13), wxST_NO_AUTORESIZE);
+}
+
+// Places the windows of one row left to right from the first one's position, a small gap apart,
+// each at its own height.
+void flow_row(std::initializer_list<wxWindow*> row) {
+  int x = (*row.begin())->GetPosition().x;
+  for (wxWindow* w : row) {
+    w->Move(x, w->GetPosition().y);
+    x += w->GetSize().x + solver_px(4);
+  }
+}
+
+// Labels, boxes and buttons take at least the size their text needs under the running theme, so
+// that nothing is cut; the positions stay.
+void grow_to_best_sizes(wxWindow* parent) {
+  for (wxWindow* child : parent->GetChildren()) {
+    if (!dynamic_cast<wxStaticText*>(child) && !dynamic_cast<wxCheckBox*>(child) &&
+        !dynamic_cast<wxRadioButton*>(child) && !dynamic_cast<wxButton*>(child))
+      continue;
+    wxSize size = child->GetSize(), best = child->GetBestSize();
+    child->SetSize(std::max(size.x, best.x), std::max(size.y, best.y));
+  }
+}
+
+const int NUM_LO[6] = {0, 0, 1, 1, 1, 1};
+const int NUM_HI[6] = {23, 24, 50, 500, 5, 5};
+
+}  // namespace
+
 wxBitmap load_icon_16(const char* path) {
   wxLogNull quiet;
   if (wxFileExists(path)) {
@@ -111,16 +153,6 @@ wxBitmap load_icon_16(const char* path) {
   blank.SetRGB(wxRect(0, 0, 16, 16), 255, 220, 0);
   return wxBitmap(blank);
 }
-
-// A check box or radio with its text as a separate static text 20 pixels to the right.
-wxStaticText* side_label(wxWindow* parent, const char* text, int x, int y, int w) {
-  return new wxStaticText(parent, wxID_ANY, text, wxPoint(x + 20, y), wxSize(w, 13), wxST_NO_AUTORESIZE);
-}
-
-const int NUM_LO[6] = {0, 0, 1, 1, 1, 1};
-const int NUM_HI[6] = {23, 24, 50, 500, 5, 5};
-
-}  // namespace
 
 wxBEGIN_EVENT_TABLE(D_POPEvt, wxEvtHandler)
   EVT_LEFT_DOWN(D_POPEvt::OnLeftDown)
@@ -183,6 +215,16 @@ void D_POP::MarkOpen() {
   Refresh();
 }
 
+int solver_px(int windows_px) {
+  static double scale = 0;
+  if (scale == 0) {
+    wxScreenDC dc;
+    dc.SetFont(wxSystemSettings::GetFont(wxSYS_DEFAULT_GUI_FONT));
+    scale = std::max(1.0, dc.GetCharHeight() / (double)WINDOWS_TEXT_HEIGHT);
+  }
+  return (int)std::lround(windows_px * scale);
+}
+
 wxPoint clamp_window_position(int x, int y, int screen_w, int screen_h) {
   if (x < 0) x = 0;
   if (y < 0) y = 0;
@@ -193,7 +235,7 @@ wxPoint clamp_window_position(int x, int y, int screen_w, int screen_h) {
 
 void D_POP::CreateControls() {
   m_perm_group_shown = -1;
-  SetTitle("Didavari Zaded Idadiz Oraroz");
+  SetTitle("Morva Solver");
   {
     EngineLockGuard held;   // the worker reads the solver words while it draws and solves
     g_solver_list_line = 0;
@@ -211,21 +253,21 @@ void D_POP::CreateControls() {
   g_options.solver_options &= (u16)~SO_NOTATION;
 
   // Top area.
-  m_auto = new wxCheckBox(this, ID_AUTO, "", wxPoint(16, 84), BOX_SIZE);
+  m_auto = new wxCheckBox(this, ID_AUTO, "", at(16, 84), BOX_SIZE);
   m_auto->SetToolTip("Use auto settings, required for the SOLVE button.");
   m_auto->SetHelpText(
       "Select between auto and manual modes. The manual mode allows a number of prameters to be set by the user such "
       "as maximum path length, type of truths used, etc.");
-  auto* auto_text = new wxStaticText(this, wxID_ANY, "Auto", wxPoint(36, 83), wxSize(30, 13), wxST_NO_AUTORESIZE);
+  auto* auto_text = new wxStaticText(this, wxID_ANY, "Auto", at(36, 83), span(30, 13), wxST_NO_AUTORESIZE);
   auto_text->SetForegroundColour(wxColour(208, 0, 0));
-  new wxStaticText(this, wxID_ANY, "Mode", wxPoint(61, 83), wxSize(35, 13), wxST_NO_AUTORESIZE);
+  new wxStaticText(this, wxID_ANY, "Mode", at(61, 83), span(35, 13), wxST_NO_AUTORESIZE);
   const char* engine_names[4] = {"V.U.V. Native Solver", "Solve with Nrczt Chains", "Single-Step Ribbons",
                                  "Permutation Strings"};
   const char* engine_tips[4] = {"Solve puzzle using VUV native solver (uses all solvers).",
                                 "Solve puzzle using nrczt chains.", "Solve puzzle using simple ribbons.",
                                 "Solve puzzle using the permutation solver."};
   for (int e = 0; e < 4; e++) {
-    m_engine[e] = new wxRadioButton(this, ID_ENGINE_RADIO, "", wxPoint(193, 8 + 18 * e), BOX_SIZE,
+    m_engine[e] = new wxRadioButton(this, ID_ENGINE_RADIO, "", at(193, 8 + 18 * e), BOX_SIZE,
                                     e == 0 ? wxRB_GROUP : 0);
     m_engine[e]->SetToolTip(engine_tips[e]);
     m_engine_label[e] = side_label(this, engine_names[e], 193, 8 + 18 * e, 130);
@@ -233,33 +275,33 @@ void D_POP::CreateControls() {
   m_engine[3]->Hide();
   m_engine_label[3]->Hide();
   for (int k = 0; k < 5; k++) {
-    m_engine_opt[k] = new wxCheckBox(this, ID_OPTION_BOX, "", wxPoint(343, 8 + 15 * k), BOX_SIZE);
+    m_engine_opt[k] = new wxCheckBox(this, ID_OPTION_BOX, "", at(343, 8 + 15 * k), BOX_SIZE);
     m_engine_opt_label[k] = side_label(this, "---", 343, 8 + 15 * k, 100);
   }
-  new wxStaticText(this, wxID_ANY, "Score:", wxPoint(6, 7), wxSize(50, 13));
-  m_score = new wxTextCtrl(this, wxID_ANY, "SCORE :", wxPoint(20, 24), wxSize(150, 13), wxTE_READONLY | wxBORDER_NONE);
+  new wxStaticText(this, wxID_ANY, "Score:", at(6, 7), span(50, 13));
+  m_score = new wxTextCtrl(this, wxID_ANY, "SCORE :", at(20, 24), span(150, 13), wxTE_READONLY | wxBORDER_NONE);
   m_score->SetBackgroundColour(window_colour());
   m_score->SetHelpText(
       "The puzzle solution score shows three values. 1) The total number of truths used, not including singles. "
       "2)The most truths for any one step. 3) An average of the 3 longest steps ");
-  m_found = new wxStaticText(this, wxID_ANY, "Found:", wxPoint(30, 46), wxSize(100, 13));
+  m_found = new wxStaticText(this, wxID_ANY, "Found:", at(30, 46), span(100, 13));
   m_found->SetForegroundColour(wxColour(96, 96, 96));
-  m_time = new wxStaticText(this, wxID_ANY, "Time:", wxPoint(30, 61), wxSize(100, 13));
+  m_time = new wxStaticText(this, wxID_ANY, "Time:", at(30, 61), span(100, 13));
   m_time->SetForegroundColour(wxColour(96, 96, 96));
   for (int k = 0; k < 6; k++) {
     char path[40];
     snprintf(path, sizeof path, "bitmaps/smile%d.ico", k + 1);
-    m_smile[k] = new wxStaticBitmap(this, wxID_ANY, load_icon_16(path), wxPoint(160, 44), wxSize(16, 16));
+    m_smile[k] = new wxStaticBitmap(this, wxID_ANY, load_icon_16(path), at(160, 44), span(16, 16));
     if (k) m_smile[k]->Hide();
   }
   m_smile_shown = 0;
-  m_linking = new wxStaticText(this, wxID_ANY, "Linking Step --", wxPoint(30, 107), wxSize(100, 13));
+  m_linking = new wxStaticText(this, wxID_ANY, "Linking Step --", at(30, 107), span(100, 13));
   m_linking->SetForegroundColour(wxColour(224, 224, 224));
 
   // Manual-mode controls.
   m_nmanual_labels = 0;
   auto manual_label = [this](const char* text, int x, int y, int w) {
-    auto* label = new wxStaticText(this, wxID_ANY, text, wxPoint(x, y), wxSize(w, 13), wxST_NO_AUTORESIZE);
+    auto* label = new wxStaticText(this, wxID_ANY, text, at(x, y), span(w, 13), wxST_NO_AUTORESIZE);
     m_manual_labels[m_nmanual_labels++] = label;
     return label;
   };
@@ -277,12 +319,12 @@ void D_POP::CreateControls() {
   manual_label("Link", 30, 152, 40);
   manual_label("Forward", 130, 152, 60);
   for (int k = 0; k < 6; k++) {
-    m_num[k] = new STextCtrl(this, ID_MIN_TRUTHS + k, "xs", wxPoint(k % 2 ? 105 : 65, 106 + 22 * (k / 2)),
-                             wxSize(20, 20));
+    m_num[k] = new STextCtrl(this, ID_MIN_TRUTHS + k, "xs", at(k % 2 ? 105 : 65, 106 + 22 * (k / 2)),
+                             span(20, 20));
     m_num[k]->SetToolTip(num_tips[k]);
     m_num[k]->SetHelpText(num_tips[k]);
   }
-  m_rank0 = new wxCheckBox(this, ID_OPTION_BOX, "", wxPoint(60, 182), BOX_SIZE);
+  m_rank0 = new wxCheckBox(this, ID_OPTION_BOX, "", at(60, 182), BOX_SIZE);
   const char* rank0_tip =
       "Report only rank 0 type logic, such as standard fish, continous loops, naked hidden multiples, doubly linked "
       "ALS chains, and complex rank logic.";
@@ -293,18 +335,18 @@ void D_POP::CreateControls() {
                               "Allow only truths in cells. This will produce mostly ALS type solutions.",
                               "Allow user to select truths by type."};
   for (int k = 0; k < 4; k++) {
-    m_truth_type[k] = new wxRadioButton(this, ID_ENGINE_RADIO, "", wxPoint(200, 93 + 15 * k), BOX_SIZE,
+    m_truth_type[k] = new wxRadioButton(this, ID_ENGINE_RADIO, "", at(200, 93 + 15 * k), BOX_SIZE,
                                         k == 0 ? wxRB_GROUP : 0);
     m_truth_type[k]->SetHelpText(type_help[k]);
     manual_label(type_names[k], 220, 93 + 15 * k, 100);
   }
   const char* kinds[4] = {"Rows", "Columns", "Cells", "Boxes"};
   for (int k = 0; k < 4; k++) {
-    m_truth_kind[k] = new wxCheckBox(this, ID_OPTION_BOX, "", wxPoint(221, 153 + 15 * k), BOX_SIZE);
+    m_truth_kind[k] = new wxCheckBox(this, ID_OPTION_BOX, "", at(221, 153 + 15 * k), BOX_SIZE);
     manual_label(kinds[k], 241, 153 + 15 * k, 120);
   }
   for (int k = 0; k < 8; k++) {
-    m_cand_count[k] = new wxCheckBox(this, ID_CAND_COUNT, "", wxPoint(350, 93 + 15 * k), BOX_SIZE);
+    m_cand_count[k] = new wxCheckBox(this, ID_CAND_COUNT, "", at(350, 93 + 15 * k), BOX_SIZE);
     char label[32], help[120];
     snprintf(label, sizeof label, k ? "%d Cand. Truths" : "%d Cand. Truth", k + 1);
     if (k == 0) snprintf(help, sizeof help, "This checkbox allows truths to have 1 candidate, required to manually find singles.");
@@ -315,17 +357,17 @@ void D_POP::CreateControls() {
   }
 
   // Search buttons and the list.
-  m_find = new wxButton(this, wxID_ANY, "Find in Grid", wxPoint(130, 95), wxSize(80, 20));
+  m_find = new wxButton(this, wxID_ANY, "Find in Grid", at(130, 95), span(80, 20));
   m_find->SetBackgroundColour(FIND_IDLE);
   m_find->SetToolTip("Find logic for the current grid.");
-  m_apply = new wxButton(this, wxID_ANY, "Apply Path", wxPoint(230, 95), wxSize(70, 20));
+  m_apply = new wxButton(this, wxID_ANY, "Apply Path", at(230, 95), span(70, 20));
   m_apply->SetBackgroundColour(wxColour(220, 220, 200));
   m_apply->SetToolTip("Apply eliminations and assignments from the current logic path.");
   m_apply->Disable();
-  m_solve = new wxButton(this, wxID_ANY, "Solve Puzzle ...", wxPoint(320, 95), wxSize(120, 20));
+  m_solve = new wxButton(this, wxID_ANY, "Solve Puzzle ...", at(320, 95), span(120, 20));
   m_solve->SetBackgroundColour(SOLVE_IDLE);
   m_solve->SetToolTip("Solve the puzzle from the currently selected grid.");
-  m_list = new LTextCtrl(this, ID_SOLUTION_LIST, "", wxPoint(10, 125), wxSize(447, 345),
+  m_list = new LTextCtrl(this, ID_SOLUTION_LIST, "", at(10, 125), span(447, 345),
                          wxTE_MULTILINE | wxTE_READONLY | wxTE_RICH2 | wxTE_BESTWRAP);
   m_list->SetBackgroundColour(wxColour(244, 240, 236));
   char first[200];
@@ -334,10 +376,10 @@ void D_POP::CreateControls() {
   m_list->AppendText(first);
 
   // Bottom row.
-  m_exit = new wxButton(this, wxID_ANY, "EXIT", wxPoint(400, 480), wxSize(50, 20));
-  m_step_text = new wxStaticText(this, wxID_ANY, "Solution Step", wxPoint(25, 484), wxSize(90, 13));
+  m_exit = new wxButton(this, wxID_ANY, "EXIT", at(400, 480), span(50, 20));
+  m_step_text = new wxStaticText(this, wxID_ANY, "Solution Step", at(25, 484), span(90, 13));
   auto bitmap_button = [this](int id, const char* file, const char* selected, int x, const char* tip) {
-    auto* b = new wxBitmapButton(this, id, load_bitmap(file), wxPoint(x, 480), wxSize(24, 24));
+    auto* b = new wxBitmapButton(this, id, load_bitmap(file), at(x, 480), span(24, 24));
     b->SetBitmapPressed(load_bitmap(selected));
     b->SetBitmapDisabled(load_bitmap("bitmaps/none.bmp"));
     b->SetBackgroundColour(window_colour());
@@ -348,15 +390,15 @@ void D_POP::CreateControls() {
                               "Select the previous solution step in the list");
   m_step_next = bitmap_button(ID_STEP_NEXT, "bitmaps/lbutd$.bmp", "bitmaps/lbutd$s.bmp", 120,
                               "Select the next solution step in the list");
-  m_step_counter = new wxStaticText(this, wxID_ANY, "", wxPoint(151, 484), wxSize(60, 13));
-  m_path_text = new wxStaticText(this, wxID_ANY, "Path No.", wxPoint(230, 484), wxSize(50, 13));
+  m_step_counter = new wxStaticText(this, wxID_ANY, "", at(151, 484), span(60, 13));
+  m_path_text = new wxStaticText(this, wxID_ANY, "Path No.", at(230, 484), span(50, 13));
   m_path_prev = bitmap_button(ID_PATH_PREV, "bitmaps/lbutl$.bmp", "bitmaps/lbutl$s.bmp", 280,
                               "Select the previous solution path for this grid");
   m_path_next = bitmap_button(ID_PATH_NEXT, "bitmaps/lbutr$.bmp", "bitmaps/lbutr$s.bmp", 304,
                               "Select the next solution path for this grid");
   char counter[40];
   snprintf(counter, sizeof counter, "%d of %d", g_cur_path + 1, g_npaths);
-  m_path_counter = new wxStaticText(this, wxID_ANY, counter, wxPoint(335, 484), wxSize(60, 13));
+  m_path_counter = new wxStaticText(this, wxID_ANY, counter, at(335, 484), span(60, 13));
 
   // Menus.
   m_menus = new wxMenuBar;
@@ -401,7 +443,7 @@ void D_POP::CreateControls() {
   logic_tree_init_images();
   const int tree_ids[3] = {ID_TREE_USER1, ID_TREE_USER2, ID_TREE_DEFAULT};
   for (int t = 0; t < 3; t++) {
-    auto* tree = new PTree(this, tree_ids[t], t, wxPoint(465, 36), wxSize(230, 433));
+    auto* tree = new PTree(this, tree_ids[t], t, at(465, 36), span(230, 433));
     tree->SetBackgroundColour(window_colour());
     logic_tree_fill(tree, g_method_rows, 1, t);
     tree->Hide();
@@ -411,20 +453,20 @@ void D_POP::CreateControls() {
   wxRect screen = wxDisplay(0u).GetGeometry();
   SetPosition(clamp_window_position((i16)g_options.solver_x, (i16)g_options.solver_y, screen.width, screen.height));
   int width = g_tree_panel ? SOLVER_WIDTH_PANEL : SOLVER_WIDTH_PLAIN;
-  SetSizeHints(width, SOLVER_MIN_HEIGHT, width, SOLVER_MAX_HEIGHT);
-  SetSize(width, SOLVER_MIN_HEIGHT);
+  SetSizeHints(solver_px(width), solver_px(SOLVER_MIN_HEIGHT), solver_px(width), solver_px(SOLVER_MAX_HEIGHT));
+  SetSize(solver_px(width), solver_px(SOLVER_MIN_HEIGHT));
   solver_enable_trees(g_solver_engine == 0);
 
   const char* sel_files[3] = {"bitmaps/tres0$.bmp", "bitmaps/tres1$.bmp", "bitmaps/tres2$.bmp"};
   for (int t = 0; t < 3; t++) {
     m_tree_sel[t] = new wxBitmapButton(this, ID_TREE_SEL0 + t, load_bitmap(sel_files[t], 50, 20),
-                                       wxPoint(465 + 60 * t, 11), wxSize(50, 20));
+                                       at(465 + 60 * t, 11), span(50, 20));
     m_tree_sel[t]->SetToolTip("");
   }
-  m_save = new wxButton(this, wxID_ANY, "Save", wxPoint(510, 480), wxSize(70, 20));
+  m_save = new wxButton(this, wxID_ANY, "Save", at(510, 480), span(70, 20));
   m_save->SetBackgroundColour(FIND_IDLE);
   m_save->SetToolTip("Copy Selected User Settings to Un-Selected User Settings.");
-  m_restore = new wxButton(this, wxID_ANY, "Restore", wxPoint(600, 480), wxSize(70, 20));
+  m_restore = new wxButton(this, wxID_ANY, "Restore", at(600, 480), span(70, 20));
   m_restore->SetBackgroundColour(SOLVE_IDLE);
   m_restore->SetToolTip("Copy Default Settings to Selected User Settings.");
   g_tree_sel = 0;
@@ -432,11 +474,11 @@ void D_POP::CreateControls() {
   logic_settings_activate(g_tree_sel);
   m_toggle = new wxBitmapButton(this, ID_TREE_TOGGLE,
                                 load_bitmap(g_tree_panel ? "bitmaps/opentro$.bmp" : "bitmaps/opentr$.bmp", 20, 20),
-                                wxPoint(432, 63), wxSize(20, 20));
-  m_expand = new wxBitmapButton(this, ID_TREE_EXPAND, load_bitmap("bitmaps/tarplus$.bmp"), wxPoint(645, 11), wxSize(24, 24));
+                                at(432, 63), span(20, 20));
+  m_expand = new wxBitmapButton(this, ID_TREE_EXPAND, load_bitmap("bitmaps/tarplus$.bmp"), at(645, 11), span(24, 24));
   m_expand->SetBitmapPressed(load_bitmap("bitmaps/tarplus$s.bmp"));
   m_expand->SetToolTip("Collapse the Logic Tree");
-  m_collapse = new wxBitmapButton(this, ID_TREE_COLLAPSE, load_bitmap("bitmaps/tarmin$.bmp"), wxPoint(669, 11), wxSize(24, 24));
+  m_collapse = new wxBitmapButton(this, ID_TREE_COLLAPSE, load_bitmap("bitmaps/tarmin$.bmp"), at(669, 11), span(24, 24));
   m_collapse->SetBitmapPressed(load_bitmap("bitmaps/tarmin$s.bmp"));
   m_collapse->SetToolTip("Expand the Logic Tree");
   if (!g_tree_panel)
@@ -458,6 +500,15 @@ void D_POP::CreateControls() {
     icon.CopyFromBitmap(load_icon_16("bitmaps/vuv.ico"));
     SetIcon(icon);
   }
+  grow_to_best_sizes(this);
+  for (STextCtrl* field : m_num) {
+    wxSize size = field->GetSize();
+    field->SetSize(std::max(size.x, field->GetSizeFromTextSize(field->GetTextExtent("500").x).x), size.y);
+  }
+  wxStaticText** L = m_manual_labels;
+  flow_row({L[0], m_num[0], L[1], m_num[1], L[2]});
+  flow_row({L[3], m_num[2], L[4], m_num[3], L[5]});
+  flow_row({L[6], m_num[4], m_num[5], L[7]});
   g_solver_built = 1;
   g_solver_button_state = 1;
   Refresh();
@@ -498,9 +549,9 @@ void D_POP::OnClose(wxCloseEvent& event) {
 
 void D_POP::SetModeLayout(int automatic) {
   int row = automatic ? 95 : 225;
-  for (wxWindow* b : {(wxWindow*)m_find, (wxWindow*)m_apply, (wxWindow*)m_solve}) b->Move(b->GetPosition().x, row);
-  m_linking->Move(30, row + 12);
-  m_list->Move(10, row + 30);
+  for (wxWindow* b : {(wxWindow*)m_find, (wxWindow*)m_apply, (wxWindow*)m_solve}) b->Move(b->GetPosition().x, solver_px(row));
+  m_linking->Move(solver_px(30), solver_px(row + 12));
+  m_list->Move(solver_px(10), solver_px(row + 30));
   solver_layout_list_height();
   UpdateEnableState();
   for (wxWindow* b : {(wxWindow*)m_find, (wxWindow*)m_apply, (wxWindow*)m_solve}) b->Refresh();
@@ -528,9 +579,9 @@ void solver_layout_list_height() {
   if (!w || !w->m_list) return;
   int automatic = g_options.solver_options & SO_AUTO;
   int h = w->GetClientSize().y;
-  int height = g_solver_built ? h - (automatic ? 215 : 345) : (automatic ? 345 : 215);
+  int height = g_solver_built ? h - solver_px(automatic ? 215 : 345) : solver_px(automatic ? 345 : 215);
   if (height < 20) height = 20;
-  w->m_list->SetSize(447, height);
+  w->m_list->SetSize(solver_px(447), height);
 }
 
 void D_POP::OnSize(wxSizeEvent& event) {
@@ -539,12 +590,12 @@ void D_POP::OnSize(wxSizeEvent& event) {
   int h = GetClientSize().y;
   for (wxWindow* b : {(wxWindow*)m_save, (wxWindow*)m_restore, (wxWindow*)m_exit, (wxWindow*)m_step_prev,
                       (wxWindow*)m_step_next, (wxWindow*)m_path_prev, (wxWindow*)m_path_next})
-    b->Move(b->GetPosition().x, h - 80);
+    b->Move(b->GetPosition().x, h - solver_px(80));
   for (wxWindow* t : {(wxWindow*)m_step_text, (wxWindow*)m_path_text, (wxWindow*)m_step_counter, (wxWindow*)m_path_counter})
-    t->Move(t->GetPosition().x, h - 76);
+    t->Move(t->GetPosition().x, h - solver_px(76));
   solver_layout_list_height();
   for (PTree* tree : g_method_trees)
-    if (tree) tree->SetSize(230, h - 127);
+    if (tree) tree->SetSize(solver_px(230), h - solver_px(127));
 }
 
 void solver_toggle_tree_panel() {
@@ -552,8 +603,8 @@ void solver_toggle_tree_panel() {
   if (!w) return;
   g_tree_panel = !g_tree_panel;
   w->m_toggle->SetBitmap(load_bitmap(g_tree_panel ? "bitmaps/opentro$.bmp" : "bitmaps/opentr$.bmp", 20, 20));
-  int width = g_tree_panel ? SOLVER_WIDTH_PANEL : SOLVER_WIDTH_PLAIN;
-  w->SetSizeHints(width, SOLVER_MIN_HEIGHT, width, SOLVER_MAX_HEIGHT);
+  int width = solver_px(g_tree_panel ? SOLVER_WIDTH_PANEL : SOLVER_WIDTH_PLAIN);
+  w->SetSizeHints(width, solver_px(SOLVER_MIN_HEIGHT), width, solver_px(SOLVER_MAX_HEIGHT));
   w->SetSize(width, w->GetSize().y);
   w->m_expand->Show(g_tree_panel != 0);
   w->m_collapse->Show(g_tree_panel != 0);
@@ -940,8 +991,8 @@ void open_solver_window(wxWindow* parent) {
   }
   g_solver_window = nullptr;
   // The builder reads g_solver_window through the layout routines: set it before building.
-  auto* w = new D_POP(parent, wxID_ANY, "Didavari Zaded Idadiz Oraroz", wxDefaultPosition,
-                      wxSize(SOLVER_WIDTH_PLAIN, SOLVER_MIN_HEIGHT),
+  auto* w = new D_POP(parent, wxID_ANY, "Morva Solver", wxDefaultPosition,
+                      wxSize(solver_px(SOLVER_WIDTH_PLAIN), solver_px(SOLVER_MIN_HEIGHT)),
                       wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX | wxMINIMIZE_BOX | wxFRAME_FLOAT_ON_PARENT);
   g_solver_window = w;
   w->Show();
@@ -951,4 +1002,18 @@ void refresh_solver_window() {
   run_on_gui([] {
     if (g_solver_window && g_solver_open) g_solver_window->SetSearchButtons(1, 1);
   });
+}
+
+// Back to the arrangement of the full interface level: "Auto", the three engines and the panel
+// toggle shown (the " Favor " menu is always built).
+void solver_on_interface_level_changed() {
+  D_POP* w = g_solver_window;
+  if (!w) return;
+  w->m_auto->Show();
+  for (int e = 0; e < 3; e++) {
+    w->m_engine[e]->Show();
+    w->m_engine_label[e]->Show();
+  }
+  w->m_toggle->Show();
+  w->Refresh();
 }

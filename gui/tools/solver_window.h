@@ -44,6 +44,10 @@ enum SolverWindowIds {
   ID_TREE_DEFAULT = 11113,
 };
 
+// The layout below is given in Windows pixels, drawn for a text 13 pixels high; solver_px turns
+// such a length into this screen's pixels, grown by the ratio of the toolkit's text height to it.
+constexpr int WINDOWS_TEXT_HEIGHT = 13;
+int solver_px(int windows_px);
 constexpr int SOLVER_WIDTH_PANEL = 710;   // window width with the tree panel
 constexpr int SOLVER_WIDTH_PLAIN = 475;
 constexpr int SOLVER_MIN_HEIGHT = 560, SOLVER_MAX_HEIGHT = 1060;
@@ -52,6 +56,9 @@ constexpr int PATH_LINE_SLOTS = 100;      // path lines under the current step
 constexpr int PATH_LINES_SHOWN = 99;      // paths listed under the current step at most
 
 class D_POP;
+
+// An icon file as a 16 x 16 picture (a yellow square when it cannot be read).
+wxBitmap load_icon_16(const char* path);
 
 // Puts a mouse-down of a button on the window's own handler first.
 class D_POPEvt : public wxEvtHandler {
@@ -188,6 +195,7 @@ extern long g_path_line_end;
 void open_solver_window(wxWindow* parent);
 void solver_layout_list_height();
 void solver_toggle_tree_panel();
+void solver_on_interface_level_changed();
 void solver_select_settings_tree(int index);
 void solver_enable_trees(int enable);
 void solver_set_solve_label(int step);

@@ -13,6 +13,7 @@
 #include "engine/candidate_model.h"
 #include "engine/candidate_nodes.h"
 #include "engine/edit_buffer.h"
+#include "engine/link_drop_check.h"
 #include "engine/logic_eval.h"
 #include "engine/logic_test_support.h"
 #include "engine/requests.h"
@@ -200,6 +201,57 @@ TEST(BaseCover, ReductionsNeverChangeTheEliminations) {
   }
   EXPECT_GT(reduced_links, 30);
   EXPECT_GT(reduced_truths, 10);
+}
+
+// Runs the greedy link tests of the reduction on a logic, each test both decided without
+// enumerating perms and evaluated; counts the verdicts by kind and expects them to agree.
+void compare_link_verdicts(const std::vector<int>& truths, const std::vector<int>& links, int check, int* verdicts) {
+  int path = make_logic_path(truths, links);
+  set_panel_roles(path);
+  std::vector<short> list(links.begin(), links.end());
+  list.insert(list.end(), truths.begin(), truths.end());
+  g_stop = 0;
+  int r = dlx_eval_assumption(path, list.data(), (int)list.size(), EVA_RECORD);
+  int key = g_paths[path].nelims + 65536 * g_paths[path].nassigns;
+  if (r == NONE_FOUND || key == 0) return;
+  for (int l : links) {
+    g_set_role[l] = (u8)((g_set_role[l] | SR_TESTED | SR_LEFT_OUT) & ~SR_LINK_ROW);
+    int verdict = check_links_left_out(list.data(), (int)list.size(), check, key);
+    int r2 = dlx_eval_assumption(path, list.data(), (int)list.size(), check);
+    ASSERT_NE(r2, NONE_FOUND);
+    bool same = !(r2 & (EV_VIOLATED | EV_UNCOVERED)) && g_paths[path].nelims + 65536 * g_paths[path].nassigns == key;
+    verdicts[verdict]++;
+    if (verdict != LINK_DROP_UNDECIDED) {
+      EXPECT_EQ(verdict == LINK_DROP_SAME, same) << "link " << l;
+    }
+    if (!same) g_set_role[l] = (u8)((g_set_role[l] & ~SR_LEFT_OUT) | SR_LINK_ROW);
+  }
+}
+
+// The link tests decided without enumerating perms give the verdict of the evaluation itself,
+// test by test, as the greedy reduction runs (with and without the covering check).
+TEST(BaseCover, QuickLinkVerdictsAgreeWithTheEvaluation) {
+  // Column 1 eliminates r9c1 in both perms; without column 5 a third perm leaves column 1 free.
+  int verdicts[3] = {0, 0, 0};
+  load_open_candidates({cand(1, 1, 1), cand(1, 5, 1), cand(5, 1, 1), cand(5, 5, 1), cand(9, 1, 1), cand(9, 9, 1)});
+  compare_link_verdicts({R(1, 1), R(5, 1)}, {C(1, 1), C(5, 1)}, EVA_CHECK, verdicts);
+  EXPECT_EQ(verdicts[LINK_DROP_CHANGED], 2);
+
+  std::vector<std::string> puzzles = read_puzzles("logic_puzzles.txt");
+  std::mt19937 rng(2525);
+  for (size_t k = 0; k < puzzles.size(); k++) {
+    load_logic_grid(puzzles[k]);
+    for (int i = 0; i < 30; i++) {
+      RandomLogic L = random_logic(rng, 6, i % 3 == 2);
+      if (L.truths.empty() || L.links.empty()) continue;
+      SCOPED_TRACE(puzzles[k] + " logic " + std::to_string(i));
+      compare_link_verdicts(L.truths, L.links, i % 2 ? (EVA_CHECK | EVA_COVERED) : EVA_CHECK, verdicts);
+      if (HasFailure()) return;
+    }
+  }
+  EXPECT_EQ(verdicts[LINK_DROP_UNDECIDED], 0);
+  EXPECT_GT(verdicts[LINK_DROP_SAME], 50);
+  EXPECT_GT(verdicts[LINK_DROP_CHANGED], 100);
 }
 
 // A box truth whose candidates lie in one row keeps that row as its only link.

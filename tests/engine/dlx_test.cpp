@@ -340,4 +340,71 @@ TEST(DlxDifferential, MatchesBruteForceSubsetEnumeration) {
   EXPECT_GT(with_mult, 500);
 }
 
+// Rows given a column of their own (a slack) that is made implied: the solutions are those of the
+// plain search without their slack columns, in the same order; multiplicities, pushes and a
+// matrix restored afterwards included.
+TEST(DlxDifferential, ImpliedColumnsKeepTheSolutionsAndTheirOrder) {
+  std::mt19937 rng(77);
+  int compared = 0, slack_taken = 0;
+  for (int trial = 0; trial < 3000; trial++) {
+    Problem p;
+    int nr = 1 + (int)(rng() % 8), nc = 1 + (int)(rng() % 9);
+    for (int r = 0; r < nr; r++) p.row_mult.push_back(rng() % 8 == 0 ? 2 : 1);
+    for (int c = 0; c < nc; c++) p.col_mult.push_back(1);
+    int density = 20 + (int)(rng() % 40);
+    for (int r = 0; r < nr; r++)
+      for (int c = 0; c < nc; c++)
+        if ((int)(rng() % 100) < density) p.entries.push_back({r, c});
+    std::vector<int> slack_cols;
+    for (int r = 0; r < nr; r++)
+      if (rng() % 3) {
+        slack_cols.push_back((int)p.col_mult.size());
+        p.entries.push_back({r, (int)p.col_mult.size()});
+        p.col_mult.push_back(1);
+      }
+    int push = rng() % 4 == 0 && nc > 0 ? (int)(rng() % nc) : -1;
+    auto solve = [&](bool implied, Sols* out) {
+      DlxMatrix* m = build(p);
+      if (implied) {
+        for (int c : slack_cols) ASSERT_EQ(dlx_set_implied(m, c), DLX_OK);
+      }
+      if (push >= 0) dlx_push(m, push);
+      DlxSnapshot before = dlx_snapshot(m);
+      int len = 0;
+      while (const int* sol = dlx_solve_next(m, &len)) {
+        std::vector<int> kept;
+        for (int k = 0; k < len; k++)
+          if (std::find(slack_cols.begin(), slack_cols.end(), sol[k]) == slack_cols.end()) kept.push_back(sol[k]);
+          else slack_taken += !implied;
+        std::sort(kept.begin(), kept.end());
+        out->push_back(kept);
+      }
+      ASSERT_TRUE(dlx_snapshot(m) == before) << "trial " << trial << ": matrix not restored";
+      dlx_free(m);
+    };
+    Sols plain, implied;
+    solve(false, &plain);
+    solve(true, &implied);
+    ASSERT_EQ(implied, plain) << "trial " << trial;
+    compared += !plain.empty();
+  }
+  EXPECT_GT(compared, 500);
+  EXPECT_GT(slack_taken, 500);
+  // Only a declared column of one entry can be implied, and only while declaring.
+  DlxMatrix* m = dlx_alloc(2, 3);
+  dlx_decl_row(m, 0, 1);
+  dlx_decl_row(m, 1, 1);
+  dlx_decl_col(m, 0, 1);
+  dlx_decl_col(m, 1, 1);
+  dlx_decl_entry(m, 0, 0);
+  dlx_decl_entry(m, 1, 0);
+  dlx_decl_entry(m, 1, 1);
+  EXPECT_EQ(dlx_set_implied(m, 0), DLX_EINVAL);
+  EXPECT_EQ(dlx_set_implied(m, 2), DLX_ENOENT);
+  EXPECT_EQ(dlx_set_implied(m, 1), DLX_OK);
+  ASSERT_EQ(dlx_push(m, 0), DLX_OK);
+  EXPECT_EQ(dlx_set_implied(m, 1), DLX_EBUSY);
+  dlx_free(m);
+}
+
 }  // namespace

@@ -2,7 +2,9 @@
 
 #include <cstring>
 
+#include "engine/candidate_nodes.h"
 #include "engine/cover_groups.h"
+#include "engine/edit_buffer.h"
 #include "engine/status_texts.h"
 #include "engine/window_words.h"
 #include "solver/aur.h"
@@ -28,6 +30,33 @@ TEST_F(StatusTexts, LabelsAreAnnouncedOncePerMode) {
   EXPECT_STREQ(g_stats_labels[9], "Virtual Cand.");
   EXPECT_EQ(g_fake_windows.count("gui_notify"), 3);
   EXPECT_EQ(g_stats_mode & 0x2, 0x2);
+}
+
+// A search shows its own counters beside the search labels, also when the pass that ends it
+// asks for the edit values; a change of labels rewrites the values with them.
+TEST_F(StatusTexts, ValuesStandBesideTheLabelsShown) {
+  g_search_count = 1234;
+  g_npaths = 56;
+  g_inode = 78;
+  set_stats_labels(1);
+  EXPECT_EQ(g_fake_windows.count("gui_notify"), 1);
+  EXPECT_STREQ(g_stats_labels[2], "Searchs");
+  EXPECT_STREQ(g_status_texts[2], "1234");
+  g_search_count = 1300;
+  format_status_texts(0);
+  const struct {
+    int row;
+    const char *label, *value;
+  } rows[] = {{1, "Editing Mode", "--"}, {2, "Searchs", "1300"}, {6, "Paths", "56"}, {9, "Candidates", "78"}};
+  for (const auto& r : rows) {
+    EXPECT_STREQ(g_stats_labels[r.row], r.label);
+    EXPECT_STREQ(g_status_texts[r.row], r.value) << r.label;
+  }
+  g_logic_mode = LM_SET_EDIT;
+  set_stats_labels(0);
+  EXPECT_STREQ(g_stats_labels[4], "Candidates");
+  EXPECT_STREQ(g_status_texts[4], "78");
+  EXPECT_STREQ(g_status_texts[1], "Truths");
 }
 
 TEST_F(StatusTexts, FilterAndEditingModeTexts) {

@@ -27,7 +27,9 @@ TEST(BrowserUrl, ChecksAndBlankRemoval) {
       {1, "http://nodots/x", 0, "", "Invalid URL\n", 3},
       {1, "-dhttp://a.b", 0, "", "Invalid URL\n", 3},   // would be read as an option
       {1, " http://ex ample.org/ p q ", 1, "http://example.org/pq", nullptr, 0},
-      {1, "a.b", 1, "a.b", nullptr, 0},
+      {1, "a.b", 0, "", "Invalid URL\n", 3},              // not a web address
+      {1, "file:///etc/passwd.x", 0, "", "Invalid URL\n", 3},
+      {1, "https://a.b/c", 1, "https://a.b/c", nullptr, 0},
       {1, "http://a.b/x;rm -rf ~;$(id)`id`|&>", 1, "http://a.b/x;rm-rf~;$(id)`id`|&>", nullptr, 0},
   };
   for (const UrlCase& c : cases) {
@@ -49,7 +51,7 @@ TEST(BrowserUrl, ChecksAndBlankRemoval) {
 TEST(BrowserUrl, ReadsNoFurtherThanItsField) {
   char field[100 + 8];
   memset(field, 'x', sizeof field);
-  field[1] = '.';
+  memcpy(field, "http://a.", 9);
   memcpy(field + 100, "tail.", 5);
   char out[200];
   EXPECT_EQ(url_for_browser(1, field, 100, out, sizeof out), 1);
@@ -60,8 +62,9 @@ TEST(BrowserUrl, ReadsNoFurtherThanItsField) {
   EXPECT_EQ(url_for_browser(1, "http://a.b/long", 100, small, sizeof small), 0);
   EXPECT_STREQ(small, "");
   EXPECT_TRUE(g_fake_windows.logged("Invalid URL\n", 3));
-  EXPECT_EQ(url_for_browser(1, "a. b ", 100, small, 4), 1);   // blanks take no room
-  EXPECT_STREQ(small, "a.b");
+  char fits[14];
+  EXPECT_EQ(url_for_browser(1, "http:// a. b ", 100, fits, sizeof fits), 1);   // blanks take no room
+  EXPECT_STREQ(fits, "http://a.b");
 }
 
 TEST(BrowserUrl, RandomFieldsStayBounded) {

@@ -4,7 +4,12 @@
 #include <thread>
 
 #include "support/fake_window_ops.h"
+#include "engine/bit_dumps.h"
+#include "engine/candidate_model.h"
+#include "engine/candidate_nodes.h"
+#include "engine/perm_ring.h"
 #include "files/dump_file.h"
+#include "support/engine_reset.h"
 #include "files/file_io.h"
 #include "temp_home.h"
 
@@ -81,6 +86,38 @@ TEST_F(DumpFile, LinesFromTwoThreadsNeverInterleave) {
     i = j;
   }
   EXPECT_GT(runs, 0u);
+}
+
+// Bit rows of nodes: one character a node, the fill outside the mask, only the print filter's
+// nodes unless every node is asked for; the perms of the current generation one row each.
+TEST_F(DumpFile, BitRowsOfNodes) {
+  reset_engine_state();
+  memset(g_can_state, 0, sizeof g_can_state);
+  for (int c : {0, 10, 20, 30, 40}) g_can_state[c] = CAN_OPEN;
+  rebuild_candidate_model();
+  ASSERT_EQ(g_inode, 5);
+  auto nodes = [](std::initializer_list<int> list) {
+    NodeBitset b{};
+    for (int n : list) bit_set(b, n);
+    return b;
+  };
+  const NodeBitset bits = nodes({0, 2, 3}), mask = nodes({0, 1, 2, 3});
+  g_print_filter = nodes({1, 2});
+  print_bit_matrix("all", bits, mask, -5, 99, "t", '.', BM_ALL_NODES);
+  print_bit_matrix("pos", bits, mask, 1, 5, "", '-', BM_ALL_NODES | BM_POSITION_DIGITS);
+  print_bit_matrix("flt", bits, mask, 0, 5, nullptr, '.', 0);
+  g_perm_start = g_gen_start = 0;
+  g_perms[0] = nodes({0});
+  g_perms[1] = nodes({1, 4});
+  g_perm_next = 2;
+  dump_path_matrix(-1, 0, nullptr);
+  dump_path_matrix(-1, 1, &g_print_filter);
+  EXPECT_EQ(text("mdump.txt"),
+            "all 1011. t\n"
+            "pos 023- \n"
+            "flt 01 \n"
+            "   0  10000 \n   1  01001 \n"
+            "   0  00 \n   1  10 \n");
 }
 
 }  // namespace

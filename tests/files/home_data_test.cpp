@@ -69,4 +69,33 @@ TEST_F(FreshHome, BuildHomeLoadsWithoutAnErrorLine) {
   start_and_load_every_entry();
 }
 
+// The library written from the puzzle texts kept in the project: every file opens with 300
+// entries, titled in order, each loading a grid with 17 or more givens and no error line.
+TEST_F(FreshHome, LibraryFilesHoldThePuzzleTexts) {
+  std::filesystem::create_directory(at("library"));
+  const char* failure = "";
+  ASSERT_EQ(write_library_files(home.c_str(), MORVA_SOURCE_DIR "/tools/data", &failure), 1) << failure;
+  g_fake_windows.clear();
+  for (const LibrarySet& set : g_library_sets) {
+    SCOPED_TRACE(set.file_name);
+    snprintf(g_puzzle_dir, sizeof g_puzzle_dir, "%s", at("library").c_str());
+    snprintf(g_puzzle_file, sizeof g_puzzle_file, "%s", set.file_name);
+    ASSERT_EQ(read_puzzle_index(), 300);
+    EXPECT_EQ(g_puzzle_case, 0);
+    EXPECT_EQ(std::string(g_puzzle_titles[299]), std::string(set.title_stem) + " no. 300");
+    for (int i : {0, 150, 299}) {
+      char title[PUZZLE_TITLE_LEN] = "";
+      ASSERT_EQ(load_puzzle_entry(i, title, 1), 1);
+      EXPECT_EQ(std::string(title), std::string(set.title_stem) + " no. " + std::to_string(i + 1));
+      int givens = 0;
+      for (int c = 0; c < 729; c++) givens += g_can_state[c] == 1;
+      EXPECT_GE(givens, 17);
+    }
+  }
+  for (auto& line : g_fake_windows.log) EXPECT_NE(line.style, 3) << line.text;
+  // A missing text is reported, not written over.
+  EXPECT_EQ(write_library_files(home.c_str(), at("no such dir").c_str(), &failure), 0);
+  EXPECT_STREQ(failure, "can't read a library puzzle text");
+}
+
 }  // namespace

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "chain_pastes.h"
 #include "engine/candidate_model.h"
 #include "engine/candidate_nodes.h"
 #include "engine/edit_buffer.h"
@@ -45,11 +46,6 @@ Ids sorted(Ids ids) {
   return ids;
 }
 std::vector<i16> list16(const Ids& ids) { return std::vector<i16>(ids.begin(), ids.end()); }
-
-void set_paste(const std::string& text) {
-  ASSERT_LT(text.size(), (size_t)PASTE_MAX);
-  memcpy(g_paste_text, text.c_str(), text.size() + 1);
-}
 
 std::vector<u8> states() { return std::vector<u8>(g_can_state, g_can_state + NCANDS); }
 
@@ -361,20 +357,7 @@ TEST_F(PasteSets, MutatedTextsNeitherOverrunNorHalfInstall) {
   const std::string alphabet = "{}{}RCNBrcnbVv0123456789 ,\n\tAURaur";
   std::mt19937 rng(3115);
   for (int round = 0; round < 4000; round++) {
-    std::string text = seeds[rng() % seeds.size()];
-    int edits = 1 + (int)(rng() % 6);
-    for (int e = 0; e < edits; e++) {
-      size_t at = text.empty() ? 0 : rng() % text.size();
-      char c = rng() % 4 == 0 ? (char)(1 + rng() % 255) : alphabet[rng() % alphabet.size()];
-      switch (rng() % 5) {
-        case 0: if (!text.empty()) text[at] = c; break;
-        case 1: text.insert(at, 1, c); break;
-        case 2: if (!text.empty()) text.erase(at, 1 + rng() % 8); break;
-        case 3: text.resize(at); break;
-        case 4: text.insert(at, text.substr(at, rng() % 40)); break;
-      }
-    }
-    if (text.size() >= (size_t)PASTE_MAX) text.resize(PASTE_MAX - 1);
+    std::string text = mutate(seeds[rng() % seeds.size()], alphabet, rng);
     // Now and then a fresh grid with a few candidates gone; always an old AUR marker.
     if (round % 25 == 0) {
       for (int can = 0; can < NCANDS; can++) g_can_state[can] = (rng() % 10) ? CAN_OPEN : 0;

@@ -460,7 +460,8 @@ TEST_F(PuzzleFile, UrlTest) {
     const char* text;
     int url;
   } cases[] = {{"http://a.b", 1}, {"see http://forum.org/x", 1}, {"http://", 0},
-               {"http://localhost", 0}, {"www.example.com", 0}, {"", 0}, {"a.b", 0}};
+               {"http://localhost", 0}, {"www.example.com", 0}, {"", 0}, {"a.b", 0},
+               {"https://a.b/c", 1}, {"https:/a.b", 0}, {"ftp://a.b", 0}};
   for (const Case& c : cases) EXPECT_EQ(is_url(c.text), c.url) << c.text;
 }
 

@@ -50,7 +50,7 @@ void fill_block_globals() {
   g_saved_links.w[2] = 0x0304;
   g_pointer_x = -12;
   g_pointer_y = 345;
-  g_chaos_params = ChaosParams{127, 9999, 3500000, 999, 777, 100, 77, 626, (u16)-7, 162, 242, 1, 2, 255};
+  g_chaos_params = ChaosParams{127, 9999, 3500000, 999, 777, 100, 77, 626, -7, 162, 242, 1, 2, 255};
   g_chaos_flag = 5;
   g_diagram_view = 2;
   g_saved_nbase = 2;
@@ -115,6 +115,7 @@ TEST_F(Block, FieldsLieAtTheirOffsetsAndReadBackUnchanged) {
   g_fake_windows.clear();
   EXPECT_EQ(decode_settings_block(block.data(), 1), 0);
   EXPECT_EQ(g_fake_windows.log.size(), 0u);
+  EXPECT_EQ(g_chaos_params.cand2, -7);  // a digit selector reads back as the digit's complement
   Bytes again(SETTINGS_BLOCK_SIZE);
   encode_settings_block(again.data());
   EXPECT_EQ(again, copy);

@@ -10,7 +10,9 @@
 #include <string>
 
 #include "engine/candidate_model.h"
+#include "engine/candidate_nodes.h"
 #include "engine/requests.h"
+#include "engine/virtual_set.h"
 #include "engine/window_words.h"
 #include "files/settings.h"
 #include "gui/main/grid_context_menu.h"
@@ -21,6 +23,7 @@
 #include "platform/engine_lock.h"
 #include "program_run.h"
 #include "render/picking.h"
+#include "solver/aur.h"
 
 namespace {
 
@@ -203,6 +206,29 @@ void check_digit_lists() {
   CHILD_EXPECT_EQ(digits_of(submenu(solved.get(), "Remove Given")), std::string(1, char('1' + given)));
 }
 
+// Two opposite corners (r1 c1 d1, r2 c2 d2) of a rectangle in two boxes whose eight candidates
+// are all open; -1 when the grid has none.
+void find_rectangle(int* a, int* b) {
+  EngineLockGuard held;
+  *a = *b = -1;
+  auto open = [](int r, int c, int d) { return (g_can_state[r * 81 + c * 9 + d] & CAN_OPEN) != 0; };
+  for (int r1 = 0; r1 < 9; r1++)
+    for (int r2 = r1 + 1; r2 < r1 / 3 * 3 + 3; r2++)
+      for (int c1 = 0; c1 < 9; c1++)
+        for (int c2 = (c1 / 3 + 1) * 3; c2 < 9; c2++)
+          for (int d1 = 0; d1 < 9; d1++)
+            for (int d2 = d1 + 1; d2 < 9; d2++) {
+              bool all = true;
+              for (int r : {r1, r2})
+                for (int c : {c1, c2})
+                  for (int d : {d1, d2}) all = all && open(r, c, d);
+              if (!all) continue;
+              *a = r1 * 81 + c1 * 9 + d1;
+              *b = r2 * 81 + c2 * 9 + d2;
+              return;
+            }
+}
+
 int coloured_cells(int colour) {
   int n = 0;
   for (int i = 0; i < NCELLS; i++) n += (g_cell_colour[i] & 0xF) == colour;
@@ -322,6 +348,59 @@ TEST(ContextMenu, MenusFollowTheClickAndItsCommandsActOnTheSelection) {
                 CHILD_EXPECT(g_log_window->GetValue().ToStdString().find(line) != std::string::npos);
               }),
       {"settle after the digit", grid_settled, 15000},
+      close_program(),
+  };
+  RunReport run = run_program(home, script);
+  expect_clean_run(run);
+  EXPECT_EQ(run.exit_code, 0);
+}
+
+// The virtual-set and AUR-corner commands reach the engine: after the next pass the marked
+// candidates are set 324's members and the corners make an almost unique rectangle.
+TEST(ContextMenu, VirtualSetAndAurCornersReachTheEngine) {
+  std::string home = make_fixture_home("context_menu_marks");
+  static int a = -1, b = -1;
+  // Ctrl clicks select both candidates; the command then acts on the selection.
+  static auto select_both_and_run = [](int id) {
+    click_candidate(a, KEY_MOD_CTRL);
+    click_candidate(b, KEY_MOD_CTRL);
+    CHILD_EXPECT_EQ(count_selected_candidates(), 2);
+    g_key_mods = 0;
+    run_context_command_at(b, id);
+  };
+  Script script;
+  script.steps = {
+      {"settle", grid_settled, 15000},
+      do_step("mark two corners of a rectangle as AUR corners",
+              [] {
+                find_rectangle(&a, &b);
+                CHILD_EXPECT(a >= 0);
+                if (a < 0) return;
+                deselect();
+                select_both_and_run(CM_TOGGLE_AUR);
+              }),
+      {"settle after the corners", grid_settled, 15000},
+      do_step("the engine pass built the rectangle",
+              [] {
+                if (a < 0) return;
+                EngineLockGuard held;
+                CHILD_EXPECT((g_can_state[a] & CAN_AUR) && (g_can_state[b] & CAN_AUR));
+                CHILD_EXPECT_EQ(g_naurs, 1);
+                CHILD_EXPECT_EQ((int)g_aurs[0].kind, AUR_RECTANGLE);
+              }),
+      do_step("build the virtual set from the same two candidates",
+              [] {
+                if (a >= 0) select_both_and_run(CM_BUILD_VSET);
+              }),
+      {"settle after the virtual set", grid_settled, 15000},
+      do_step("the engine pass filled set 324",
+              [] {
+                if (a < 0) return;
+                EngineLockGuard held;
+                CHILD_EXPECT_EQ(g_vset_count, 2);
+                CHILD_EXPECT(bit_test(g_set_bits[VSET_MARKED], g_can_to_node[a]));
+                CHILD_EXPECT(bit_test(g_set_bits[VSET_MARKED], g_can_to_node[b]));
+              }),
       close_program(),
   };
   RunReport run = run_program(home, script);

@@ -8,7 +8,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <fcntl.h>
+
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -82,6 +85,26 @@ class ScriptedApp : public MyApp {
   std::chrono::steady_clock::time_point m_step_started;
 };
 
+// The child's stderr goes to a file the parent reads after the run: it passes the text on to its
+// own stderr and fails the run on every line where the toolkit complains.
+std::string stderr_capture_path() {
+  static int runs = 0;
+  return (fs::temp_directory_path() / ("morva_gui_stderr_" + std::to_string(getpid()) + "_" +
+                                       std::to_string(++runs)))
+      .string();
+}
+
+void check_child_stderr(const std::string& path, RunReport& report) {
+  std::ifstream in(path);
+  std::string line;
+  while (std::getline(in, line)) {
+    fprintf(stderr, "%s\n", line.c_str());
+    if (line.find("Gtk-CRITICAL") != std::string::npos || line.find("Gtk-WARNING") != std::string::npos)
+      report.failures.push_back("toolkit complaint on stderr: " + line);
+  }
+  fs::remove(path);
+}
+
 void copy_into(const fs::path& from, const fs::path& to) {
   fs::copy(from, to, fs::copy_options::overwrite_existing | fs::copy_options::recursive);
 }
@@ -106,9 +129,13 @@ RunReport run_program(const std::string& home, Script script, int limit_ms) {
     report.failures.push_back("no pipe");
     return report;
   }
+  std::string stderr_path = stderr_capture_path();
+  int stderr_fd = open(stderr_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  fflush(stderr);
   pid_t pid = fork();
   if (pid == 0) {
     close(fds[0]);
+    if (stderr_fd >= 0) dup2(stderr_fd, 2);
     s_report_fd = fds[1];
     auto* app = new ScriptedApp(home + "/morva", std::move(script));
     wxApp::SetInstance(app);
@@ -120,6 +147,7 @@ RunReport run_program(const std::string& home, Script script, int limit_ms) {
     _exit(code);
   }
   close(fds[1]);
+  if (stderr_fd >= 0) close(stderr_fd);
   auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(limit_ms);
   std::string pending;
   long long close_ns = -1;
@@ -159,8 +187,10 @@ RunReport run_program(const std::string& home, Script script, int limit_ms) {
     kill(pid, SIGKILL);
     waitpid(pid, &status, 0);
     report.failures.push_back("the program did not end within " + std::to_string(limit_ms) + " ms");
+    check_child_stderr(stderr_path, report);
     return report;
   }
+  check_child_stderr(stderr_path, report);
   if (WIFEXITED(status)) report.exit_code = WEXITSTATUS(status);
   else report.failures.push_back("the program ended by signal " + std::to_string(WTERMSIG(status)));
   if (close_ns >= 0) report.close_to_exit_ms = (exit_ns - close_ns) / 1e6;

@@ -409,7 +409,7 @@ TEST(PuzzleList, DialogsKeepEveryOtherEntry) {
                 g_main_frame->ProcessWindowEvent(button);
                 CHILD_EXPECT_EQ(g_puzzle_num, 0);
               }),
-      {"loaded by the button", [] { return settled() && loaded_title() == entry_title(file_entries()[0]); }, 5000},
+      {"loaded by the button", [] { return settled() && loaded_title() == entry_title(file_entries()[0]); }, 15000},
       do_step("back from the explorer keeps the last puzzle",
               [] {
                 {

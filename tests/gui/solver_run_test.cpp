@@ -21,6 +21,7 @@
 #include "engine/candidate_nodes.h"
 #include "engine/edit_buffer.h"
 #include "engine/requests.h"
+#include "engine/status_texts.h"
 #include "engine/window_words.h"
 #include "files/puzzle_file.h"
 #include "files/settings.h"
@@ -292,6 +293,23 @@ TEST(SolverRun, SolvesToTheSolutionListsEveryStepAndWalksTheSteps) {
                             CHILD_EXPECT(label(w->m_time).rfind("Time: ", 0) == 0);
                           }),
                   pause("painted after the solve", 500),
+                  do_step("the main window's statistics stand beside their labels",
+                          [] {
+                            EngineLockGuard held;
+                            const struct {
+                              const char* label;
+                              int value;
+                            } rows[] = {{"Searchs", g_search_count}, {"Duplicate", g_dup_count},
+                                        {"Reject", g_reject_count},  {"Subpaths", g_subpath_count},
+                                        {"Paths", g_npaths},         {"Candidates", g_inode}};
+                            for (const auto& r : rows) {
+                              int row = 0;
+                              while (row < STATS_ROWS && g_stat_names[row]->GetLabel() != r.label) row++;
+                              CHILD_EXPECT(row < STATS_ROWS);
+                              if (row < STATS_ROWS)
+                                CHILD_EXPECT_EQ(g_stat_values[row]->GetLabel().ToStdString(), std::to_string(r.value));
+                            }
+                          }),
                   do_step("picture after the solve", [] { save_picture("solver_window_solved.png"); })};
   add_step_walk(script.steps, walk, MAX_WALK);
   script.steps.push_back(do_step("click the line of step 4", [] {

@@ -16,6 +16,7 @@
 #include "gui/main/main_frame.h"
 #include "gui/tools/solver_window.h"
 #include "platform/engine_lock.h"
+#include "grid_events.h"
 #include "program_run.h"
 #include "solver/method_table.h"
 #include "solver/method_trees.h"
@@ -45,9 +46,9 @@ TEST(SolverWindow, BuildsSettingsTreesAndSearchButtons) {
                 open_solver_window(g_main_frame);
                 D_POP* w = g_solver_window;
                 CHILD_EXPECT(w != nullptr);
-                CHILD_EXPECT_EQ(w->GetTitle().ToStdString(), std::string("Didavari Zaded Idadiz Oraroz"));
+                CHILD_EXPECT_EQ(w->GetTitle().ToStdString(), std::string("Morva Solver"));
                 CHILD_EXPECT_EQ(g_solver_open, 1);
-                CHILD_EXPECT_EQ(w->GetSize().x, SOLVER_WIDTH_PLAIN);
+                CHILD_EXPECT_EQ(w->GetSize().x, solver_px(SOLVER_WIDTH_PLAIN));
                 CHILD_EXPECT(w->m_engine[2]->GetValue());
                 CHILD_EXPECT(w->m_engine[0]->IsShown() && !w->m_engine[3]->IsShown());
                 CHILD_EXPECT_EQ((int)g_options.min_perms, 1);
@@ -57,7 +58,7 @@ TEST(SolverWindow, BuildsSettingsTreesAndSearchButtons) {
                 CHILD_EXPECT(w->m_list->GetValue().StartsWith("[--] 1."));
                 CHILD_EXPECT_EQ((int)g_method_trees[0]->GetCount(), g_method_rows);
                 CHILD_EXPECT(!w->m_rank0->IsShown());       // automatic mode hides the manual controls
-                CHILD_EXPECT_EQ(w->m_find->GetPosition().y, 95);
+                CHILD_EXPECT_EQ(w->m_find->GetPosition().y, solver_px(95));
               }),
       do_step("engine 0, manual mode, numeric limits",
               [] {
@@ -73,7 +74,7 @@ TEST(SolverWindow, BuildsSettingsTreesAndSearchButtons) {
                 wxCommandEvent box(wxEVT_CHECKBOX, ID_AUTO);
                 w->ProcessWindowEvent(box);
                 CHILD_EXPECT_EQ(g_options.solver_options & 1, 0);
-                CHILD_EXPECT_EQ(w->m_find->GetPosition().y, 225);
+                CHILD_EXPECT_EQ(w->m_find->GetPosition().y, solver_px(225));
                 CHILD_EXPECT(w->m_rank0->IsShown() && !w->m_solve->IsEnabled());
                 struct { int id; const char* typed; int shown; } cases[] = {
                     {ID_MAX_TRUTHS, "99", 24}, {ID_MIN_TRUTHS, "-3", 0}, {ID_PERMS_MAX, "abc", 1}, {ID_LINK_WIDTH, "9", 5}};
@@ -90,7 +91,7 @@ TEST(SolverWindow, BuildsSettingsTreesAndSearchButtons) {
                 D_POP* w = g_solver_window;
                 wxCommandEvent toggle(wxEVT_BUTTON, ID_TREE_TOGGLE);
                 w->ProcessWindowEvent(toggle);
-                CHILD_EXPECT_EQ(w->GetSize().x, SOLVER_WIDTH_PANEL);
+                CHILD_EXPECT_EQ(w->GetSize().x, solver_px(SOLVER_WIDTH_PANEL));
                 CHILD_EXPECT(g_options.solver_options & 0x2000);
                 PTree* tree = g_method_trees[0];
                 CHILD_EXPECT(tree->IsShown() && !g_method_trees[1]->IsShown());
@@ -120,14 +121,32 @@ TEST(SolverWindow, BuildsSettingsTreesAndSearchButtons) {
                 D_POP* w = g_solver_window;
                 w->Raise();
                 w->Update();
-
-                wxRect r = w->GetScreenRect();
-                wxBitmap shot(r.width, r.height);
-                wxMemoryDC mem(shot);
-                wxScreenDC screen;
-                mem.Blit(0, 0, r.width, r.height, &screen, r.x, r.y);
-                mem.SelectObject(wxNullBitmap);
-                shot.SaveFile(MORVA_SHOT_DIR "/solver_window.png", wxBITMAP_TYPE_PNG);
+                save_screen_picture(w->GetScreenRect(), MORVA_SHOT_DIR "/solver_window.png");
+              }),
+      do_step("every label, box and button whole in both modes; the number fields show their numbers",
+              [] {
+                D_POP* w = g_solver_window;
+                auto check_whole = [w](const std::string& mode) {
+                  for (wxWindow* child : w->GetChildren()) {
+                    if (!child->IsShown()) continue;
+                    if (!dynamic_cast<wxStaticText*>(child) && !dynamic_cast<wxCheckBox*>(child) &&
+                        !dynamic_cast<wxRadioButton*>(child) && !dynamic_cast<wxButton*>(child))
+                      continue;
+                    wxSize size = child->GetSize(), best = child->GetBestSize();
+                    if (size.x < best.x || size.y < best.y)
+                      child_fail(mode + ": cut \"" + child->GetLabel().ToStdString() + "\"");
+                  }
+                  for (STextCtrl* field : w->m_num)
+                    if (field->IsShown())
+                      CHILD_EXPECT(field->GetSize().x >= field->GetSizeFromTextSize(field->GetTextExtent("500").x).x);
+                };
+                check_whole("automatic");
+                wxCommandEvent box(wxEVT_CHECKBOX, ID_AUTO);
+                w->m_auto->SetValue(false);
+                w->ProcessWindowEvent(box);
+                check_whole("manual");
+                w->m_auto->SetValue(true);
+                w->ProcessWindowEvent(box);
               }),
       do_step("search presses: nothing on a solved grid, else a press while a search runs stops it",
               [] {

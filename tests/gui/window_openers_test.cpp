@@ -105,6 +105,31 @@ class AnswerDir : public wxExpectModalBase<ImageDirDialog, AnswerDir> {
   int m_button;
 };
 
+// The reason for the chooser, in a box of its own before it.
+class ExpectReason : public wxExpectModalBase<wxMessageDialog, ExpectReason> {
+ protected:
+  int OnInvoked(wxMessageDialog* box) const override {
+    CHILD_EXPECT_EQ(box->GetMessage().ToStdString(),
+                    std::string("No Image Directory Set!\n\n Please choose a directory for images."));
+    return wxID_OK;
+  }
+};
+
+// The browser setting's box: what it proposes.
+class ExpectBrowser : public wxExpectModalBase<wxTextEntryDialog, ExpectBrowser> {
+ public:
+  explicit ExpectBrowser(std::string shown) : m_shown(std::move(shown)) {}
+
+ protected:
+  int OnInvoked(wxTextEntryDialog* box) const override {
+    CHILD_EXPECT_EQ(box->GetValue().ToStdString(), m_shown);
+    return wxID_CANCEL;
+  }
+
+ private:
+  std::string m_shown;
+};
+
 class AnswerName : public wxExpectModalBase<wxTextEntryDialog, AnswerName> {
  public:
   AnswerName(std::string shown, std::string typed, int button)
@@ -188,20 +213,6 @@ TEST(WindowOpeners, OneSolverWindowAndTheRefreshesReachIt) {
                 CHILD_EXPECT(g_solver_window != nullptr);
                 CHILD_EXPECT_EQ(solver_windows(), 1);
               }),
-      do_step("windows that do not exist yet say so",
-              [] {
-                menu(165);
-                menu(71);
-                wxCommandEvent button(wxEVT_BUTTON, 166);
-                g_main_frame->ProcessWindowEvent(button);
-              }),
-      {"their log lines",
-       [] {
-         process_posted_events();
-         return logged("Puzzle File Explorer 165: not available yet") && logged("Library Viewer 71: not available yet") &&
-                logged("Puzzle File Explorer 166: not available yet");
-       },
-       3000},
       close_program(),
   };
   RunReport run = run_program(home, script);
@@ -249,16 +260,14 @@ TEST(WindowOpeners, AboutBoxAndImageDialogs) {
               [] {
                 snprintf(g_image_dir, sizeof g_image_dir, "%s/missing", pictures.c_str());
                 bool there = false;
-                wxTEST_DIALOG(there = ensure_image_dir(g_main_frame),
-                              AnswerDir("No Image Directory Set!\n\n Please choose a directory for images.", others,
-                                        wxID_OK));
+                wxTEST_DIALOG(there = ensure_image_dir(g_main_frame), ExpectReason(),
+                              AnswerDir("Select Image File Directory", others, wxID_OK));
                 CHILD_EXPECT(there);
                 CHILD_EXPECT_EQ(std::string(g_image_dir), others);
                 CHILD_EXPECT(ensure_image_dir(g_main_frame));   // no dialog: it would block this step
                 snprintf(g_image_dir, sizeof g_image_dir, "%s/missing", pictures.c_str());
-                wxTEST_DIALOG(there = ensure_image_dir(g_main_frame),
-                              AnswerDir("No Image Directory Set!\n\n Please choose a directory for images.", others,
-                                        wxID_CANCEL));
+                wxTEST_DIALOG(there = ensure_image_dir(g_main_frame), ExpectReason(),
+                              AnswerDir("Select Image File Directory", others, wxID_CANCEL));
                 CHILD_EXPECT(!there);
                 snprintf(g_image_dir, sizeof g_image_dir, "%s", pictures.c_str());
               }),
@@ -331,6 +340,9 @@ TEST(WindowOpeners, GotoUrlPassesTheUrlAsOneArgument) {
       do_step("no browser set, then a URL without a dot",
               [] {
                 g_options.main_flags &= (u16)~OPT_BROWSER_SET;
+                // "Set Browser" proposes the empty entry, the desktop's default browser.
+                wxTEST_DIALOG(menu(227), ExpectBrowser(""));
+                CHILD_EXPECT(!(g_options.main_flags & OPT_BROWSER_SET));
                 snprintf(g_puzzle_url, sizeof g_puzzle_url, "http://example.org/p");
                 menu(226);
                 store_browser_text((browser + " --new-window").c_str());

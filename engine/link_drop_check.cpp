@@ -1,0 +1,217 @@
+#include "engine/link_drop_check.h"
+
+#include <cstring>
+
+#include "engine/assumptions.h"
+#include "engine/bits.h"
+#include "engine/candidate_nodes.h"
+#include "engine/found_logics.h"
+#include "engine/logic_eval.h"
+#include "engine/window_words.h"
+#include "solver/aur.h"
+
+namespace {
+
+// The base candidates of the variant, numbered 0..nbase-1 in node order, as bits of 64-bit words.
+constexpr int BASE_WORDS = (MAX_NODES + 63) / 64;
+struct BaseBits {
+  u64 w[BASE_WORDS];
+};
+
+int s_words;                                  // words of BaseBits in use
+int s_nbase;
+int s_ntruths;
+i16 s_base_of_node[MAX_NODES];                // base number of a node, -1 for no base candidate
+BaseBits s_truth_mask[LINK_DROP_MAX_TRUTHS];  // base candidates of each truth
+u64 s_truths_of[MAX_NODES];                   // truths of each base candidate
+BaseBits s_conflict[MAX_NODES];               // candidates a true base candidate makes false, itself included
+BaseBits s_all;
+
+int node_limit() { return g_inode < MAX_NODES ? g_inode : MAX_NODES; }
+
+void clear(BaseBits& b) { memset(&b, 0, sizeof b); }
+void set(BaseBits& b, int i) { b.w[i >> 6] |= 1ull << (i & 63); }
+bool test(const BaseBits& b, int i) { return (b.w[i >> 6] >> (i & 63)) & 1u; }
+int common(const BaseBits& a, const BaseBits& b) {
+  int c = 0;
+  for (int k = 0; k < s_words; k++) c += popcount64(a.w[k] & b.w[k]);
+  return c;
+}
+void or_into(BaseBits& a, const BaseBits& b) {
+  for (int k = 0; k < s_words; k++) a.w[k] |= b.w[k];
+}
+BaseBits without(const BaseBits& a, const BaseBits& b) {
+  BaseBits r;
+  for (int k = 0; k < s_words; k++) r.w[k] = a.w[k] & ~b.w[k];
+  return r;
+}
+
+// The base candidates of a node bitset.
+BaseBits base_part(const NodeBitset& nodes) {
+  BaseBits b;
+  clear(b);
+  for (int n = first_bit(nodes); n >= 0 && n < node_limit(); n = next_bit_from(nodes, n + 1))
+    if (s_base_of_node[n] >= 0) set(b, s_base_of_node[n]);
+  return b;
+}
+
+// The open truth with the fewest available candidates, or -1 when one has none.
+int narrowest_truth(const BaseBits& avail, u64 open, int* width) {
+  int best = -1, fewest = MAX_NODES + 1;
+  for (u64 o = open; o; o = clear_low_bit64(o)) {
+    int t = lowest_bit_index64(o);
+    int k = common(avail, s_truth_mask[t]);
+    if (k == 0) return -1;
+    if (k < fewest) fewest = k, best = t;
+  }
+  *width = fewest;
+  return best;
+}
+
+// Whether some perm covers the open truths from the available candidates.
+bool any_perm(const BaseBits& avail, u64 open) {
+  if (!open) return true;
+  int width;
+  int t = narrowest_truth(avail, open, &width);
+  if (t < 0) return false;
+  for (int k = 0; k < s_words; k++)
+    for (u64 x = avail.w[k] & s_truth_mask[t].w[k]; x; x = clear_low_bit64(x)) {
+      int n = k * 64 + lowest_bit_index64(x);
+      if (any_perm(without(avail, s_conflict[n]), open & ~s_truths_of[n])) return true;
+    }
+  return false;
+}
+
+// Perms covering the open truths from the available candidates, counted up to past `limit`.
+long long count_perms(const BaseBits& avail, u64 open, long long limit) {
+  if (!open) return 1;
+  int width;
+  int t = narrowest_truth(avail, open, &width);
+  if (t < 0) return 0;
+  if (!(open & (open - 1))) return width;
+  long long total = 0;
+  for (int k = 0; k < s_words; k++)
+    for (u64 x = avail.w[k] & s_truth_mask[t].w[k]; x; x = clear_low_bit64(x)) {
+      int n = k * 64 + lowest_bit_index64(x);
+      total += count_perms(without(avail, s_conflict[n]), open & ~s_truths_of[n], limit - total);
+      if (total > limit) return total;
+    }
+  return total;
+}
+
+bool any_perm_from(const BaseBits& avail) { return any_perm(avail, s_ntruths == 64 ? ~0ull : (1ull << s_ntruths) - 1); }
+
+bool plain_evaluation() {
+  bool vsets = (g_vset_mode & 0xf) && (g_logic_mode & LM_VIRTUAL_SETS);
+  bool aurs = g_naurs > 0 && (g_logic_mode & LM_AURS);
+  return !g_assume_flags && !vsets && !aurs && !(g_logic_mode & LM_STRONG_LINKS) && g_inode <= MAX_NODES;
+}
+
+}  // namespace
+
+int check_links_left_out(const i16* sets, int nsets, int check_flags, int key) {
+  if (!sets || nsets <= 0) return LINK_DROP_UNDECIDED;
+  if (nsets > NSETS) nsets = NSETS;
+  static i16 truths[NSETS], links[NSETS];
+  static u8 seen[NSETS];
+  memset(seen, 0, sizeof seen);
+  int ntruths = 0, nlinks = 0;
+  bool plain = plain_evaluation();
+  NodeBitset base_nodes, link_nodes;
+  memset(&base_nodes, 0, sizeof base_nodes);
+  memset(&link_nodes, 0, sizeof link_nodes);
+  for (int i = 0; i < nsets; i++) {
+    int s = sets[i];
+    if (s < 0 || s >= NSETS || seen[s]) continue;
+    seen[s] = 1;
+    u8& role = g_set_role[s];
+    if (role & SR_LEFT_OUT) continue;
+    if (s >= NCONSTRAINTS && (role & (SR_TRUTH | SR_LINK))) plain = false;
+    if (role & SR_TRUTH) {
+      truths[ntruths++] = (i16)s;
+      for (int w = 0; w < NODE_WORDS; w++) base_nodes.w[w] |= g_set_bits[s].w[w];
+    } else if (role & SR_LINK) {
+      role |= SR_LINK_ROW;
+      links[nlinks++] = (i16)s;
+      for (int w = 0; w < NODE_WORDS; w++) link_nodes.w[w] |= g_set_bits[s].w[w];
+    }
+  }
+  if (!plain || ntruths > LINK_DROP_MAX_TRUTHS || ntruths == 0) return LINK_DROP_UNDECIDED;
+  if (check_flags & EVA_COVERED)
+    for (int w = 0; w < NODE_WORDS; w++)
+      if (base_nodes.w[w] & ~link_nodes.w[w]) return LINK_DROP_CHANGED;
+
+  // Number the base candidates; every required assignment must be one.
+  int limit = node_limit();
+  s_nbase = 0;
+  for (int n = 0; n < limit; n++) s_base_of_node[n] = bit_test(base_nodes, n) ? (i16)s_nbase++ : (i16)-1;
+  s_words = (s_nbase + 63) / 64;
+  if (s_words == 0) return LINK_DROP_UNDECIDED;
+  for (int n = first_bit(g_req_true); n >= 0 && n < limit; n = next_bit_from(g_req_true, n + 1))
+    if (s_base_of_node[n] < 0) return LINK_DROP_UNDECIDED;
+
+  // A true candidate makes false the other candidates of its truths and of its links.
+  s_ntruths = ntruths;
+  clear(s_all);
+  for (int b = 0; b < s_nbase; b++) {
+    set(s_all, b);
+    s_truths_of[b] = 0;
+    clear(s_conflict[b]);
+  }
+  u64 product = 1;
+  for (int t = 0; t < ntruths; t++) {
+    s_truth_mask[t] = base_part(g_set_bits[truths[t]]);
+    int width = common(s_truth_mask[t], s_all);
+    product = product > (u64)EVAL_PERM_LIMIT ? product : product * (u64)width;
+    for (int b = 0; b < s_nbase; b++)
+      if (test(s_truth_mask[t], b)) {
+        s_truths_of[b] |= 1ull << t;
+        or_into(s_conflict[b], s_truth_mask[t]);
+      }
+  }
+  static BaseBits link_mask[NSETS];
+  for (int l = 0; l < nlinks; l++) {
+    link_mask[l] = base_part(g_set_bits[links[l]]);
+    for (int b = 0; b < s_nbase; b++)
+      if (test(link_mask[l], b)) or_into(s_conflict[b], link_mask[l]);
+  }
+
+  // More perms than the evaluation may store end it with a limit, whatever they hold.
+  u64 open_all = ntruths == 64 ? ~0ull : (1ull << ntruths) - 1;
+  if (product > (u64)EVAL_PERM_LIMIT && count_perms(s_all, open_all, EVAL_PERM_LIMIT) > EVAL_PERM_LIMIT)
+    return LINK_DROP_UNDECIDED;
+  if (!any_perm_from(s_all)) return LINK_DROP_UNDECIDED;
+
+  int base_elims = 0, link_elims = 0;
+  for (int n = first_bit(g_req_false); n >= 0 && n < limit; n = next_bit_from(g_req_false, n + 1)) {
+    int b = s_base_of_node[n];
+    if (b >= 0) {
+      if (any_perm(without(s_all, s_conflict[b]), open_all & ~s_truths_of[b])) return LINK_DROP_CHANGED;
+      base_elims++;
+      continue;
+    }
+    BaseBits freed;
+    clear(freed);
+    bool linked = false;
+    for (int l = 0; l < nlinks; l++)
+      if (bit_test(g_set_bits[links[l]], n)) {
+        linked = true;
+        or_into(freed, link_mask[l]);
+      }
+    if (!linked) continue;
+    if (any_perm_from(without(s_all, freed))) return LINK_DROP_CHANGED;
+    link_elims++;
+  }
+  int assigns = 0;
+  for (int n = first_bit(g_req_true); n >= 0 && n < limit; n = next_bit_from(g_req_true, n + 1)) {
+    BaseBits self;
+    clear(self);
+    set(self, s_base_of_node[n]);
+    if (any_perm_from(without(s_all, self))) return LINK_DROP_CHANGED;
+    assigns++;
+  }
+  int nelims = base_elims + link_elims;
+  if (nelims > ELIM_LIST_SIZE) nelims = ELIM_LIST_SIZE;
+  if (assigns > ASSIGN_LIST_SIZE) assigns = ASSIGN_LIST_SIZE;
+  return nelims + 65536 * assigns == key ? LINK_DROP_SAME : LINK_DROP_CHANGED;
+}

@@ -1,0 +1,25 @@
+// The test of the needed-links reduction decided without enumerating the perms.
+//
+// Leaving links out only adds perms, so a variant keeps the recorded result exactly when no perm
+// of it breaks a required result (g_req_false / g_req_true): no recorded base elimination is true
+// in a perm, no recorded assignment false in one, and no recorded link elimination is free of
+// every true candidate of its links in one, and each recorded link elimination still lies in a
+// link. Each of those questions is one search for a single perm with a candidate forced or a few
+// candidates forbidden, which answers at once where the enumeration would list every perm.
+#pragma once
+
+#include "engine/core_types.h"
+
+constexpr int LINK_DROP_UNDECIDED = 0;   // the check does not apply: evaluate the variant
+constexpr int LINK_DROP_SAME = 1;        // the variant keeps the recorded result
+constexpr int LINK_DROP_CHANGED = 2;     // it breaks a required result or its counts differ
+
+// Decides the variant that dlx_eval_assumption(path, sets, nsets, check_flags) would check
+// against the required results recorded last, with key = nelims + 65536 x nassigns of that
+// record. The list must be the recorded one with links left out: the same truths, no new link. UNDECIDED whenever the evaluation could end otherwise than with the verdict alone:
+// assumptions, almost unique rectangles, virtual sets or strong links in use, a virtual set in the
+// list, more than LINK_DROP_MAX_TRUTHS truths, or more perms than the evaluation may store. Gives
+// every listed link that is not left out the link-row role, as the evaluation does.
+int check_links_left_out(const i16* sets, int nsets, int check_flags, int key);
+
+constexpr int LINK_DROP_MAX_TRUTHS = 64;   // truths the check follows in one word

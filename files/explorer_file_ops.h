@@ -1,0 +1,81 @@
+// The explorer's file and directory commands without their windows: copy and cut into the
+// one-item copy buffer in the home's work directory "_temp", paste from it, delete into the
+// trash, rename, new puzzle file and new directory. Each acts on one tree entry given as the
+// pane root, the entry's path relative to it ("" the root itself) and its entry number
+// (-1 none); it logs its refusals and returns whether the trees must be rebuilt.
+//
+// Beyond the checks of each command, three rules hold everywhere: a typed name is refused when
+// it holds '/', is "." or "..", or is empty, so nothing lands outside the entry's directory; no
+// command replaces an existing item without the user's consent (rename never does); the files
+// the program returns to (the default puzzle file, the file of the puzzle last loaded and the
+// file of the puzzle the explorer's close may restore; compared as the same file on disk, not as
+// strings) are never moved, renamed or replaced, nor a directory that holds one of them. Of
+// these only the default puzzle file is never deleted: deleting the others is asked first or
+// leaves the current puzzle in the edit buffer.
+#pragma once
+#include "files/home_dir.h"
+
+constexpr int FILE_COPY_NAME_LEN = 608;  // g_file_copy_name: the buffered item's name
+constexpr int EXPLORER_NAME_MAX = 200;   // a renamed entry's new name is cut to this length
+constexpr int EXPLORER_PATH_MAX = 498;   // a renamed entry's relative directory plus its new name
+
+// g_file_copy_kind bits; 0 is an empty buffer.
+constexpr int FILE_COPY_CUT = 1;
+constexpr int FILE_COPY_COPIED = 2;
+constexpr int FILE_COPY_DIR = 4;
+extern int g_file_copy_kind;
+extern char g_file_copy_name[FILE_COPY_NAME_LEN];
+extern char g_file_copy_path[FILE_PATH_LEN];   // "_temp/<name>" in the home directory
+
+// The work directory "_temp" of the home directory.
+int explorer_work_dir(char* out, int size);
+// Empties the copy buffer's memory (the work directory is left as it is).
+void explorer_reset_copy_buffer();
+// Before the work directory is emptied: a cut item still in the buffer goes to the trash (it
+// may never have been pasted, and the work directory is emptied for good); the buffer empties.
+void explorer_release_copy_buffer();
+
+// 1 when name can become the name of a new item in a directory; logs "Invalid name\n" (4) and
+// returns 0 when it is empty, "." or "..", or holds '/'.
+int check_entry_name(const char* name);
+// 1 when path (a full path) is one of the files the program returns to, or a directory that
+// holds one of them.
+int is_protected_entry(const char* path);
+
+// Copy (cut 0) or cut (cut 1) the entry into the buffer, replacing (and deleting into the
+// trash) what the buffer held. 1 when the buffer now holds it; after a cut the trees are to be
+// rebuilt. A refused or failed cut leaves the entry where it was.
+int explorer_copy_entry_at(const char* root, const char* rel, const char* label, int index, int cut);
+
+// 1 when deleting the file entry would delete the current puzzle's file, so the user is asked
+// first ("Delete File").
+int explorer_delete_asks(const char* root, const char* rel, int index);
+// Deletes the entry into the trash (confirmed: the user agreed to delete the current puzzle's
+// file). 1 when the trees are to be rebuilt.
+int explorer_delete_entry_at(const char* root, const char* rel, int index, int confirmed);
+// Empties the buffer when its path is path (logs "cleared copybuf\n", 4).
+void explorer_forget_copy_source(const char* path);
+
+// The name "Paste ... As" offers: the buffered name with its first ".sud" cut off; 1 when it
+// was cut (the typed name then gets ".sud" again).
+int explorer_paste_offer(char* out, int size);
+// Pastes the buffered item into the directory entry under the buffered name (as_name null) or
+// under as_name (".sud" appended when the offer cut it). On success wanted gets the pasted
+// file's path relative to root (left unchanged for a directory) and 1 is returned.
+int explorer_paste_entry_at(const char* root, const char* rel, int index, const char* as_name, char* wanted,
+                            int wanted_size);
+
+// The checks before the rename dialog: 1 when the entry may be renamed; out gets the name
+// offered (the label, its first ".sud" cut off for a file).
+int explorer_rename_check(const char* root, const char* rel, const char* label, int index, char* out, int size);
+// Renames the entry to the typed name (".sud" appended for a file). wanted gets the new
+// relative path once it is known. 1 renamed (rebuild), 0 nothing changed.
+int explorer_rename_entry_at(const char* root, const char* rel, const char* label, const char* typed, char* wanted,
+                             int wanted_size);
+
+// A new empty puzzle file in the directory entry, named by typed cut at its first '.' plus
+// ".sud". wanted gets its relative path. 1 made.
+int explorer_new_file_at(const char* root, const char* rel, int index, const char* typed, char* wanted,
+                         int wanted_size);
+// A new directory in the directory entry, named by typed cut at its first '.'. 1 made.
+int explorer_new_dir_at(const char* root, const char* rel, int index, const char* typed);

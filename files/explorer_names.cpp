@@ -1,0 +1,104 @@
+#include "files/explorer_names.h"
+
+#include <cstdio>
+#include <cstring>
+
+static void copy_cut(char* out, int size, const char* text) {
+  if (size > 0) snprintf(out, (size_t)size, "%s", text);
+}
+
+void explorer_display_name(char* out, int size, const char* path, int library) {
+  if (size <= 0) return;
+  if (!path) path = "";
+  const char* slash = strrchr(path, '/');
+  const char* name = slash ? slash + 1 : path;
+  if (library == 1) {
+    for (int skipped = 0; skipped < 4 && ((*name >= '0' && *name <= '9') || *name == '_'); skipped++) name++;
+  }
+  copy_cut(out, size, name);
+  if (library == 1)
+    for (char* c = out; *c; c++)
+      if (*c == '_') *c = ' ';
+}
+
+int path_depth(const char* path) {
+  int depth = 0;
+  for (const char* c = path ? path : ""; *c && depth < EXPLORER_MAX_PATH_DEPTH; c++)
+    if (*c == '/') depth++;
+  return depth;
+}
+
+int is_puzzle_file_path(const char* path) { return path && strstr(path, ".sud") != nullptr; }
+
+void format_explorer_line(char* out, int size, int k, const char* title, int current, int marked, int url,
+                          int ui_level) {
+  if (size <= 0) return;
+  if (!title) title = "";
+  int n;
+  if (current == -1)
+    n = snprintf(out, (size_t)size, "%-3d*%s", k + 1, title);
+  else if (k == current && marked)
+    n = snprintf(out, (size_t)size, "%-3d==>%s", k + 1, title);
+  else
+    n = snprintf(out, (size_t)size, "%-3d %s", k + 1, title);
+  if (url && ui_level != 0 && n >= 0 && n < size) snprintf(out + n, (size_t)(size - n), " &&");
+}
+
+void format_explorer_last_line(char* out, int size, int count, int file_open) {
+  if (size <= 0) return;
+  if (file_open)
+    snprintf(out, (size_t)size, "<new case %d>", count + 1);
+  else
+    copy_cut(out, size, "<no puzzle file selected>");
+}
+
+int explorer_marker_at(const char* line) {
+  if (!line) return -1;
+  int i = 0;
+  while (line[i] >= '0' && line[i] <= '9') i++;
+  if (i == 0) return -1;
+  while (i < 3 && line[i] == ' ') i++;   // "%-3d" pads a short number to three characters
+  return strncmp(line + i, "==>", 3) == 0 ? i : -1;
+}
+
+void explorer_unmark_line(char* out, int size, const char* line) {
+  if (size <= 0) return;
+  int at = explorer_marker_at(line);
+  if (at < 0) {
+    copy_cut(out, size, line ? line : "");
+    return;
+  }
+  snprintf(out, (size_t)size, "%.*s %s", at, line, line + at + 3);
+}
+
+int split_explorer_path(const char* root, const char* rel, char* dir, int dir_size, char* file, int file_size) {
+  if (!root || !rel) return 0;
+  size_t root_len = strlen(root), rel_len = strlen(rel);
+  if (root_len + rel_len > (size_t)EXPLORER_LONG_PATH) return 0;
+  char full[EXPLORER_LONG_PATH + 2];
+  snprintf(full, sizeof full, "%s/%s", root, rel);
+  char* slash = strrchr(full, '/');
+  if (!slash) return 0;
+  *slash = 0;
+  const char* name = slash + 1;
+  if ((int)strlen(full) >= dir_size || (int)strlen(name) >= file_size) return 0;
+  copy_cut(dir, dir_size, full);
+  copy_cut(file, file_size, name);
+  return 1;
+}
+
+int explorer_first_line(int line, int top, int page, int centre) {
+  if (line >= top && line <= top + page) return top;
+  int first = centre ? line - page / 2 : line - page;
+  return first < 0 ? 0 : first;
+}
+
+void explorer_line_metrics(int client_height, int visible, int* height, int* page_lines) {
+  if (client_height <= 0 || visible <= 0) {
+    *height = 13;
+    *page_lines = 35;
+    return;
+  }
+  *height = (client_height + visible / 2) / visible;
+  *page_lines = visible;
+}

@@ -1,0 +1,465 @@
+// The explorer's panes: filling and rebuilding the directory trees, opening the puzzle file of a
+// tree entry, filling the puzzle lists and keeping the two in step, and loading a puzzle when a
+// list line is clicked, double clicked or wheeled to.
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+
+#include "engine/requests.h"
+#include "engine/window_ops.h"
+#include "engine/window_words.h"
+#include "files/entry_ops.h"
+#include "files/puzzle_file.h"
+#include "gui/main/puzzle_list.h"
+#include "gui/tools/explorer_window.h"
+#include "platform/engine_lock.h"
+
+namespace fs = std::filesystem;
+
+static ExplorerPane& current_pane() { return g_explorer_panes[g_explorer_pane & 1]; }
+
+void explorer_select_pane(int p) {
+  g_explorer_pane = p & 1;
+  ExplorerPane& pane = current_pane();
+  EngineLockGuard held;   // the worker reads the current file's names while it loads
+  // A pane's file came from these two, so it fits them.
+  snprintf(g_puzzle_file, sizeof g_puzzle_file, "%.*s", (int)sizeof g_puzzle_file - 1, pane.file);
+  snprintf(g_puzzle_dir, sizeof g_puzzle_dir, "%.*s", (int)sizeof g_puzzle_dir - 1, pane.dir);
+  g_puzzle_count = pane.puzzle_count;
+}
+
+int explorer_item_index(const wxTreeItemId& item) {
+  ExplorerPane& p = current_pane();
+  if (!item.IsOk()) return -1;
+  for (int k = 0; k < p.nitems && k < EXPLORER_MAX_ITEMS; k++)
+    if (p.items[k] == item) return k;
+  return -1;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Trees
+
+// One traversal of a pane root: every directory's sub-directories first (each followed by its
+// own contents), then its puzzle files, names sorted; at most EXPLORER_MAX_ITEMS entries.
+struct TreeFill {
+  TTree* tree;
+  std::vector<std::string>* paths;
+  wxTreeItemId* items;
+  int count;
+  int marked_is_file;
+  std::string root;
+};
+
+static bool is_wanted(const std::string& full) {
+  if (full == g_explorer_wanted_full) return true;
+  std::error_code error;
+  return g_explorer_wanted_full[0] && fs::equivalent(full, g_explorer_wanted_full, error) && !error;
+}
+
+// Adds the entry rel (a directory or a puzzle file); false once the tree is full.
+static bool add_entry(TreeFill& fill, const std::string& rel, bool directory) {
+  if (fill.count >= EXPLORER_MAX_ITEMS) return false;
+  int depth = path_depth(rel.c_str()) + (directory ? 1 : 0);
+  if (depth >= EXPLORER_DEPTHS) depth = EXPLORER_DEPTHS - 1;
+  wxTreeItemId parent = fill.items[g_explorer_parents[directory ? depth - 1 : depth]];
+  char name[EXPLORER_REL_LEN];
+  explorer_display_name(name, sizeof name, rel.c_str(), g_library_mode);
+  int k = fill.count++;
+  fill.paths->push_back(rel);
+  wxTreeItemId item = fill.tree->AppendItem(parent, file_name_text(name));
+  fill.items[k] = item;
+  if (is_wanted(fill.root + "/" + rel)) {
+    g_explorer_marked = k;
+    fill.marked_is_file = directory ? 0 : 1;
+    g_explorer_panes[g_explorer_pane].file_open = directory ? 0 : 1;
+    fill.tree->SelectItem(item);
+    if (!directory) g_explorer_panes[g_explorer_pane].file_item = item;
+    fill.tree->SetItemBold(item);
+    fill.tree->EnsureVisible(item);
+  }
+  if (directory) {
+    fill.tree->SetItemBold(item);
+    g_explorer_parents[depth] = k;
+  }
+  return fill.count < EXPLORER_MAX_ITEMS;
+}
+
+// Walks the directory dir (rel under the root); false once the tree is full.
+static bool walk(TreeFill& fill, const fs::path& dir, const std::string& rel) {
+  std::error_code error;
+  fs::directory_iterator it(dir, error);
+  if (error) return true;   // a directory that cannot be opened keeps its entry, without children
+  std::vector<std::string> dirs, files;
+  for (; it != fs::directory_iterator(); it.increment(error)) {
+    if (error) break;
+    std::error_code kind_error;
+    std::string name = it->path().filename().string();
+    (it->is_directory(kind_error) ? dirs : files).push_back(name);
+  }
+  std::sort(dirs.begin(), dirs.end());
+  std::sort(files.begin(), files.end());
+  for (const std::string& name : dirs) {
+    std::string sub = rel.empty() ? name : rel + "/" + name;
+    if (!add_entry(fill, sub, true) || !walk(fill, dir / name, sub)) return false;
+  }
+  for (const std::string& name : files) {
+    std::string sub = rel.empty() ? name : rel + "/" + name;
+    if (is_puzzle_file_path(sub.c_str()) && !add_entry(fill, sub, false)) return false;
+  }
+  return true;
+}
+
+void explorer_fill_directory_tree(TTree* tree, YList* list, std::vector<std::string>& paths, int pane, long,
+                                  wxTreeItemId* items, int* nitems, const char* root) {
+  g_explorer_pane = pane & 1;
+  ExplorerPane& p = g_explorer_panes[g_explorer_pane];
+  g_explorer_parents[0] = 0;
+  wxPoint scrolled = tree->GetViewStart();
+
+  g_explorer_expanded.clear();
+  if ((int)tree->GetCount() < *nitems || *nitems > (int)paths.size()) {
+    log_message(pane == 0 ? "GE:cross check A\n" : "GE:cross check B\n", 3);
+  } else {
+    for (int k = 0; k < *nitems; k++)
+      if (items[k].IsOk() && tree->IsExpanded(items[k])) g_explorer_expanded.push_back(paths[k]);
+  }
+
+  g_explorer_root_len = (int)strlen(root) + 1;
+  paths.clear();
+  paths.push_back("");
+  g_explorer_marked = -1;
+  p.file_open = 0;
+  p.file_item = wxTreeItemId();
+  tree->DeleteAllItems();
+  items[0] = tree->AddRoot(file_name_text(root));
+  tree->SetItemBold(items[0]);
+
+  std::error_code error;
+  fs::directory_iterator probe(root, error);
+  if (error) {
+    log_message("Can't open directory\n", 3);
+    return;
+  }
+  TreeFill fill{tree, &paths, items, 1, 0, root};
+  walk(fill, root, "");
+  *nitems = fill.count;
+  tree->AppendItem(items[0], "end");
+
+  if (g_explorer_marked >= 0 && fill.marked_is_file)
+    explorer_open_puzzle_file(root, paths[g_explorer_marked].c_str(), pane);
+  else
+    explorer_fill_puzzle_list(g_puzzle_num, 0);
+
+  if (*nitems > (int)paths.size()) {
+    log_message("SE:cross check B\n", 3);
+  } else {
+    for (int k = 0; k < *nitems; k++)
+      if (std::find(g_explorer_expanded.begin(), g_explorer_expanded.end(), paths[k]) != g_explorer_expanded.end())
+        tree->Expand(items[k]);
+  }
+  tree->Scroll(scrolled);
+  (void)list;
+}
+
+// The entry that takes the place of a removed selection s: the next visible item unless it is
+// bold, else the previous one unless bold, else the parent (the pane's file is then closed).
+static wxTreeItemId neighbour_of_removed(TTree* tree, const wxTreeItemId& s) {
+  if (tree->IsVisible(s)) {
+    wxTreeItemId next = tree->GetNextVisible(s);
+    if (next.IsOk() && !tree->IsBold(next)) return next;
+    wxTreeItemId prev = tree->GetPrevVisible(s);
+    if (prev.IsOk() && !tree->IsBold(prev)) return prev;
+  }
+  current_pane().file_item = wxTreeItemId();
+  return tree->GetItemParent(s);
+}
+
+int explorer_refresh(int kind, int both) {
+  g_explorer_ready = 0;
+  int remembered = g_explorer_pane;
+  int panes = g_explorer_puzzle_mode ? 2 : 1;
+  for (ExplorerPane& p : g_explorer_panes) p.puzzle_count = 0;
+
+  wxTreeItemId selected[2];
+  for (int k = 0; k < panes; k++)
+    if (g_explorer_panes[k].tree) selected[k] = g_explorer_panes[k].tree->GetSelection();
+  wxTreeItemId& s = selected[remembered];
+  if (kind == 1 && s.IsOk()) s = neighbour_of_removed(current_pane().tree, s);
+
+  std::string wanted_paths[2];
+  for (int k = 0; k < panes; k++) {
+    g_explorer_pane = k;
+    int i = explorer_item_index(selected[k]);
+    if (i >= 0 && i < (int)g_explorer_panes[k].paths.size()) wanted_paths[k] = g_explorer_panes[k].paths[i];
+  }
+  if (kind == 0 || kind == 2) {
+    for (int k = 0; k < panes; k++)
+      if (both || k == remembered) wanted_paths[k] = g_explorer_wanted;
+  }
+
+  for (int k = 0; k < panes; k++) {
+    ExplorerPane& p = g_explorer_panes[k];
+    if (!p.tree) continue;
+    g_explorer_pane = k;
+    snprintf(g_explorer_wanted_full, sizeof g_explorer_wanted_full, "%s/%s", g_explorer_roots[k],
+             wanted_paths[k].c_str());
+    p.tree->Freeze();
+    explorer_fill_directory_tree(p.tree, p.list, p.paths, k, g_explorer_list_style, p.items, &p.nitems,
+                                 g_explorer_roots[k]);
+    p.tree->Thaw();
+  }
+  if (panes == 1) g_explorer_panes[1].nitems = 0;
+  explorer_select_pane(remembered);
+  explorer_update_title();
+  g_explorer_ready = 1;
+  return 1;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Puzzle files and lists
+
+int explorer_open_puzzle_file(const char* root, const char* rel, int pane) {
+  char dir[PUZZLE_DIR_LEN], file[PUZZLE_FILE_LEN];
+  if (!split_explorer_path(root, rel, dir, sizeof dir, file, sizeof file)) {
+    log_message("Pop5:long file\n", 3);
+    return 0;
+  }
+  {
+    EngineLockGuard held;   // the worker reads the current file's names while it loads
+    memcpy(g_puzzle_dir, dir, sizeof dir);
+    memcpy(g_puzzle_file, file, sizeof file);
+  }
+  fill_puzzle_list(2);
+  ExplorerPane& p = g_explorer_panes[pane & 1];
+  p.puzzle_count = g_puzzle_count;
+  snprintf(p.file, sizeof p.file, "%s", g_puzzle_file);
+  snprintf(p.dir, sizeof p.dir, "%s", g_puzzle_dir);
+  if (g_explorer_viewer_mode && g_puzzle_count > 0) {
+    g_load_mode = 1;
+    g_reload = 1;
+  }
+  return 1;
+}
+
+// Measures the list's lines once it shows some.
+static void measure_list_lines(YList* list) {
+  if (!list->IsShownOnScreen() || list->GetCount() == 0) return;
+  int visible = list->GetCountPerPage();
+  if (visible <= 0) return;
+  explorer_line_metrics(list->GetClientSize().y, visible, &g_explorer_line_height, &g_explorer_page_lines);
+}
+
+// The other pane's list follows this one: the same lines and selection (2, the same file) or
+// only without its marker (1, another file).
+static void sync_other_list(ExplorerPane& from) {
+  ExplorerPane& other = g_explorer_panes[(g_explorer_pane & 1) ^ 1];
+  if (!other.list) return;
+  if (g_explorer_sync == 2) {
+    other.puzzle_count = from.puzzle_count;
+    other.list->Set(from.list->GetStrings());
+    other.list_sel = from.list_sel;
+    if (from.list_sel >= 0 && from.list_sel < (int)other.list->GetCount()) other.list->SetSelection(from.list_sel);
+    int top = from.list->GetTopItem();
+    if (top >= 0 && top < (int)other.list->GetCount()) other.list->SetFirstItem(top);
+  } else if (g_explorer_sync == 1) {
+    for (unsigned i = 0; i < other.list->GetCount(); i++) {
+      std::string line = other.list->GetString(i).ToStdString(wxConvISO8859_1);
+      if (explorer_marker_at(line.c_str()) < 0) continue;
+      char plain[EXPLORER_TEXT_LEN];
+      explorer_unmark_line(plain, sizeof plain, line.c_str());
+      other.list->SetString(i, wxString(plain, wxConvISO8859_1));
+    }
+  }
+}
+
+void explorer_fill_puzzle_list(int sel, int recount) {
+  ExplorerPane& p = current_pane();
+  YList* list = p.list;
+  if (!p.file_open) {
+    g_list_sel = 0;
+    p.puzzle_count = 0;
+  } else if (recount) {
+    p.puzzle_count = g_puzzle_count;
+  }
+  if (!list) return;
+  int top = list->GetTopItem();
+  if (top < 0 || (int)list->GetCount() <= top) top = 0;
+
+  int n = std::clamp(p.puzzle_count, 0, EXPLORER_MAX_LINES);
+  int marked = is_last_puzzle_file();
+  wxArrayString lines;
+  lines.Alloc((size_t)n + 1);
+  char text[EXPLORER_TEXT_LEN];
+  for (int k = 0; k < n; k++) {
+    format_explorer_line(text, sizeof text, k, g_puzzle_titles[k], g_puzzle_num, marked, g_puzzle_urlflag[k],
+                         g_ui_level);
+    lines.Add(wxString(text, wxConvISO8859_1));
+  }
+  format_explorer_last_line(text, sizeof text, n, p.file_open);
+  lines.Add(text);
+  list->Set(lines);
+
+  if (sel != -1) g_list_sel = sel;
+  p.list_sel = g_list_sel;
+  if (g_list_sel >= 0 && g_list_sel < (int)list->GetCount()) list->SetSelection(g_list_sel);
+  measure_list_lines(list);
+  YList::ScrollLineToCentre(list, g_list_sel, top);
+  sync_other_list(p);
+  g_explorer_sync = 0;
+}
+
+void explorer_update_same_file_flag() {
+  if (!g_explorer_puzzle_mode) {
+    g_explorer_sync = 0;
+    return;
+  }
+  const ExplorerPane& a = g_explorer_panes[0];
+  const ExplorerPane& b = g_explorer_panes[1];
+  bool same = a.file_open == b.file_open && strcmp(a.file, b.file) == 0 && strcmp(a.dir, b.dir) == 0;
+  g_explorer_sync = same ? 2 : 1;
+}
+
+void explorer_load_puzzle(int n) {
+  ExplorerPane& p = current_pane();
+  if (n >= 0 && n < p.puzzle_count && p.file_open) {
+    g_puzzle_num = n;
+    g_list_sel = n;
+    remember_last_puzzle(1);
+    explorer_update_same_file_flag();
+    g_puzzle_case = n;
+    fill_puzzle_list(0);
+    p.list_sel = n;
+    g_load_mode = 1;
+    g_reload = 1;
+  }
+  if (!g_explorer_keep_enabled && g_explorer_window) {
+    g_explorer_window->m_keep->Enable();
+    g_explorer_keep_enabled = 1;
+  }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Tree and list events
+
+wxBEGIN_EVENT_TABLE(TTree, wxTreeCtrl)
+  EVT_TREE_SEL_CHANGED(ID_EXPLORER_TREE, TTree::OnSelChanged)
+  EVT_LEAVE_WINDOW(TTree::OnLeaveOrDClick)
+  EVT_LEFT_DCLICK(TTree::OnLeaveOrDClick)
+  EVT_RIGHT_DOWN(TTree::OnRightDown)
+wxEND_EVENT_TABLE()
+
+TTree::TTree(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size, long style, const wxString& name)
+    : wxTreeCtrl(parent, id, pos, size, style, wxDefaultValidator, name) {}
+
+void TTree::OnSelChanged(wxTreeEvent& event) {
+  if (!g_explorer_ready) return;
+  ExplorerPane& p = current_pane();
+  int k = explorer_item_index(event.GetItem());
+  if (k >= 0 && k < (int)p.paths.size()) {
+    if (is_puzzle_file_path(p.paths[k].c_str())) {
+      p.file_open = 1;
+      explorer_open_puzzle_file(g_explorer_roots[g_explorer_pane], p.paths[k].c_str(), g_explorer_pane);
+      if (p.file_item.IsOk()) SetItemBold(p.file_item, false);
+      p.file_item = event.GetItem();
+      SetItemBold(p.file_item);
+    } else {
+      p.file_open = 0;
+      if (p.file_item.IsOk()) {
+        SetItemBold(p.file_item, false);
+        explorer_fill_puzzle_list(0, 0);
+      }
+      p.file_item = wxTreeItemId();
+    }
+    explorer_update_title();
+  }
+  event.Skip();
+}
+
+// Leaving the tree or the list lets go of the list's mouse capture.
+static void release_list_capture() {
+  YList* list = current_pane().list;
+  if (list && list->HasCapture()) list->ReleaseMouse();
+}
+
+void TTree::OnLeaveOrDClick(wxMouseEvent& event) {
+  release_list_capture();
+  event.Skip();
+}
+
+wxBEGIN_EVENT_TABLE(YList, wxListBox)
+  EVT_MOUSEWHEEL(YList::OnWheelOrLeave)
+  EVT_LEAVE_WINDOW(YList::OnWheelOrLeave)
+  EVT_RIGHT_DOWN(YList::OnRightDown)
+wxEND_EVENT_TABLE()
+
+YList::YList(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size, long style, const wxString& name)
+    : wxListBox(parent, id, pos, size, 0, nullptr, style, wxDefaultValidator, name) {}
+
+// The one selected line, or -1 when none or several are selected.
+static int single_selection(wxListBox* list) {
+  wxArrayInt lines;
+  return list->GetSelections(lines) == 1 ? lines[0] : -1;
+}
+
+void YList::OnWheelOrLeave(wxMouseEvent& event) {
+  if (event.GetEventType() != wxEVT_MOUSEWHEEL || event.GetWheelRotation() == 0) {
+    release_list_capture();
+    event.Skip();
+    return;
+  }
+  int line = single_selection(this);
+  if (g_keep_logic != 0 || line < 0) {
+    event.Skip();
+    return;
+  }
+  int next = line;
+  if (event.GetWheelRotation() < 0 && line < (int)GetCount() - 1) next = line + 1;
+  if (event.GetWheelRotation() > 0 && line > 0) next = line - 1;
+  Deselect(line);
+  SetSelection(next);
+  g_list_sel = next;
+  current_pane().list_sel = next;
+  int top = GetTopItem();
+  ScrollLineIntoView(this, next + 2, top < 0 ? 0 : top);
+  if ((g_key_mods & 1) || g_explorer_viewer_mode) explorer_load_puzzle(next);
+}
+
+int YList::FindCurrentLine(YList* list) {
+  for (unsigned i = 0; i < list->GetCount(); i++)
+    if (explorer_marker_at(list->GetString(i).ToStdString(wxConvISO8859_1).c_str()) >= 0) return (int)i;
+  return -1;
+}
+
+// Makes first the first visible line (within the list's lines).
+static void show_from(YList* list, int first) {
+  int last = (int)list->GetCount() - 1;
+  if (last < 0) return;
+  list->SetFirstItem(std::clamp(first, 0, last));
+}
+
+void YList::ScrollLineToCentre(YList* list, int line, int top) {
+  show_from(list, explorer_first_line(line, top, g_explorer_page_lines, 1));
+}
+
+void YList::ScrollLineIntoView(YList* list, int line, int top) {
+  show_from(list, explorer_first_line(line, top, g_explorer_page_lines, 0));
+}
+
+void D_POP5::OnListBoxDClick(wxCommandEvent& event) {
+  YList* list = current_pane().list;
+  int line = list ? single_selection(list) : -1;
+  if (line < 0) return;
+  g_list_sel = line;
+  current_pane().list_sel = line;
+  explorer_load_puzzle(line);
+}
+
+void D_POP5::OnListBoxSelected(wxCommandEvent& event) {
+  YList* list = current_pane().list;
+  int line = list ? single_selection(list) : -1;
+  if (line < 0) return;
+  g_list_sel = line;
+  current_pane().list_sel = line;
+  if (g_explorer_viewer_mode) explorer_load_puzzle(line);
+}

@@ -1,8 +1,0 @@
-// Stand-in until this part is built: the least that keeps the engine loop running.
-#include "engine/found_logics.h"
-
-int g_vset_count;
-
-void build_v_set() {}
-void clear_v_set() {}
-int run_chaos() { return 1; }

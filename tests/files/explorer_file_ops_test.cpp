@@ -1,0 +1,295 @@
+// The explorer's file and directory commands on a temporary home: each command's effect on the
+// tree under the pane root (every other item unchanged), each refusal with its message and
+// nothing changed, the copy buffer in the work directory, and deletes into a test trash.
+#include <sys/stat.h>
+
+#include <cstring>
+#include <filesystem>
+#include <functional>
+#include <memory>
+
+#include "files/entry_ops.h"
+#include "files/explorer_file_ops.h"
+#include "files/file_io.h"
+#include "files/puzzle_file.h"
+#include "platform/shell_file_ops.h"
+#include "support/dir_listing.h"
+#include "support/fake_window_ops.h"
+#include "temp_home.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class ExplorerFiles : public TempHome {
+ protected:
+  void SetUp() override {
+    TempHome::SetUp();
+    trash = std::make_unique<TestTrash>(home + "/data");
+    g_fake_windows.clear();
+    g_fake_windows.overwrite_reply = false;
+    g_no_file_confirm = 0;
+    explorer_reset_copy_buffer();
+    root = home + "/puzzle";
+    put_file(root + "/morvan.sud", "default");
+    put_file(root + "/d1/a.sud", "aaa");
+    put_file(root + "/d1/sub/b.sud", "bbb");
+    put_file(root + "/d2/c.sud", "ccc");
+    // The current puzzle: entry 1 of d2/cur.sud.
+    write_bytes(root + "/d2/cur.sud", raw_puzzle_file(numbered_entries(2)));
+    snprintf(g_puzzle_dir, sizeof g_puzzle_dir, "%s/d2", root.c_str());
+    snprintf(g_puzzle_file, sizeof g_puzzle_file, "cur.sud");
+    g_puzzle_num = 1;
+    g_puzzle_id = 1001;
+    // The puzzle was loaded from there; the list browses another file.
+    g_last_slot = PuzzleSlot{};
+    snprintf(g_last_slot.dir, sizeof g_last_slot.dir, "%s", g_puzzle_dir);
+    snprintf(g_last_slot.file, sizeof g_last_slot.file, "cur.sud");
+    g_last_slot.valid = 1;
+    snprintf(g_puzzle_file, sizeof g_puzzle_file, "c.sud");
+  }
+  void TearDown() override {
+    trash.reset();
+    TempHome::TearDown();
+  }
+  std::string listing() { return tree_listing(root); }
+  std::string buffered(const std::string& name) { return file_text(home + "/_temp/" + name); }
+  std::string root;
+  std::unique_ptr<TestTrash> trash;
+  char wanted[FILE_PATH_LEN] = "unchanged";
+};
+
+TEST_F(ExplorerFiles, CopiedFilePastesAgainAndAsksBeforeReplacing) {
+  std::string before = listing();
+  ASSERT_EQ(explorer_copy_entry_at(root.c_str(), "d1/a.sud", "a.sud", 2, 0), 1);
+  EXPECT_EQ(listing(), before);
+  EXPECT_EQ(g_file_copy_kind, FILE_COPY_COPIED);
+  EXPECT_EQ(buffered("a.sud"), "aaa");
+  ASSERT_EQ(explorer_paste_entry_at(root.c_str(), "d2", 5, nullptr, wanted, sizeof wanted), 1);
+  EXPECT_STREQ(wanted, "d2/a.sud");
+  EXPECT_EQ(file_text(root + "/d2/a.sud"), "aaa");
+  // The same paste again meets the pasted file: declined, then agreed (the old one to the trash).
+  put_file(root + "/d2/a.sud", "edited");
+  std::string pasted = listing();
+  EXPECT_EQ(explorer_paste_entry_at(root.c_str(), "d2", 5, nullptr, wanted, sizeof wanted), 0);
+  EXPECT_EQ(g_fake_windows.count("confirm_overwrite"), 1);
+  EXPECT_EQ(listing(), pasted);
+  g_fake_windows.overwrite_reply = true;
+  ASSERT_EQ(explorer_paste_entry_at(root.c_str(), "d2", 5, nullptr, wanted, sizeof wanted), 1);
+  EXPECT_EQ(file_text(root + "/d2/a.sud"), "aaa");
+  EXPECT_EQ(file_text(trash->dir() / "files/a.sud"), "edited");
+  EXPECT_EQ(g_fake_windows.log.size(), 0u);
+}
+
+TEST_F(ExplorerFiles, CutMovesIntoTheBufferAndPasteAsRenames) {
+  std::string d1 = tree_listing(root + "/d1");
+  ASSERT_EQ(explorer_copy_entry_at(root.c_str(), "d1", "d1", 1, 1), 1);
+  EXPECT_FALSE(fs::exists(root + "/d1"));
+  EXPECT_EQ(g_file_copy_kind, FILE_COPY_CUT | FILE_COPY_DIR);
+  char offer[FILE_COPY_NAME_LEN];
+  EXPECT_EQ(explorer_paste_offer(offer, sizeof offer), 0);
+  EXPECT_STREQ(offer, "d1");
+  ASSERT_EQ(explorer_paste_entry_at(root.c_str(), "d2", 5, "moved", wanted, sizeof wanted), 1);
+  EXPECT_STREQ(wanted, "unchanged");  // a directory leaves the wanted entry alone
+  EXPECT_EQ(tree_listing(root + "/d2/moved"), d1);
+
+  // A new cut replaces the buffer; the old buffered item goes to the trash.
+  ASSERT_EQ(explorer_copy_entry_at(root.c_str(), "d2/c.sud", "c.sud", 3, 1), 1);
+  EXPECT_FALSE(fs::exists(home + "/_temp/d1"));
+  EXPECT_EQ(tree_listing(trash->dir() / "files/d1"), d1);
+  EXPECT_EQ(explorer_paste_offer(offer, sizeof offer), 1);
+  EXPECT_STREQ(offer, "c");
+  ASSERT_EQ(explorer_paste_entry_at(root.c_str(), "", 0, "e", wanted, sizeof wanted), 1);
+  EXPECT_STREQ(wanted, "e.sud");
+  EXPECT_EQ(file_text(root + "/e.sud"), "ccc");
+  EXPECT_EQ(buffered("c.sud"), "ccc");  // pasted items stay in the buffer
+}
+
+// A cut or paste whose file layer fails keeps its source; a failed paste of a cut item logs
+// "Move failed 42", of a copied one "Copy Failed 43".
+TEST_F(ExplorerFiles, FailingFileLayerKeepsEverySource) {
+  std::string before = listing();
+  g_io_faults.fail_rename = 1;
+  EXPECT_EQ(explorer_copy_entry_at(root.c_str(), "d1/a.sud", "a.sud", 2, 1), 0);
+  EXPECT_TRUE(g_fake_windows.logged("Copy: move to temp fail 32\n", 3));
+  EXPECT_EQ(g_file_copy_kind, 0);
+  g_io_faults = IoFaults{};
+  EXPECT_EQ(listing(), before);
+
+  for (int cut : {0, 1}) {
+    g_fake_windows.clear();
+    ASSERT_EQ(explorer_copy_entry_at(root.c_str(), "d1/sub", "sub", 3, cut), 1);
+    std::string held = tree_listing(home + "/_temp/sub"), now = listing();
+    g_io_faults.write_fail_at = 1;
+    EXPECT_EQ(explorer_paste_entry_at(root.c_str(), "d2", 5, nullptr, wanted, sizeof wanted), 0);
+    g_io_faults = IoFaults{};
+    EXPECT_TRUE(g_fake_windows.logged(cut ? "Move failed 42\n" : "Copy Failed 43\n", 3));
+    EXPECT_EQ(listing(), now);
+    EXPECT_EQ(tree_listing(home + "/_temp/sub"), held);
+    ASSERT_EQ(explorer_paste_entry_at(root.c_str(), "d2", 5, nullptr, wanted, sizeof wanted), 1);
+    EXPECT_EQ(tree_listing(root + "/d2/sub"), held);
+    fs::remove_all(root + "/d2/sub");
+  }
+}
+
+// At close the work directory is emptied for good: a cut item still buffered goes to the trash
+// first (it may never have been pasted), a copy does not need to.
+TEST_F(ExplorerFiles, ACutNeverPastedSurvivesTheClose) {
+  ASSERT_EQ(explorer_copy_entry_at(root.c_str(), "d1/sub", "sub", 3, 1), 1);
+  explorer_release_copy_buffer();
+  EXPECT_EQ(g_file_copy_kind, 0);
+  EXPECT_EQ(file_text(trash->dir() / "files/sub/b.sud"), "bbb");
+  ASSERT_EQ(explorer_copy_entry_at(root.c_str(), "d1/a.sud", "a.sud", 2, 0), 1);
+  explorer_release_copy_buffer();
+  EXPECT_FALSE(fs::exists(trash->dir() / "files/a.sud"));
+  EXPECT_EQ(file_text(root + "/d1/a.sud"), "aaa");
+}
+
+// The file the explorer's close may return to is kept in place like the current one.
+TEST_F(ExplorerFiles, TheFileToRestoreIsNotMoved) {
+  snprintf(g_orgi_slot.dir, sizeof g_orgi_slot.dir, "%s/d1", root.c_str());
+  snprintf(g_orgi_slot.file, sizeof g_orgi_slot.file, "a.sud");
+  g_orgi_slot.valid = 1;
+  char out[FILE_PATH_LEN];
+  std::string before = listing();
+  EXPECT_EQ(explorer_copy_entry_at(root.c_str(), "d1", "d1", 1, 1), 0);
+  EXPECT_EQ(explorer_rename_check(root.c_str(), "d1/a.sud", "a.sud", 2, out, sizeof out), 0);
+  EXPECT_TRUE(g_fake_windows.logged("Puzzle file in use, not changed\n", 4));
+  EXPECT_EQ(listing(), before);
+  g_orgi_slot.valid = 0;
+  EXPECT_EQ(explorer_rename_check(root.c_str(), "d1/a.sud", "a.sud", 2, out, sizeof out), 1);
+}
+
+TEST_F(ExplorerFiles, DeleteGoesToTheTrashAndAsksForTheCurrentPuzzlesFile) {
+  ASSERT_EQ(explorer_copy_entry_at(root.c_str(), "d1/a.sud", "a.sud", 2, 0), 1);
+  EXPECT_EQ(explorer_delete_asks(root.c_str(), "d1/a.sud", 2), 0);
+  ASSERT_EQ(explorer_delete_entry_at(root.c_str(), "d1/a.sud", 2, 0), 1);
+  EXPECT_FALSE(fs::exists(root + "/d1/a.sud"));
+  EXPECT_EQ(file_text(trash->dir() / "files/a.sud"), "aaa");
+  EXPECT_EQ(g_file_copy_kind, FILE_COPY_COPIED);  // the buffer is a copy of its own
+  // Restored from the trash as a file manager would.
+  fs::rename(trash->dir() / "files/a.sud", root + "/d1/a.sud");
+  EXPECT_NE(file_text(trash->dir() / "info/a.sud.trashinfo").find("Path=" + root + "/d1/a.sud\n"), std::string::npos);
+
+  Bytes current = read_bytes(root + "/d2/cur.sud");
+  EXPECT_EQ(explorer_delete_asks(root.c_str(), "d2/cur.sud", 4), 1);
+  EXPECT_EQ(explorer_delete_entry_at(root.c_str(), "d2/cur.sud", 4, 0), 0);
+  EXPECT_EQ(read_bytes(root + "/d2/cur.sud"), current);
+  ASSERT_EQ(explorer_delete_entry_at(root.c_str(), "d2/cur.sud", 4, 1), 1);
+  EXPECT_EQ(g_puzzle_num, -1);
+  EXPECT_EQ(read_bytes(trash->dir() / "files/cur.sud"), current);
+  EXPECT_FALSE(g_fake_windows.logged("Puzzle saved in buffer\n"));
+}
+
+TEST_F(ExplorerFiles, DeletingTheDirectoryOfTheCurrentPuzzleKeepsItInTheBuffer) {
+  ASSERT_EQ(explorer_delete_entry_at(root.c_str(), "d1", 1, 0), 1);
+  EXPECT_FALSE(g_fake_windows.logged("Puzzle saved in buffer\n"));
+  EXPECT_EQ(g_puzzle_num, 1);
+  ASSERT_EQ(explorer_delete_entry_at(root.c_str(), "d2", 3, 0), 1);
+  EXPECT_TRUE(g_fake_windows.logged("Puzzle saved in buffer\n", 4));
+  EXPECT_EQ(g_puzzle_num, -1);
+  EXPECT_EQ(read_bytes(trash->dir() / "files/d2/cur.sud"), raw_puzzle_file(numbered_entries(2)));
+}
+
+TEST_F(ExplorerFiles, RenameNewFileAndNewDirectory) {
+  char offer[FILE_PATH_LEN];
+  ASSERT_EQ(explorer_rename_check(root.c_str(), "d1/a.sud", "a.sud", 2, offer, sizeof offer), 1);
+  EXPECT_STREQ(offer, "a");
+  EXPECT_EQ(explorer_rename_entry_at(root.c_str(), "d1/a.sud", "a.sud", "a", wanted, sizeof wanted), 0);
+  ASSERT_EQ(explorer_rename_entry_at(root.c_str(), "d1/a.sud", "a.sud", "z", wanted, sizeof wanted), 1);
+  EXPECT_STREQ(wanted, "d1/z.sud");
+  EXPECT_EQ(file_text(root + "/d1/z.sud"), "aaa");
+  EXPECT_FALSE(fs::exists(root + "/d1/a.sud"));
+  ASSERT_EQ(explorer_rename_entry_at(root.c_str(), "d1/sub", "sub", "deeper", wanted, sizeof wanted), 1);
+  EXPECT_EQ(file_text(root + "/d1/deeper/b.sud"), "bbb");
+
+  ASSERT_EQ(explorer_new_file_at(root.c_str(), "d1", 1, "abc.txt", wanted, sizeof wanted), 1);
+  EXPECT_STREQ(wanted, "d1/abc.sud");
+  PuzzleFileHeader h;
+  int fd = open_puzzle_file((root + "/d1/abc.sud").c_str(), &h);
+  ASSERT_GE(fd, 0);
+  close(fd);
+  EXPECT_EQ(h.count, 0);
+  ASSERT_EQ(explorer_new_dir_at(root.c_str(), "", 0, "x.y"), 1);
+  EXPECT_TRUE(fs::is_directory(root + "/x"));
+  EXPECT_EQ(g_fake_windows.log.size(), 0u);
+}
+
+// Every refusal logs its line and leaves the tree and the buffer as they were.
+TEST_F(ExplorerFiles, RefusalsChangeNothing) {
+  put_file(root + "/d1/.hidden.sud", "h");
+  put_file(root + "/d1/ro.sud", "r");
+  chmod((root + "/d1/ro.sud").c_str(), 0444);
+  std::string deep = std::string(150, 'p') + "/" + std::string(155, 'q');  // 306 with its '/'
+
+  fs::create_directories(root + "/" + deep);
+  ASSERT_EQ(explorer_copy_entry_at(root.c_str(), "d2/c.sud", "c.sud", 3, 0), 1);
+  const char* r = root.c_str();
+  char out[FILE_PATH_LEN];
+  struct Case {
+    const char* what;
+    std::function<int()> run;
+    const char* message;
+    int style;
+  } cases[] = {
+      {"copy missing", [&] { return explorer_copy_entry_at(r, "d1/no.sud", "no.sud", 2, 0); }, "No such file\n", 4},
+      {"copy hidden", [&] { return explorer_copy_entry_at(r, "d1/.hidden.sud", ".hidden.sud", 2, 0); }, "Copy:readonly/system file\n", 4},
+      {"cut read-only", [&] { return explorer_copy_entry_at(r, "d1/ro.sud", "ro.sud", 2, 1); }, "Copy:readonly/system file\n", 4},
+      {"cut default", [&] { return explorer_copy_entry_at(r, "morvan.sud", "morvan.sud", 6, 1); }, "Puzzle file in use, not changed\n", 4},
+      {"cut current", [&] { return explorer_copy_entry_at(r, "d2/cur.sud", "cur.sud", 4, 1); }, "Puzzle file in use, not changed\n", 4},
+      {"cut its directory", [&] { return explorer_copy_entry_at(r, "d2", "d2", 3, 1); }, "Puzzle file in use, not changed\n", 4},
+      {"delete no index", [&] { return explorer_delete_entry_at(r, "d1", -1, 0); }, "Delete, no index 21\n", 3},
+      {"delete root", [&] { return explorer_delete_entry_at(r, "", 0, 1); }, "Can't Delete root\n", 4},
+      {"delete missing", [&] { return explorer_delete_entry_at(r, "d1/no.sud", 2, 1); }, "Del file error 23\n", 3},
+      {"delete read-only", [&] { return explorer_delete_entry_at(r, "d1/ro.sud", 2, 1); }, "Can't delete file\n", 4},
+      {"delete default", [&] { return explorer_delete_entry_at(r, "morvan.sud", 6, 1); }, "Puzzle file in use, not changed\n", 4},
+      {"paste no index", [&] { return explorer_paste_entry_at(r, "d1", -1, nullptr, out, sizeof out); }, "Nothing to paste\n", 4},
+      {"paste into a file", [&] { return explorer_paste_entry_at(r, "d1/a.sud", 2, nullptr, out, sizeof out); }, "Not a directory\n", 4},
+      {"paste into nothing", [&] { return explorer_paste_entry_at(r, "d9", 2, nullptr, out, sizeof out); }, "No such file 41\n", 3},
+      {"paste as nothing", [&] { return explorer_paste_entry_at(r, "d1", 1, "", out, sizeof out); }, nullptr, 0},
+      {"paste as a/b", [&] { return explorer_paste_entry_at(r, "d1", 1, "../x", out, sizeof out); }, "Invalid name\n", 4},
+      {"paste over current", [&] {
+         snprintf(g_file_copy_name, sizeof g_file_copy_name, "cur.sud");
+         int k = explorer_paste_entry_at(r, "d2", 3, nullptr, out, sizeof out);
+         snprintf(g_file_copy_name, sizeof g_file_copy_name, "c.sud");
+         return k;
+       }, "Puzzle file in use, not changed\n", 4},
+      {"rename label elsewhere", [&] { return explorer_rename_check(r, "d1/a.sud", "b.sud", 2, out, sizeof out); }, "No filename in path\n", 3},
+      {"rename missing", [&] { return explorer_rename_check(r, "d1/no.sud", "no.sud", 2, out, sizeof out); }, "No such file 12\n", 3},
+      {"rename read-only", [&] { return explorer_rename_check(r, "d1/ro.sud", "ro.sud", 2, out, sizeof out); }, "File is readonly/system\n", 4},
+      {"rename current", [&] { return explorer_rename_check(r, "d2/cur.sud", "cur.sud", 4, out, sizeof out); }, "Puzzle file in use, not changed\n", 4},
+      {"rename onto a file", [&] { return explorer_rename_entry_at(r, "d1/a.sud", "a.sud", "sub/b", out, sizeof out); }, "Invalid name\n", 4},
+      {"rename to ..", [&] { return explorer_rename_entry_at(r, "d1/sub", "sub", "..", out, sizeof out); }, "Invalid name\n", 4},
+      {"rename to .", [&] { return explorer_rename_entry_at(r, "d1/sub", "sub", ".", out, sizeof out); }, "Invalid name\n", 4},
+      {"rename to existing", [&] { return explorer_rename_entry_at(r, "d2/c.sud", "c.sud", "cur", out, sizeof out); }, "Name already exists\n", 4},
+      {"rename too long", [&] {
+         return explorer_rename_entry_at(r, (deep + "/x.sud").c_str(), "x.sud", std::string(195, 'n').c_str(), out, sizeof out);
+       }, "Name length error 11\n", 3},
+      {"new file no index", [&] { return explorer_new_file_at(r, "d1", -1, "n", out, sizeof out); }, "Tree index 1\n", 3},
+      {"new file ..", [&] { return explorer_new_file_at(r, "d1", 1, "..", out, sizeof out); }, "Invalid name\n", 4},
+      {"new file a/b", [&] { return explorer_new_file_at(r, "d1", 1, "a/b", out, sizeof out); }, "Invalid name\n", 4},
+      {"new file existing", [&] { return explorer_new_file_at(r, "d2", 3, "c", out, sizeof out); }, nullptr, 0},
+      {"new dir no index", [&] { return explorer_new_dir_at(r, "d1", -1, "n"); }, "Tree index 2\n", 3},
+      {"new dir a/b", [&] { return explorer_new_dir_at(r, "d1", 1, "a/b"); }, "Invalid name\n", 4},
+      {"new dir existing", [&] { return explorer_new_dir_at(r, "", 0, "d1"); }, nullptr, 0},
+  };
+  put_file(root + "/" + deep + "/x.sud", "x");
+  std::string before = listing(), held = buffered("c.sud");
+  for (const Case& c : cases) {
+    g_fake_windows.clear();
+    EXPECT_EQ(c.run(), 0) << c.what;
+    if (c.message) {
+      EXPECT_TRUE(g_fake_windows.logged(c.message, c.style)) << c.what << ": " << g_fake_windows.log_text();
+    }
+    EXPECT_EQ(listing(), before) << c.what;
+  }
+  EXPECT_EQ(buffered("c.sud"), held);
+  EXPECT_EQ(g_file_copy_kind, FILE_COPY_COPIED);
+  // An empty buffer refuses a paste.
+  explorer_reset_copy_buffer();
+  EXPECT_EQ(explorer_paste_entry_at(r, "d1", 1, nullptr, out, sizeof out), 0);
+  EXPECT_TRUE(g_fake_windows.logged("Paste: no index 40\n", 3));
+  chmod((root + "/d1/ro.sud").c_str(), 0644);
+}
+
+}  // namespace

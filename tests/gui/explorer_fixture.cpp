@@ -1,0 +1,114 @@
+#include "explorer_fixture.h"
+
+#include <wx/listbox.h>
+#include <wx/treectrl.h>
+#include <wx/uiaction.h>
+#include <wx/wx.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <vector>
+
+#include "engine/core_types.h"
+#include "files/puzzle_file.h"
+#include "files/settings_block.h"
+#include "tools/home_data.h"
+
+namespace fs = std::filesystem;
+
+static const int FIXTURE_CELLS[4] = {0, 13, 26, 40};
+
+int fixture_cell(int place) { return FIXTURE_CELLS[place & 3]; }
+
+int fixture_digit(int k, int place) {
+  for (int p = 0; p < place; p++) k /= 9;
+  return k % 9 + 1;
+}
+
+void write_numbered_puzzle_file(const std::string& path, int n) {
+  set_default_puzzle_settings();
+  std::vector<u8> image((size_t)FILE_HEADER_SIZE + (size_t)n * ENTRY_SIZE, 0);
+  encode_file_header(image.data(), PuzzleFileHeader{n, 0, FILE_VERSION});
+  for (int k = 0; k < n; k++) {
+    u8* entry = image.data() + entry_offset(k);
+    EntryHeader e{ENTRY_MARKER, ENTRY_HAS_ID, ENTRY_VERSION, 5000 + k, {}};
+    snprintf(e.title, sizeof e.title, "Entry %d", k + 1);
+    encode_entry_header(entry, e);
+    u8* states = entry + ENTRY_STATES_AT;
+    memset(states, 2, 729);
+    for (int place = 0; place < 4; place++) {
+      int cell = fixture_cell(place);
+      memset(states + cell * 9, 0, 9);
+      states[cell * 9 + fixture_digit(k, place) - 1] = 1;
+    }
+    encode_settings_block(entry + ENTRY_BLOCK_AT);
+  }
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write((const char*)image.data(), (std::streamsize)image.size());
+}
+
+void write_explorer_fixture(const std::string& home) {
+  fs::path puzzle = fs::path(home) / "puzzle";
+  fs::create_directories(puzzle / "Sub dir" / "deeper");
+  write_numbered_puzzle_file((puzzle / "big.sud").string(), MAX_PUZZLES);
+  write_numbered_puzzle_file((puzzle / "a.sud.bak").string(), 1);
+  write_numbered_puzzle_file((puzzle / "Sub dir" / "deeper" / "inner.sud").string(), 2);
+  write_numbered_puzzle_file((puzzle / "Sub dir" / "Grüße und Tränen.sud").string(), 3);
+  // Claims five entries but holds one.
+  write_numbered_puzzle_file((puzzle / "damaged.sud").string(), 1);
+  {
+    std::fstream damaged((puzzle / "damaged.sud").string(), std::ios::binary | std::ios::in | std::ios::out);
+    u8 header[FILE_HEADER_SIZE];
+    encode_file_header(header, PuzzleFileHeader{5, 0, FILE_VERSION});
+    damaged.write((const char*)header, 12);
+  }
+  std::ofstream((puzzle / "notes.txt").string()) << "not a puzzle file\n";
+}
+
+void click_at(wxWindow* window, int x, int y) {
+  wxUIActionSimulator sim;
+  sim.MouseMove(window->ClientToScreen(wxPoint(x, y)));
+  wxYield();
+  sim.MouseClick();
+  wxYield();
+}
+
+bool click_tree_item(wxTreeCtrl* tree, const wxTreeItemId& item) {
+  wxGetTopLevelParent(tree)->Raise();
+  tree->EnsureVisible(item);
+  wxYield();
+  wxRect rect;
+  if (!tree->GetBoundingRect(item, rect, true)) return false;
+  click_at(tree, rect.x + rect.width / 2, rect.y + rect.height / 2);
+  return true;
+}
+
+bool click_list_line(wxListBox* list, int line, bool twice) {
+  // The list scrolls when it draws: click only once its first visible line has held still
+  // between two polls.
+  static int last_top = -2;
+  int top = list->GetTopItem();
+  bool still = top == last_top;
+  last_top = top;
+  if (!still) return false;
+  wxSize size = list->GetClientSize();
+  int x = size.x / 3;
+  for (int y = 2; y < size.y; y += 2)
+    if (list->HitTest(wxPoint(x, y)) == line && list->HitTest(wxPoint(x, y + 6)) == line) {
+      click_at(list, x, y + 3);
+      last_top = -2;
+      if (!list->IsSelected(line)) return false;
+      if (twice) {
+        // The virtual X server's list never turns two synthetic clicks into an activation: the
+        // second click arrives as the list's own double-click event.
+        wxCommandEvent activate(wxEVT_LISTBOX_DCLICK, list->GetId());
+        activate.SetEventObject(list);
+        activate.SetInt(line);
+        list->GetEventHandler()->ProcessEvent(activate);
+      }
+      return true;
+    }
+  list->SetFirstItem(line);   // the list scrolls when it next draws
+  return false;
+}

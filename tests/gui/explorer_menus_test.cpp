@@ -1,0 +1,384 @@
+// The explorer's context menus: a real right click on the list and on the tree opens the menu
+// with its title and items, and every command runs once through its dialog (answered with
+// wxTEST_DIALOG) with its effect on the puzzle file or the directory tree.
+#include <gtest/gtest.h>
+#include <wx/testing.h>
+#include <wx/textdlg.h>
+#include <wx/uiaction.h>
+
+#include <dlfcn.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <set>
+#include <string>
+
+#include "engine/requests.h"
+#include "engine/window_words.h"
+#include "files/puzzle_file.h"
+#include "files/settings.h"
+#include "gui/main/log_window.h"
+#include "gui/main/main_frame.h"
+#include "gui/main/picture_panel.h"
+#include "gui/tools/explorer_menus.h"
+#include "gui/tools/explorer_window.h"
+#include "program_run.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int POPUP_CLOSE_MS = 400;   // the popup is closed this long after it opened
+
+bool settled() { return g_frames_presented > 0 && g_stop == 1 && g_main_frame && g_main_frame->IsShown() && g_job == 0; }
+bool explorer_ready() { return g_explorer_window && g_explorer_ready && g_explorer_panes[0].tree && g_explorer_panes[0].list; }
+
+std::string log_text() { return g_log_window ? g_log_window->GetValue().ToStdString() : ""; }
+
+// The menu's lines ("-" a separator), with "!" before a disabled item. Under GTK the title is
+// the first line, followed by a separator.
+std::string menu_text(wxMenu* menu) {
+  std::string text;
+  for (wxMenuItem* item : menu->GetMenuItems()) {
+    if (!text.empty()) text += "|";
+    if (item->IsSeparator()) {
+      text += "-";
+      continue;
+    }
+    if (!item->IsEnabled()) text += "!";
+    text += item->GetItemLabelText().ToStdString();
+  }
+  return text;
+}
+
+// While the popup's nested loop runs: notes the menu's title and lines, then Escape closes it.
+class PopupNote : public wxTimer {
+ public:
+  void Notify() override {
+    fired = true;
+    if (g_explorer_popup) {
+      title = g_explorer_popup->GetTitle().ToStdString();
+      lines = menu_text(g_explorer_popup);
+    }
+    wxUIActionSimulator keys;
+    keys.Char(WXK_ESCAPE);
+  }
+  bool fired = false;
+  std::string title, lines;
+};
+PopupNote* s_note;
+
+// A real right click at a point of a window's client area.
+void right_click(wxWindow* w, wxPoint client) {
+  wxUIActionSimulator mouse;
+  mouse.MouseMove(w->ClientToScreen(client));
+  mouse.MouseClick(wxMOUSE_BTN_RIGHT);
+}
+ScriptStep popup_closed() {
+  return {"the popup opened and closed",
+          [] {
+            // Under Xvfb without a window manager the menu may not hold the keyboard, so the
+            // Escape reaches no menu; the toolkit then closes it directly.
+            if (s_note->fired && g_explorer_popup) {
+              using Popdown = void (*)(void*);
+              auto popdown = (Popdown)dlsym(RTLD_DEFAULT, "gtk_menu_popdown");
+              if (popdown) popdown(g_explorer_popup->m_menu);
+            }
+            return s_note->fired && !g_explorer_popup;
+          },
+          8000};
+}
+
+void command(int id) {
+  wxCommandEvent event(wxEVT_MENU, id);
+  event.SetEventObject(g_explorer_window);
+  g_explorer_window->ProcessWindowEvent(event);
+}
+
+// A text-entry dialog: its caption and offered text are checked, answer is typed, OK pressed.
+class TypeText : public wxExpectModalBase<wxTextEntryDialog, TypeText> {
+ public:
+  TypeText(std::string caption, std::string offered, std::string answer)
+      : m_caption(std::move(caption)), m_offered(std::move(offered)), m_answer(std::move(answer)) {}
+
+ protected:
+  int OnInvoked(wxTextEntryDialog* box) const override {
+    CHILD_EXPECT_EQ(box->GetTitle().ToStdString(), m_caption);
+    if (m_offered != "*") CHILD_EXPECT_EQ(box->GetValue().ToStdString(), m_offered);
+    box->SetValue(wxString::FromUTF8(m_answer));
+    return wxID_OK;
+  }
+
+ private:
+  std::string m_caption, m_offered, m_answer;
+};
+
+class Answer : public wxExpectModalBase<wxMessageDialog, Answer> {
+ public:
+  Answer(std::string caption, int answer) : m_caption(std::move(caption)), m_answer(answer) {}
+
+ protected:
+  int OnInvoked(wxMessageDialog* box) const override {
+    CHILD_EXPECT_EQ(box->GetCaption().ToStdString(), m_caption);
+    return m_answer;
+  }
+
+ private:
+  std::string m_caption;
+  int m_answer;
+};
+
+ExplorerPane& pane0() { return g_explorer_panes[0]; }
+std::string s_home;
+std::string puzzle_dir() { return s_home + "/puzzle"; }
+
+// The entry number of rel in pane 0's tree, -1 when it is not there.
+int entry(const std::string& rel) {
+  for (int k = 0; k < pane0().nitems && k < (int)pane0().paths.size(); k++)
+    if (pane0().paths[k] == rel) return k;
+  return -1;
+}
+// Makes rel the context entry, as a right click on it after selecting it does.
+void use_entry(const std::string& rel) {
+  int k = entry(rel);
+  CHILD_EXPECT(k >= 0);
+  if (k < 0) return;
+  g_explorer_pane = 0;
+  pane0().tree->SelectItem(pane0().items[k]);
+  g_explorer_context_index = k;
+  g_explorer_context_item = pane0().items[k];
+}
+
+void select_lines(std::initializer_list<int> lines) {
+  YList* list = pane0().list;
+  list->DeselectAll();
+  for (int line : lines) list->SetSelection(line);
+  g_explorer_pane = 0;
+  // As the list's selection handler does for a click.
+  g_list_sel = pane0().list_sel = *lines.begin();
+}
+
+// The titles of the current puzzle file, read anew.
+std::string titles() {
+  int n = read_puzzle_index();
+  std::string out;
+  for (int i = 0; i < n; i++) out += std::string(i ? "|" : "") + g_puzzle_titles[i];
+  return out;
+}
+
+ScriptStep open_explorer() {
+  return do_step("open the explorer", [] { open_explorer_window(g_main_frame, 165); });
+}
+// The explorer shown where the toolkit put it, so clicks land on it.
+ScriptStep explorer_placed() {
+  return {"the explorer placed",
+          [] {
+            static wxLongLong since = 0;
+            if (!g_explorer_window || !g_explorer_window->IsShownOnScreen()) return false;
+            if (since == 0) since = wxGetLocalTimeMillis();
+            g_explorer_window->Raise();
+            return wxGetLocalTimeMillis() - since > 600;
+          },
+          10000};
+}
+
+}  // namespace
+
+TEST(ExplorerMenus, ListMenuAndItsCommands) {
+  s_home = make_fixture_home("explorer_list_menu");
+  static int count = 0;
+  static std::string first_title;
+  Script script;
+  script.steps = {
+      {"settle", settled, 15000},
+      open_explorer(),
+      {"explorer ready", [] { return explorer_ready() && pane0().file_open && pane0().puzzle_count > 2; }, 10000},
+      explorer_placed(),
+      do_step("a right click on the one selected line",
+              [] {
+                count = pane0().puzzle_count;
+                first_title = g_puzzle_titles[0];
+                select_lines({0});
+                g_explorer_window->Raise();
+                pane0().list->SetFirstItem(0);
+                int h = g_explorer_line_height;
+                s_note = new PopupNote;   // made in the program's own run, where timers work
+                s_note->StartOnce(POPUP_CLOSE_MS);
+                right_click(pane0().list, wxPoint(20, h / 2));
+              }),
+      popup_closed(),
+      do_step("the menu of one puzzle, nothing to paste",
+              [] {
+                CHILD_EXPECT_EQ(s_note->title, std::string("Edit 1 Puzzle "));
+                CHILD_EXPECT_EQ(s_note->lines,
+                                std::string("Edit 1 Puzzle |-|Edit Puzzle Info|Edit Puzzle URL|-|!Goto URL|-|Copy 1 Puzzle |Cut 1 Puzzle |"
+                                            "Delete 1 Puzzle |-|!Paste Before Here|!Paste After Here|-|"
+                                            "Save Puzzle to Selected|Save Before Selected|Save After Selected|"
+                                            "Save as New Puzzle"));
+              }),
+      do_step("Edit Puzzle Info and Edit Puzzle URL",
+              [] {
+                select_lines({1});
+                wxTEST_DIALOG(command(ID_EXPLORER_EDIT_INFO), TypeText("Edit Info", g_puzzle_titles[1], "Renamed"));
+                CHILD_EXPECT_EQ(std::string(g_puzzle_titles[1]), std::string("Renamed"));
+                wxTEST_DIALOG(command(ID_EXPLORER_EDIT_URL), TypeText("Edit URL ", "", "https://exa mple.org/p"));
+                char path[FILE_PATH_LEN], url[PUZZLE_URL_LEN];
+                current_puzzle_path(path, sizeof path);
+                access_entry_url(url, path, 1, 0);
+                CHILD_EXPECT_EQ(std::string(url), std::string("https://example.org/p"));
+                CHILD_EXPECT(pane0().list->GetString(1).EndsWith(" &&"));
+              }),
+      do_step("Copy, Paste After Here, then Delete of two lines after the question",
+              [] {
+                select_lines({1});
+                command(ID_EXPLORER_COPY_PUZZLES);
+                CHILD_EXPECT_EQ(g_puzzle_copy_count, 1);
+                select_lines({2});
+                command(ID_EXPLORER_PASTE_AFTER);
+                CHILD_EXPECT_EQ(pane0().puzzle_count, count + 1);
+                CHILD_EXPECT_EQ(std::string(g_puzzle_titles[3]), std::string("Renamed"));
+                select_lines({0});
+                command(ID_EXPLORER_PASTE_BEFORE);
+                CHILD_EXPECT_EQ(std::string(g_puzzle_titles[0]), std::string("Renamed"));
+                select_lines({0, 4});
+                wxTEST_DIALOG(command(ID_EXPLORER_DELETE_PUZZLES), Answer("Delete Puzzle(s)", wxID_CANCEL));
+                CHILD_EXPECT_EQ(pane0().puzzle_count, count + 2);
+                wxTEST_DIALOG(command(ID_EXPLORER_DELETE_PUZZLES), Answer("Delete Puzzle(s)", wxID_OK));
+                CHILD_EXPECT_EQ(pane0().puzzle_count, count);
+              }),
+      do_step("Cut of the last entry, pasted before the first",
+              [] {
+                std::string before = titles();
+                select_lines({count - 1});
+                command(ID_EXPLORER_CUT_PUZZLES);
+                CHILD_EXPECT_EQ(pane0().puzzle_count, count - 1);
+                select_lines({0});
+                command(ID_EXPLORER_PASTE_BEFORE);
+                std::string last = before.substr(before.rfind('|') + 1);
+                CHILD_EXPECT_EQ(titles(), last + "|" + before.substr(0, before.rfind('|')));
+              }),
+      do_step("the three saves at the selected line",
+              [] {
+                select_lines({1});
+                wxTEST_DIALOG(command(ID_EXPLORER_SAVE_TO_SELECTED), TypeText("Save Puzzle to Selected", "*", "Over"));
+                CHILD_EXPECT_EQ(std::string(g_puzzle_titles[1]), std::string("Over"));
+                CHILD_EXPECT_EQ(pane0().puzzle_count, count);
+                select_lines({1});
+                wxTEST_DIALOG(command(ID_EXPLORER_SAVE_BEFORE), TypeText("Insert Puzzle Before", "*", "Before"));
+                CHILD_EXPECT_EQ(std::string(g_puzzle_titles[1]) + "|" + g_puzzle_titles[2], std::string("Before|Over"));
+                select_lines({0});
+                wxTEST_DIALOG(command(ID_EXPLORER_SAVE_AFTER), TypeText("Insert Puzzle After.", "*", "After"));
+                CHILD_EXPECT_EQ(std::string(g_puzzle_titles[1]) + "|" + g_puzzle_titles[2], std::string("After|Before"));
+                count += 2;
+              }),
+      do_step("Save as New Puzzle and Set Browser",
+              [] {
+                select_lines({0});
+                wxTEST_DIALOG(command(ID_EXPLORER_SAVE_AS_NEW), TypeText("Save as New Puzzle", "*", "Saved new"));
+                CHILD_EXPECT_EQ(std::string(g_puzzle_titles[count]), std::string("Saved new"));
+                wxTEST_DIALOG(command(ID_EXPLORER_SET_BROWSER), TypeText("Edit ", "*", "/bin/true"));
+                CHILD_EXPECT_EQ(std::string(g_options.browser), std::string("/bin/true"));
+              }),
+      close_program(),
+  };
+  RunReport run = run_program(s_home, script, 60000);
+  expect_clean_run(run);
+  EXPECT_EQ(run.exit_code, 0);
+}
+
+TEST(ExplorerMenus, TreeMenuAndItsCommands) {
+  s_home = make_fixture_home("explorer_tree_menu");
+  fs::create_directories(puzzle_dir() + "/d1");
+  fs::create_directories(puzzle_dir() + "/d2");
+  fs::copy_file(puzzle_dir() + "/__mnew__.su_", puzzle_dir() + "/d1/a.sud");
+  static std::vector<unsigned char> a_bytes;
+  a_bytes = read_file_bytes(puzzle_dir() + "/d1/a.sud");
+  Script script;
+  script.steps = {
+      {"settle", settled, 15000},
+      do_step("a test trash", [] { setenv("XDG_DATA_HOME", (s_home + "/data").c_str(), 1); }),
+      open_explorer(),
+      {"explorer ready", [] { return explorer_ready() && entry("d1/a.sud") > 0; }, 10000},
+      explorer_placed(),
+      do_step("a right click on the selected file",
+              [] {
+                int k = entry("d1/a.sud");
+                g_explorer_pane = 0;
+                pane0().tree->EnsureVisible(pane0().items[k]);
+                pane0().tree->SelectItem(pane0().items[k]);
+                g_explorer_window->Raise();
+                wxRect r;
+                CHILD_EXPECT(pane0().tree->GetBoundingRect(pane0().items[k], r, true));
+                s_note = new PopupNote;   // made in the program's own run, where timers work
+                s_note->StartOnce(POPUP_CLOSE_MS);
+                right_click(pane0().tree, r.GetPosition() + wxPoint(r.width / 2, r.height / 2));
+              }),
+      popup_closed(),
+      do_step("the file's menu with an empty buffer",
+              [] {
+                CHILD_EXPECT_EQ(s_note->title, std::string("Edit File Entry"));
+                CHILD_EXPECT_EQ(s_note->lines, std::string("Edit File Entry|-|Rename File|-|Copy File|Cut File|Delete File|-|!Paste File|"
+                                                        "!Paste File As|-|!New File|!New Dir"));
+                CHILD_EXPECT_EQ(g_explorer_context_index, entry("d1/a.sud"));
+              }),
+      do_step("Copy File, Paste File, Paste File As",
+              [] {
+                command(ID_EXPLORER_COPY_ENTRY);
+                use_entry("d2");
+                command(ID_EXPLORER_PASTE_ENTRY);
+                CHILD_EXPECT(read_file_bytes(puzzle_dir() + "/d2/a.sud") == a_bytes);
+                use_entry("d2");
+                wxTEST_DIALOG(command(ID_EXPLORER_PASTE_ENTRY_AS), TypeText("Edit File Name", "a", "b"));
+                CHILD_EXPECT(read_file_bytes(puzzle_dir() + "/d2/b.sud") == a_bytes);
+                // Pasting over d2/a.sud asks; Cancel keeps it.
+                use_entry("d2");
+                wxTEST_DIALOG(command(ID_EXPLORER_PASTE_ENTRY), Answer("Overwrite Current file?", wxID_CANCEL));
+                CHILD_EXPECT(entry("d2/b.sud") > 0);
+              }),
+      do_step("Rename File, Cut File and its paste, Delete File into the trash",
+              [] {
+                use_entry("d2/b.sud");
+                wxTEST_DIALOG(command(ID_EXPLORER_RENAME_ENTRY), TypeText("Edit File Name", "b", "c"));
+                CHILD_EXPECT(fs::exists(puzzle_dir() + "/d2/c.sud") && !fs::exists(puzzle_dir() + "/d2/b.sud"));
+                CHILD_EXPECT(entry("d2/c.sud") > 0);
+                use_entry("d2/c.sud");
+                command(ID_EXPLORER_CUT_ENTRY);
+                CHILD_EXPECT(!fs::exists(puzzle_dir() + "/d2/c.sud"));
+                CHILD_EXPECT_EQ(entry("d2/c.sud"), -1);
+                use_entry("d1");
+                command(ID_EXPLORER_PASTE_ENTRY);
+                CHILD_EXPECT(read_file_bytes(puzzle_dir() + "/d1/c.sud") == a_bytes);
+                // The copies of the template hold the current puzzle: its deletion is asked.
+                use_entry("d1/c.sud");
+                wxTEST_DIALOG(command(ID_EXPLORER_DELETE_ENTRY), Answer("Delete File", wxID_OK));
+                CHILD_EXPECT(!fs::exists(puzzle_dir() + "/d1/c.sud"));
+                CHILD_EXPECT(read_file_bytes(s_home + "/data/Trash/files/c.sud") == a_bytes);
+              }),
+      do_step("New File and New Dir",
+              [] {
+                use_entry("d2");
+                wxTEST_DIALOG(command(ID_EXPLORER_NEW_FILE), TypeText("New Puzzle File", "newfile", "abc.txt"));
+                CHILD_EXPECT(fs::exists(puzzle_dir() + "/d2/abc.sud"));
+                CHILD_EXPECT(entry("d2/abc.sud") > 0);
+                use_entry("");
+                wxTEST_DIALOG(command(ID_EXPLORER_NEW_DIR), TypeText("New Puzzle File", "newdir", "x.y"));
+                CHILD_EXPECT(fs::is_directory(puzzle_dir() + "/x"));
+                // A name that would leave the directory is refused.
+                use_entry("d2");
+                wxTEST_DIALOG(command(ID_EXPLORER_NEW_DIR), TypeText("New Puzzle File", "newdir", "a/b"));
+                CHILD_EXPECT(log_text().find("Invalid name") != std::string::npos);
+                CHILD_EXPECT(!fs::exists(puzzle_dir() + "/d2/a"));
+              }),
+      do_step("the root's menu keeps it whole",
+              [] {
+                use_entry("");
+                command(ID_EXPLORER_DELETE_ENTRY);
+                CHILD_EXPECT(log_text().find("Can't Delete root") != std::string::npos);
+                CHILD_EXPECT(fs::is_directory(puzzle_dir()));
+              }),
+      close_program(),
+  };
+  RunReport run = run_program(s_home, script, 60000);
+  expect_clean_run(run);
+  EXPECT_EQ(run.exit_code, 0);
+}

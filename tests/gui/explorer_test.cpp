@@ -1,0 +1,465 @@
+// The puzzle file explorer and the library viewer, driven with real mouse input: the trees show
+// a fixture directory in their order, a 2000-entry file lists, selects and loads its entries
+// 1, 999, 1000 and 2000, a damaged file and a path too long are refused, the main window's save
+// items and list are disabled while the window is open, and closing returns to the chosen
+// puzzle with the work directory emptied.
+#include <gtest/gtest.h>
+#include <wx/testing.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "engine/candidate_model.h"
+#include "engine/requests.h"
+#include "engine/window_words.h"
+#include "files/puzzle_file.h"
+#include "gui/main/log_window.h"
+#include "gui/main/main_frame.h"
+#include "gui/main/window_openers.h"
+#include "gui/tools/explorer_window.h"
+#include "explorer_fixture.h"
+#include "grid_events.h"
+#include "platform/engine_lock.h"
+#include "render/view_loop.h"
+#include "program_run.h"
+#include "tools/home_data.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+bool settled() { return grid_settled() && g_reload == 0; }
+
+void menu(int id) {
+  wxCommandEvent event(wxEVT_MENU, id);
+  event.SetEventObject(g_main_frame);
+  g_main_frame->ProcessWindowEvent(event);
+}
+
+std::string log_text() { return g_log_window ? g_log_window->GetValue().ToStdString() : ""; }
+bool logged(const std::string& text) { return log_text().find(text) != std::string::npos; }
+
+bool menu_item_enabled(int id) {
+  wxMenuItem* item = g_main_frame->GetMenuBar()->FindItem(id);
+  return item && item->IsEnabled();
+}
+
+ExplorerPane& pane(int p) { return g_explorer_panes[p]; }
+
+std::string line_of(int p, int k) { return pane(p).list->GetString(k).utf8_string(); }
+
+// The tree item of the entry with this path in pane p, or an unset item.
+wxTreeItemId item_of(int p, const std::string& path) {
+  for (int k = 0; k < pane(p).nitems; k++)
+    if (pane(p).paths[k] == path) return pane(p).items[k];
+  return wxTreeItemId();
+}
+
+// The grid holds entry k of a numbered fixture file.
+bool grid_holds_entry(int k) {
+  EngineLockGuard held;
+  char title[32];
+  snprintf(title, sizeof title, "Entry %d", k + 1);
+  if (std::string(g_puzzle_title) != title) return false;
+  for (int place = 0; place < 4; place++)
+    if (g_can_state[fixture_cell(place) * 9 + fixture_digit(k, place) - 1] != 1) return false;
+  return true;
+}
+
+// The grid holds the givens (81 characters, '.' empty) of a template puzzle.
+bool grid_holds_givens(const char* givens) {
+  EngineLockGuard held;
+  for (int cell = 0; cell < 81; cell++)
+    if (givens[cell] >= '1' && givens[cell] <= '9' && g_can_state[cell * 9 + givens[cell] - '1'] != 1) return false;
+  return true;
+}
+
+class ExpectMessage : public wxExpectModalBase<wxMessageDialog, ExpectMessage> {
+ public:
+  ExpectMessage(std::string caption, std::string text) : m_caption(std::move(caption)), m_text(std::move(text)) {}
+
+ protected:
+  int OnInvoked(wxMessageDialog* box) const override {
+    CHILD_EXPECT_EQ(box->GetCaption().ToStdString(), m_caption);
+    CHILD_EXPECT_EQ(box->GetMessage().ToStdString(), m_text);
+    return wxID_OK;
+  }
+
+ private:
+  std::string m_caption, m_text;
+};
+
+// Pushes a mouse-down on an exit button the way a press does.
+void press_button(wxButton* button) {
+  wxSize size = button->GetSize();
+  click_at(button, size.x / 2, size.y / 2);
+}
+
+std::string g_home;
+wxArrayString g_damaged_before;
+
+}  // namespace
+
+TEST(Explorer, BrowsesAFixtureTreeAndLoadsEntriesOfA2000EntryFile) {
+  g_home = make_fixture_home("explorer");
+  write_explorer_fixture(g_home);
+  static std::vector<unsigned char> damaged_bytes;
+  damaged_bytes = read_file_bytes(g_home + "/puzzle/damaged.sud");
+  static const int wanted[4] = {0, 998, 999, 1999};
+  static int next = 0;
+  Script script;
+  script.steps = {
+      {"settle", settled, 15000},
+      do_step("open the puzzle file explorer from its menu item",
+              [] {
+                CHILD_EXPECT(menu_item_enabled(218));
+                CHILD_EXPECT(g_puzzle_combo->IsEnabled());
+                menu(165);
+                CHILD_EXPECT_EQ(g_explorer_mode, 1);
+                CHILD_EXPECT(g_explorer_window != nullptr);
+                CHILD_EXPECT_EQ(g_explorer_window->m_notebook->GetPageCount(), 2u);
+                CHILD_EXPECT_EQ(g_explorer_window->m_notebook->GetPageText(0).ToStdString(), std::string("Puzzles"));
+                CHILD_EXPECT(!g_puzzle_combo->IsEnabled());
+                CHILD_EXPECT(!menu_item_enabled(218));
+                CHILD_EXPECT(!menu_item_enabled(222));
+                CHILD_EXPECT(!g_explorer_window->m_keep->IsEnabled());
+                CHILD_EXPECT(g_explorer_window->m_restore->IsEnabled());
+                CHILD_EXPECT(g_explorer_window->m_no_confirm->IsEnabled());
+                // A second open raises the same window.
+                D_POP5* first = g_explorer_window;
+                menu(166);
+                CHILD_EXPECT(g_explorer_window == first);
+              }),
+      {"shown", [] { return g_explorer_window->IsShownOnScreen(); }, 10000},
+      do_step("both trees show the directory, directories first, names sorted, puzzle files only",
+              [] {
+                const std::vector<std::string> expected = {
+                    "", "Sub dir", "Sub dir/deeper", "Sub dir/deeper/inner.sud", "Sub dir/Grüße und Tränen.sud",
+                    "a.sud.bak", "big.sud", "damaged.sud", "morvan.sud"};
+                for (int p = 0; p < 2; p++) {
+                  CHILD_EXPECT(pane(p).paths == expected);
+                  CHILD_EXPECT_EQ(pane(p).nitems, (int)expected.size());
+                  wxTreeCtrl* tree = pane(p).tree;
+                  wxTreeItemId unicode = item_of(p, "Sub dir/Grüße und Tränen.sud");
+                  CHILD_EXPECT_EQ(tree->GetItemText(unicode).utf8_string(), std::string("Grüße und Tränen.sud"));
+                  CHILD_EXPECT(tree->GetItemParent(unicode) == item_of(p, "Sub dir"));
+                  CHILD_EXPECT(tree->GetItemParent(item_of(p, "Sub dir/deeper/inner.sud")) ==
+                               item_of(p, "Sub dir/deeper"));
+                  CHILD_EXPECT(tree->IsBold(item_of(p, "Sub dir")));
+                  // The current puzzle file is marked, bold and open with its four entries.
+                  wxTreeItemId current = item_of(p, "morvan.sud");
+                  CHILD_EXPECT(tree->GetSelection() == current);
+                  CHILD_EXPECT(tree->IsBold(current));
+                  CHILD_EXPECT(!tree->IsBold(item_of(p, "big.sud")));
+                  CHILD_EXPECT_EQ(pane(p).list->GetCount(), 5u);
+                  CHILD_EXPECT_EQ(line_of(p, 4), std::string("<new case 5>"));
+                }
+                CHILD_EXPECT_EQ(line_of(0, 0), std::string("1  ==>17 clues no. 1"));
+                CHILD_EXPECT_EQ(line_of(0, 1), std::string("2   Top 1465 no. 1"));
+                CHILD_EXPECT(!pane(1).list->IsShown());
+                CHILD_EXPECT_EQ(g_explorer_window->GetTitle().utf8_string(),
+                                "Puzzle File Explore: " + g_home + "/puzzle/morvan.sud");
+              }),
+      do_step("a click on the 2000-entry file opens it",
+              [] { CHILD_EXPECT(click_tree_item(pane(0).tree, item_of(0, "big.sud"))); }),
+      {"its 2000 lines and the new-case line",
+       [] { return pane(0).list->GetCount() == 2001u && pane(0).puzzle_count == 2000; }, 30000},
+      do_step("the lines of entries 999, 1000 and 2000; the title names the file",
+              [] {
+                CHILD_EXPECT_EQ(line_of(0, 998), std::string("999 Entry 999"));
+                CHILD_EXPECT_EQ(line_of(0, 999), std::string("1000 Entry 1000"));
+                CHILD_EXPECT_EQ(line_of(0, 1999), std::string("2000 Entry 2000"));
+                CHILD_EXPECT_EQ(line_of(0, 2000), std::string("<new case 2001>"));
+                CHILD_EXPECT_EQ(g_explorer_window->GetTitle().utf8_string(),
+                                "Puzzle File Explore: " + g_home + "/puzzle/big.sud");
+                CHILD_EXPECT(pane(0).tree->IsBold(item_of(0, "big.sud")));
+                CHILD_EXPECT(!pane(0).tree->IsBold(item_of(0, "morvan.sud")));
+              }),
+      {"a single click only selects in the puzzle file explorer", [] { return click_list_line(pane(0).list, 5, false); },
+       10000},
+      {"selected, not loaded",
+       [] { return g_list_sel == 5 && !g_explorer_window->m_keep->IsEnabled() && g_reload == 0; }, 10000},
+  };
+  for (int i = 0; i < 4; i++) {
+    script.steps.push_back({"double-click an entry", [i] {
+      next = wanted[i];
+      return click_list_line(pane(0).list, next, true);
+    }, 10000});
+    script.steps.push_back({"that entry is in the grid", [] { return settled() && grid_holds_entry(next); }, 30000});
+    script.steps.push_back(do_step("its line carries the marker", [] {
+      CHILD_EXPECT_EQ(g_puzzle_num, next);
+      CHILD_EXPECT_EQ(YList::FindCurrentLine(pane(0).list), next);
+      CHILD_EXPECT(g_explorer_window->m_keep->IsEnabled());
+    }));
+  }
+  std::vector<ScriptStep> rest = {
+      do_step("a picture of the explorer with both panes",
+              [] {
+                g_explorer_window->Raise();
+                wxYield();
+                save_screen_picture(g_explorer_window->GetScreenRect(), MORVA_SHOT_DIR "/explorer.png");
+              }),
+      do_step("the damaged file: the reader's refusal, an empty list, the file untouched",
+              [] { CHILD_EXPECT(click_tree_item(pane(0).tree, item_of(0, "damaged.sud"))); }),
+      {"refused", [] { return pane(0).list->GetCount() == 1u && logged("Puzzle file truncated: 5 entries need"); }, 30000},
+      do_step("nothing written; a path too long is refused; the other page shows its own list",
+              [] {
+                CHILD_EXPECT_EQ(line_of(0, 0), std::string("<new case 1>"));
+                CHILD_EXPECT(read_file_bytes(g_home + "/puzzle/damaged.sud") == damaged_bytes);
+                std::string deep(EXPLORER_LONG_PATH, 'd');
+                CHILD_EXPECT_EQ(explorer_open_puzzle_file(g_explorer_roots[0], (deep + ".sud").c_str(), 0), 0);
+                CHILD_EXPECT(logged("Pop5:long file"));
+                CHILD_EXPECT_EQ(std::string(g_puzzle_file), std::string("damaged.sud"));
+                g_explorer_window->m_notebook->SetSelection(1);
+              }),
+      {"pane 1 current", [] { return g_explorer_pane == 1 && pane(1).list->IsShown() && !pane(0).list->IsShown(); },
+       10000},
+      do_step("pane 1 still on morvan.sud; a directory shows no file",
+              [] {
+                CHILD_EXPECT_EQ(std::string(g_puzzle_file), std::string("morvan.sud"));
+                CHILD_EXPECT(click_tree_item(pane(1).tree, item_of(1, "Sub dir")));
+              }),
+      {"no puzzle file selected",
+       [] { return pane(1).list->GetCount() == 1u && line_of(1, 0) == "<no puzzle file selected>"; }, 10000},
+      do_step("back to pane 0, then Keep and Exit",
+              [] {
+                g_explorer_window->m_notebook->SetSelection(0);
+                CHILD_EXPECT(click_tree_item(pane(0).tree, item_of(0, "big.sud")));
+                fs::create_directories(g_home + "/_temp/copied dir");
+                std::ofstream(g_home + "/_temp/copied dir/x.sud") << "x";
+                press_button(g_explorer_window->m_keep);
+              }),
+      {"closed", [] { return g_explorer_mode == 0 && settled(); }, 30000},
+      do_step("the puzzle last loaded stays; the main window's list and save items are back",
+              [] {
+                CHILD_EXPECT_EQ(std::string(g_puzzle_file), std::string("big.sud"));
+                CHILD_EXPECT_EQ(g_puzzle_num, 1999);
+                CHILD_EXPECT(grid_holds_entry(1999));
+                CHILD_EXPECT(g_puzzle_combo->IsEnabled());
+                CHILD_EXPECT(menu_item_enabled(218));
+                CHILD_EXPECT_EQ(g_library_mode, 0);
+                CHILD_EXPECT(fs::is_empty(g_home + "/_temp"));
+              }),
+      close_program(),
+  };
+  script.steps.insert(script.steps.end(), rest.begin(), rest.end());
+  // Each refill of the main window's list with 2001 rows takes seconds under the sanitizers.
+  RunReport run = run_program(g_home, script, 240000);
+  expect_clean_run(run);
+}
+
+TEST(Explorer, LibraryViewerShowsTheGeneratedLibraryAndTheCloseRestores) {
+  g_home = make_fixture_home("library");
+  for (const auto& file : fs::directory_iterator(fs::path(MORVA_HOME_DEFAULTS) / "library"))
+    fs::copy_file(file.path(), fs::path(g_home) / "library" / file.path().filename());
+  static std::string outside;
+  outside = g_home + "/outside";
+  fs::create_directories(outside);
+  std::ofstream(outside + "/keep.txt") << "keep";
+  Script script;
+  script.steps = {
+      {"settle", settled, 15000},
+      do_step("a puzzle only in the buffer opens nothing",
+              [] {
+                g_puzzle_num = -1;
+                wxTEST_DIALOG(menu(71), ExpectMessage("Explorer", "Please save the current puzzle first"));
+                CHILD_EXPECT_EQ(g_explorer_mode, 0);
+                g_puzzle_num = 0;
+                menu(71);
+                CHILD_EXPECT_EQ(g_explorer_mode, 2);
+                CHILD_EXPECT_EQ(g_library_mode, 1);
+              }),
+      {"shown", [] { return g_explorer_window->IsShownOnScreen(); }, 10000},
+      do_step("one Library page with the generated files under their cleaned names",
+              [] {
+                CHILD_EXPECT_EQ(g_explorer_window->m_notebook->GetPageCount(), 1u);
+                CHILD_EXPECT_EQ(g_explorer_window->m_notebook->GetPageText(0).ToStdString(), std::string("Library"));
+                CHILD_EXPECT(pane(1).list == nullptr);
+                CHILD_EXPECT(!g_explorer_window->m_no_confirm->IsEnabled());
+                CHILD_EXPECT(!g_explorer_window->m_keep->IsEnabled());
+                CHILD_EXPECT_EQ(pane(0).nitems, 4);
+                CHILD_EXPECT_EQ(pane(0).tree->GetItemText(item_of(0, "01_Seventeen_Clues.sud")).ToStdString(),
+                                std::string("Seventeen Clues.sud"));
+                CHILD_EXPECT_EQ(pane(0).list->GetString(0).ToStdString(), std::string("<no puzzle file selected>"));
+                // Another mode while one is open only asks to close it.
+                wxTEST_DIALOG(menu(165), ExpectMessage("Switch Windows", "Please exit the Library Viewer first."));
+                CHILD_EXPECT_EQ(g_explorer_mode, 2);
+                CHILD_EXPECT(click_tree_item(pane(0).tree, item_of(0, "02_Top_1465.sud")));
+              }),
+      {"the file opens and its current puzzle loads at once",
+       [] {
+         return pane(0).list->GetCount() == 301u && settled() && std::string(g_puzzle_title) == "Top 1465 no. 1"; },
+       10000},
+      do_step("a single click loads in the viewer",
+              [] {
+                CHILD_EXPECT_EQ(g_explorer_window->GetTitle().ToStdString(),
+                                "Sample Library: " + g_home + "/library/02_Top_1465.sud");
+              }),
+      {"click line 42", [] { return click_list_line(pane(0).list, 41, false); }, 10000},
+      {"entry 42 loaded", [] { return settled() && std::string(g_puzzle_title) == "Top 1465 no. 42"; }, 10000},
+      do_step("a picture of the library viewer",
+              [] {
+                g_explorer_window->Raise();
+                wxYield();
+                save_screen_picture(g_explorer_window->GetScreenRect(), MORVA_SHOT_DIR "/library_viewer.png");
+              }),
+      do_step("a link out of the work directory; then the close box",
+              [] {
+                CHILD_EXPECT(g_explorer_window->m_keep->IsEnabled());
+                fs::create_directory_symlink(outside, g_home + "/_temp/link");
+                std::ofstream(g_home + "/_temp/copy.sud") << "x";
+                g_explorer_window->Close();
+              }),
+      {"closed and restored",
+       [] { return g_explorer_mode == 0 && settled() && grid_holds_givens(g_template_puzzles[0].givens); }, 10000},
+      do_step("back on the default file; the work directory is empty, what the link named is kept",
+              [] {
+                CHILD_EXPECT_EQ(std::string(g_puzzle_file), std::string("morvan.sud"));
+                CHILD_EXPECT_EQ(g_puzzle_num, 0);
+                CHILD_EXPECT_EQ(g_library_mode, 0);
+                CHILD_EXPECT(fs::is_empty(g_home + "/_temp"));
+                CHILD_EXPECT(fs::exists(outside + "/keep.txt"));
+                CHILD_EXPECT(g_puzzle_combo->IsEnabled());
+                open_window_command(72);
+                CHILD_EXPECT_EQ(g_explorer_mode, 3);
+                CHILD_EXPECT_EQ(g_library_mode, 2);
+                CHILD_EXPECT_EQ(g_explorer_window->m_notebook->GetPageCount(), 2u);
+                CHILD_EXPECT_EQ(g_explorer_window->m_notebook->GetPageText(0).ToStdString(), std::string("Puzzles"));
+                CHILD_EXPECT_EQ(g_explorer_window->m_notebook->GetPageText(1).ToStdString(), std::string("Library"));
+                CHILD_EXPECT_EQ(pane(1).nitems, 4);
+                CHILD_EXPECT(!g_explorer_window->m_keep->IsEnabled());
+                press_button(g_explorer_window->m_restore);
+              }),
+      {"the editor closed", [] { return g_explorer_mode == 0 && settled(); }, 10000},
+      close_program(),
+  };
+  RunReport run = run_program(g_home, script, 90000);
+  expect_clean_run(run);
+}
+
+TEST(Explorer, PanesKeepTheirListsInStepAndTreesRebuild) {
+  g_home = make_fixture_home("explorer_panes");
+  write_explorer_fixture(g_home);
+  Script script;
+  script.steps = {
+      {"settle", settled, 15000},
+      do_step("open", [] { menu(165); }),
+      {"shown", [] { return g_explorer_window->IsShownOnScreen(); }, 10000},
+      {"double-click line 3 of the default file in pane 0", [] { return click_list_line(pane(0).list, 2, true); }, 10000},
+      {"loaded", [] { return settled() && g_puzzle_num == 2 && g_explorer_keep_enabled; }, 10000},
+      do_step("both panes show the same file: the marker moved in both lists",
+              [] {
+                CHILD_EXPECT_EQ(YList::FindCurrentLine(pane(0).list), 2);
+                CHILD_EXPECT_EQ(YList::FindCurrentLine(pane(1).list), 2);
+                CHILD_EXPECT_EQ(pane(1).list_sel, 2);
+                g_explorer_window->m_notebook->SetSelection(1);
+              }),
+      {"pane 1", [] { return g_explorer_pane == 1 && pane(1).list->IsShownOnScreen(); }, 10000},
+      do_step("pane 1 opens another file", [] { CHILD_EXPECT(click_tree_item(pane(1).tree, item_of(1, "a.sud.bak"))); }),
+      {"opened", [] { return pane(1).puzzle_count == 1 && std::string(g_puzzle_file) == "a.sud.bak"; }, 10000},
+      {"double-click its entry", [] { return click_list_line(pane(1).list, 0, true); }, 10000},
+      {"loaded from pane 1", [] { return settled() && grid_holds_entry(0); }, 10000},
+      do_step("the other file's list lost its marker, this one has it",
+              [] {
+                CHILD_EXPECT_EQ(YList::FindCurrentLine(pane(0).list), -1);
+                CHILD_EXPECT_EQ(line_of(0, 2), std::string("3   Top 1465 no. 2"));
+                CHILD_EXPECT_EQ(YList::FindCurrentLine(pane(1).list), 0);
+                g_explorer_window->m_notebook->SetSelection(0);
+              }),
+      {"pane 0 again", [] { return g_explorer_pane == 0 && std::string(g_puzzle_file) == "morvan.sud"; }, 10000},
+      do_step("the view check boxes exclude each other",
+              [] {
+                wxCheckBox* boxes[2] = {g_explorer_window->m_view3d, g_explorer_window->m_view2d};
+                click_at(boxes[0], 6, boxes[0]->GetSize().y / 2);
+                CHILD_EXPECT_EQ(g_explorer_preview, 1);
+                click_at(boxes[1], 6, boxes[1]->GetSize().y / 2);
+                CHILD_EXPECT_EQ(g_explorer_preview, 2);
+                CHILD_EXPECT(!boxes[0]->GetValue());
+                click_at(boxes[1], 6, boxes[1]->GetSize().y / 2);
+                CHILD_EXPECT_EQ(g_explorer_preview, 0);
+                click_at(boxes[0], 6, boxes[0]->GetSize().y / 2);
+                CHILD_EXPECT_EQ(g_explorer_preview, 1);
+              }),
+      do_step("the wheel moves the selection one line a turn, without loading here",
+              [] {
+                YList* list = pane(0).list;
+                list->DeselectAll();
+                list->SetSelection(1);
+                for (int rotation : {-120, -360, 120}) {
+                  wxMouseEvent wheel(wxEVT_MOUSEWHEEL);
+                  wheel.m_wheelRotation = rotation;
+                  wheel.SetEventObject(list);
+                  list->GetEventHandler()->ProcessEvent(wheel);
+                }
+                CHILD_EXPECT(list->IsSelected(2));
+                CHILD_EXPECT(!list->IsSelected(1));
+                CHILD_EXPECT_EQ(g_list_sel, 2);
+                CHILD_EXPECT_EQ(g_reload.load(), 0);
+              }),
+      do_step("a file added in an expanded directory is selected after the rebuild",
+              [] {
+                pane(0).tree->Expand(item_of(0, "Sub dir"));
+                write_numbered_puzzle_file(g_home + "/puzzle/Sub dir/added.sud", 2);
+                snprintf(g_explorer_wanted, sizeof g_explorer_wanted, "%s", "Sub dir/added.sud");
+                CHILD_EXPECT_EQ(explorer_refresh(0, 0), 1);
+                wxTreeItemId added = item_of(0, "Sub dir/added.sud");
+                CHILD_EXPECT(added.IsOk());
+                CHILD_EXPECT(pane(0).tree->GetSelection() == added);
+                CHILD_EXPECT(pane(0).tree->IsBold(added));
+                CHILD_EXPECT(pane(0).tree->IsExpanded(item_of(0, "Sub dir")));
+                CHILD_EXPECT_EQ(pane(0).list->GetCount(), 3u);
+                CHILD_EXPECT_EQ(std::string(g_puzzle_file), std::string("added.sud"));
+                // Pane 1 keeps its own file.
+                CHILD_EXPECT(pane(1).tree->GetSelection() == item_of(1, "a.sud.bak"));
+                CHILD_EXPECT_EQ(pane(1).puzzle_count, 1);
+                CHILD_EXPECT_EQ(g_explorer_ready, 1);
+              }),
+      do_step("removed, the selection moves to the next line shown that is not bold",
+              [] {
+                fs::remove(g_home + "/puzzle/Sub dir/added.sud");
+                CHILD_EXPECT_EQ(explorer_refresh(1, 0), 1);
+                CHILD_EXPECT(!item_of(0, "Sub dir/added.sud").IsOk());
+                int selected = explorer_item_index(pane(0).tree->GetSelection());
+                CHILD_EXPECT(selected > 0);
+                if (selected > 0) CHILD_EXPECT_EQ(pane(0).paths[selected], std::string("a.sud.bak"));
+              }),
+      close_program(),
+  };
+  RunReport run = run_program(g_home, script, 90000);
+  expect_clean_run(run);
+}
+
+TEST(Explorer, TreesShowAtMost200Entries) {
+  g_home = make_fixture_home("explorer_many");
+  fs::create_directories(g_home + "/puzzle/many");
+  fs::create_directories(g_home + "/puzzle/a notes");
+  std::ofstream(g_home + "/puzzle/a notes/readme.txt") << "no puzzles here\n";
+  for (int k = 0; k < 250; k++) {
+    char name[32];
+    snprintf(name, sizeof name, "/puzzle/many/f%03d.sud", k);
+    std::ofstream(g_home + name) << "";
+  }
+  Script script;
+  script.steps = {
+      {"settle", settled, 15000},
+      do_step("open", [] { menu(165); }),
+      {"shown", [] { return g_explorer_window->IsShownOnScreen(); }, 10000},
+      do_step("the first 200 entries in their order; the rest and the current file are not shown",
+              [] {
+                CHILD_EXPECT_EQ(pane(0).nitems, EXPLORER_MAX_ITEMS);
+                CHILD_EXPECT_EQ(pane(0).paths[1], std::string("a notes"));
+                CHILD_EXPECT(!pane(0).tree->ItemHasChildren(item_of(0, "a notes")));
+                CHILD_EXPECT(pane(0).tree->IsBold(item_of(0, "a notes")));
+                CHILD_EXPECT_EQ(pane(0).paths[2], std::string("many"));
+                CHILD_EXPECT_EQ(pane(0).paths[EXPLORER_MAX_ITEMS - 1], std::string("many/f196.sud"));
+                CHILD_EXPECT(!item_of(0, "morvan.sud").IsOk());
+                CHILD_EXPECT_EQ(pane(0).list->GetString(0).ToStdString(), std::string("<no puzzle file selected>"));
+                // The root has the directories and the closing "end" line.
+                CHILD_EXPECT_EQ(pane(0).tree->GetChildrenCount(pane(0).items[0], false), 3u);
+              }),
+      close_program(),
+  };
+  RunReport run = run_program(g_home, script, 90000);
+  expect_clean_run(run);
+}

@@ -1,0 +1,179 @@
+// Moves, copies and deletes of the explorer's shell stand-in on temporary directories: deletes
+// land in a test trash from which they can be restored, nothing is replaced without consent,
+// and a failing write, fsync or rename leaves the source whole and no partial destination.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "files/file_io.h"
+#include "platform/shell_file_ops.h"
+#include "support/dir_listing.h"
+#include "support/fake_window_ops.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class ShellOps : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char pattern[] = "/tmp/morva-shell-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    root = pattern;
+    test_trash = std::make_unique<TestTrash>(root / "data");
+    g_io_faults = IoFaults{};
+    g_no_file_confirm = 0;
+    g_fake_windows.clear();
+    g_fake_windows.overwrite_reply = false;
+    put_file(root / "a/x.sud", "xx");
+    put_file(root / "a/sub/y.sud", "yyy");
+    put_file(root / "b/z.sud", "z");
+  }
+  void TearDown() override {
+    g_io_faults = IoFaults{};
+    test_trash.reset();
+    fs::remove_all(root);
+  }
+  fs::path trash() const { return root / "data/Trash"; }
+  fs::path root;
+  std::unique_ptr<TestTrash> test_trash;
+};
+
+TEST_F(ShellOps, DeleteWithUndoGoesToTheTrashAndCanBeRestored) {
+  std::string before = tree_listing(root / "a");
+  ASSERT_EQ(shell_file_operation((root / "a").c_str(), nullptr, SHELL_DELETE, 0), 0);
+  EXPECT_FALSE(fs::exists(root / "a"));
+  EXPECT_EQ(trash_directory(), trash().string());
+  // The info file names the original place; moving the item back restores it whole.
+  std::string info = file_text(trash() / "info/a.trashinfo");
+  EXPECT_NE(info.find("[Trash Info]\nPath=" + (root / "a").string() + "\nDeletionDate="), std::string::npos) << info;
+  fs::rename(trash() / "files/a", root / "a");
+  EXPECT_EQ(tree_listing(root / "a"), before);
+
+  // A second item of the same name gets a name of its own; names with blanks are encoded.
+  put_file(root / "b/x.sud", "1");
+  put_file(root / "c/x.sud", "2");
+  put_file(root / "c/my file%.sud", "3");
+  ASSERT_EQ(shell_file_operation((root / "b/x.sud").c_str(), nullptr, SHELL_DELETE, SHELL_SILENT), 0);
+  ASSERT_EQ(shell_file_operation((root / "c/x.sud").c_str(), nullptr, SHELL_DELETE, 0), 0);
+  ASSERT_EQ(shell_file_operation((root / "c/my file%.sud").c_str(), nullptr, SHELL_DELETE, 0), 0);
+  EXPECT_EQ(file_text(trash() / "files/x.sud"), "1");
+  EXPECT_EQ(file_text(trash() / "files/x.sud.2"), "2");
+  EXPECT_NE(file_text(trash() / "info/x.sud.2.trashinfo").find("Path=" + (root / "c/x.sud").string()), std::string::npos);
+  EXPECT_NE(file_text(trash() / "info/my file%.sud.trashinfo").find("/c/my%20file%25.sud\n"), std::string::npos);
+}
+
+TEST_F(ShellOps, DeleteWithoutUndoRemovesForGoodAndAMissingItemFails) {
+  ASSERT_EQ(shell_file_operation((root / "a").c_str(), nullptr, SHELL_DELETE, SHELL_NO_UNDO | SHELL_SILENT), 0);
+  EXPECT_FALSE(fs::exists(root / "a"));
+  EXPECT_FALSE(fs::exists(trash() / "files/a"));
+  EXPECT_EQ(shell_file_operation((root / "a").c_str(), nullptr, SHELL_DELETE, 0), SHELL_FAILED);
+  EXPECT_EQ(shell_file_operation("", nullptr, SHELL_DELETE, 0), SHELL_FAILED);
+}
+
+// A trash that cannot take the item (here: its directory cannot be made) leaves it in place.
+TEST_F(ShellOps, ATrashThatCannotTakeTheItemDeletesNothing) {
+  put_file(root / "data", "a file where the trash directory would be");
+  EXPECT_EQ(shell_file_operation((root / "a/x.sud").c_str(), nullptr, SHELL_DELETE, 0), SHELL_FAILED);
+  EXPECT_EQ(file_text(root / "a/x.sud"), "xx");
+}
+
+TEST_F(ShellOps, CopyAndMoveFilesAndDirectories) {
+  std::string a = tree_listing(root / "a");
+  ASSERT_EQ(shell_file_operation((root / "a").c_str(), (root / "b/a2").c_str(), SHELL_COPY, 0), 0);
+  EXPECT_EQ(tree_listing(root / "b/a2"), a);
+  EXPECT_EQ(tree_listing(root / "a"), a);
+  ASSERT_EQ(shell_file_operation((root / "a").c_str(), (root / "b/a3").c_str(), SHELL_MOVE, 0), 0);
+  EXPECT_FALSE(fs::exists(root / "a"));
+  EXPECT_EQ(tree_listing(root / "b/a3"), a);
+  // No staging directory is left behind.
+  for (auto& e : fs::directory_iterator(root / "b")) EXPECT_EQ(e.path().filename().string().find(".morva"), std::string::npos);
+  // Onto or into itself: refused, nothing changed.
+  std::string b = tree_listing(root / "b");
+  EXPECT_EQ(shell_file_operation((root / "b").c_str(), (root / "b/a3/b").c_str(), SHELL_COPY, SHELL_SILENT), SHELL_FAILED);
+  EXPECT_EQ(shell_file_operation((root / "b").c_str(), (root / "b/a3/b").c_str(), SHELL_MOVE, SHELL_SILENT), SHELL_FAILED);
+  EXPECT_EQ(shell_file_operation((root / "b/z.sud").c_str(), (root / "b/z.sud").c_str(), SHELL_COPY, SHELL_SILENT), SHELL_FAILED);
+  EXPECT_EQ(tree_listing(root / "b"), b);
+}
+
+TEST_F(ShellOps, AnExistingDestinationIsReplacedOnlyWithConsentAndGoesToTheTrash) {
+  fs::path from = root / "a/x.sud", to = root / "b/z.sud";
+  for (int op : {SHELL_COPY, SHELL_MOVE}) {
+    g_fake_windows.clear();
+    g_fake_windows.overwrite_reply = false;
+    EXPECT_EQ(shell_file_operation(from.c_str(), to.c_str(), op, 0), SHELL_ABORTED);
+    EXPECT_EQ(g_fake_windows.count("confirm_overwrite"), 1);
+    EXPECT_EQ(file_text(to), "z");
+    EXPECT_EQ(file_text(from), "xx");
+  }
+  g_fake_windows.overwrite_reply = true;
+  ASSERT_EQ(shell_file_operation(from.c_str(), to.c_str(), SHELL_COPY, 0), 0);
+  EXPECT_EQ(file_text(to), "xx");
+  EXPECT_EQ(file_text(trash() / "files/z.sud"), "z");
+  // Silent, or with "No File Confirmation" checked: no question.
+  put_file(from, "new");
+  g_fake_windows.clear();
+  g_no_file_confirm = 1;
+  ASSERT_EQ(shell_file_operation(from.c_str(), to.c_str(), SHELL_MOVE, 0), 0);
+  EXPECT_EQ(g_fake_windows.count("confirm_overwrite"), 0);
+  EXPECT_EQ(file_text(to), "new");
+  EXPECT_FALSE(fs::exists(from));
+  EXPECT_EQ(file_text(trash() / "files/z.sud.2"), "xx");
+}
+
+// A write, fsync or rename that fails during a copy leaves the source whole, the old destination
+// in place and no partial copy; a move whose rename fails keeps its source.
+TEST_F(ShellOps, FailuresOfTheFileLayerLeaveEverythingAsItWas) {
+  put_file(root / "big.sud", std::string(200000, 'q'));
+  put_file(root / "b/a", "old destination");
+  g_no_file_confirm = 1;
+  std::string before = tree_listing(root);
+  struct Fault {
+    const char* what;
+    IoFaults faults;
+    int op;
+    const char* from;
+  } faults[] = {
+      {"first write", {1, 0, 0, 0}, SHELL_COPY, "a"},
+      {"third write", {3, 0, 0, 0}, SHELL_COPY, "big.sud"},
+      {"fsync", {0, 0, 1, 0}, SHELL_COPY, "a"},
+      {"rename", {0, 1, 0, 0}, SHELL_COPY, "big.sud"},
+      {"rename of a move", {0, 1, 0, 0}, SHELL_MOVE, "a"},
+  };
+  for (const Fault& f : faults) {
+    g_io_faults = f.faults;
+    fs::path to = std::string(f.from) == "a" ? root / "c/a" : root / "b/a";
+    fs::create_directories(root / "c");
+    EXPECT_EQ(shell_file_operation((root / f.from).c_str(), to.c_str(), f.op, SHELL_NO_UNDO), SHELL_FAILED) << f.what;
+    g_io_faults = IoFaults{};
+    fs::remove(root / "c");
+    EXPECT_EQ(tree_listing(root), before) << f.what;
+  }
+}
+
+// Across file systems a move copies and then removes the source; the trash, which lies on
+// another file system, refuses the item and leaves it where it was.
+TEST_F(ShellOps, AcrossFileSystemsMoveCopiesAndTheTrashRefuses) {
+  char pattern[] = "/dev/shm/morva-shell-XXXXXX";
+  if (!mkdtemp(pattern)) GTEST_SKIP() << "no second file system";
+  fs::path other = pattern;
+  put_file(other / "d/f.sud", "far");
+  EXPECT_EQ(shell_file_operation((other / "d/f.sud").c_str(), nullptr, SHELL_DELETE, 0), SHELL_FAILED);
+  EXPECT_EQ(file_text(other / "d/f.sud"), "far");
+  ASSERT_EQ(shell_file_operation((other / "d").c_str(), (root / "d").c_str(), SHELL_MOVE, 0), 0);
+  EXPECT_EQ(file_text(root / "d/f.sud"), "far");
+  EXPECT_FALSE(fs::exists(other / "d"));
+  // A failing write leaves the source whole.
+  put_file(other / "e/g.sud", "keep");
+  g_io_faults.write_fail_at = 1;
+  EXPECT_EQ(shell_file_operation((other / "e").c_str(), (root / "e").c_str(), SHELL_MOVE, 0), SHELL_FAILED);
+  g_io_faults = IoFaults{};
+  EXPECT_EQ(file_text(other / "e/g.sud"), "keep");
+  EXPECT_FALSE(fs::exists(root / "e"));
+  fs::remove_all(other);
+}
+
+}  // namespace
