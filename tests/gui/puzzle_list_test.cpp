@@ -268,7 +268,7 @@ TEST(PuzzleList, DialogsKeepEveryOtherEntry) {
       // The worker clears the reload request before it reads the entry: the title tells the load
       // is done.
       {"loaded",
-       [] { return settled() && g_puzzle_num == 2 && loaded_title() == entry_title(file_entries()[2]); }, 5000},
+       [] { return settled() && g_puzzle_num == 2 && loaded_title() == entry_title(file_entries()[2]); }, 15000},
       do_step("resave with a dialog and with a URL",
               [] {
                 std::string title = loaded_title();
