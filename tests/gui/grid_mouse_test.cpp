@@ -63,7 +63,10 @@ TEST(GridMouse, CandidateClickEditsTheLogicAndTheToolbarUndoesAndRedoes) {
                 CHILD_EXPECT(in_mask(s_single));
                 CHILD_EXPECT_EQ(count_selected_candidates(), 0);
               }),
-      {"the worker finds the eliminations", [] { return grid_settled() && g_nelims > 0; }, 15000},
+      {"the worker finds the eliminations", [] {
+         EngineLockGuard held;
+         return grid_settled() && g_nelims > 0;
+       }, 15000},
       do_step("every eliminated candidate shares a set with the new truth",
               [] {
                 EngineLockGuard held;
@@ -105,10 +108,16 @@ TEST(GridMouse, CandidateClickEditsTheLogicAndTheToolbarUndoesAndRedoes) {
               }),
       {"undo is enabled", [] { return grid_settled() && g_toolbar_buttons[TOOLBAR_UNDO_ROW]->IsEnabled(); }, 15000},
       do_step("undo from the toolbar", [] { press_toolbar_button(TOOLBAR_UNDO_ROW); }),
-      {"the candidate is back", [] { return grid_settled() && g_can_state[s_cleared] == CAN_OPEN; }, 15000},
+      {"the candidate is back", [] {
+         EngineLockGuard held;
+         return grid_settled() && g_can_state[s_cleared] == CAN_OPEN;
+       }, 15000},
       {"redo is enabled", [] { return g_toolbar_buttons[TOOLBAR_REDO_ROW]->IsEnabled(); }, 15000},
       do_step("redo from the toolbar", [] { press_toolbar_button(TOOLBAR_REDO_ROW); }),
-      {"the candidate is gone again", [] { return grid_settled() && g_can_state[s_cleared] == 0; }, 15000},
+      {"the candidate is gone again", [] {
+         EngineLockGuard held;
+         return grid_settled() && g_can_state[s_cleared] == 0;
+       }, 15000},
       do_step("modifiers choose the routine; the wheel leaves the pointer alone",
               [] {
                 {
@@ -125,7 +134,10 @@ TEST(GridMouse, CandidateClickEditsTheLogicAndTheToolbarUndoesAndRedoes) {
                 send_mouse(wxEVT_RIGHT_DCLICK, p, 0);   // the cube
                 CHILD_EXPECT_EQ(g_view3d, 1);
               }),
-      {"the worker shows the cube", [] { return grid_settled() && !(g_view_flags & 1); }, 15000},
+      {"the worker shows the cube", [] {
+         EngineLockGuard held;
+         return grid_settled() && !(g_view_flags & 1);
+       }, 15000},
       do_step("back to the flat grid; the wheel",
               [] {
                 wxPoint p = candidate_point(s_single);
