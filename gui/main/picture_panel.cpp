@@ -17,6 +17,7 @@
 #include "gui/main/main_frame.h"
 #include "gui/main/menu_state.h"
 #include "gui/main/puzzle_list.h"
+#include "gui/main/right_button_gestures.h"
 #include "gui/main/window_openers.h"
 #include "engine/node_search.h"
 #include "platform/engine_lock.h"
@@ -201,8 +202,14 @@ static void dispatch_mouse(const wxMouseEvent& event, int mods) {
     if (type == wxEVT_LEFT_DOWN) mouse_press_select();
     else if (type == wxEVT_LEFT_UP) diagram_mouse_up();
     else if (type == wxEVT_LEFT_DCLICK) mouse_double_click();
-    else if (type == wxEVT_RIGHT_DCLICK) toggle_3d_view();
-    else if (type == wxEVT_RIGHT_DOWN) mouse_drag_select();
+    else if (type == wxEVT_RIGHT_DCLICK) {
+      drop_waiting_context_menu();
+      toggle_3d_view();
+    } else if (type == wxEVT_RIGHT_DOWN) {
+      arm_context_menu_delay();
+      mouse_drag_select();
+      disarm_context_menu_delay();
+    }
   } else if (mods == KEY_MOD_SHIFT || mods == KEY_MOD_ALT || mods == KEY_MOD_CTRL) {
     if (type == wxEVT_LEFT_DOWN || type == wxEVT_LEFT_DCLICK) mouse_press_select();
     else if (type == wxEVT_LEFT_UP) diagram_mouse_up();
@@ -230,6 +237,7 @@ void QelPanel::OnMouse(wxMouseEvent& event) {
   int mods = modifier_bits(event);
   g_key_mods = mods;
   g_mouse_buttons = (event.LeftIsDown() ? 1 : 0) | (event.RightIsDown() ? 2 : 0);
+  if (event.GetEventType() == wxEVT_RIGHT_DOWN) drop_waiting_context_menu();   // a press that is no double click
   if (!g_entry_mode) {
     if (event.GetEventType() == wxEVT_RIGHT_DOWN && g_band_state) {
       g_band_state = 0;
@@ -239,6 +247,7 @@ void QelPanel::OnMouse(wxMouseEvent& event) {
     }
   }
   if (g_mouse_buttons && g_main_frame) g_main_frame->SetFocus();
+  if (event.GetEventType() == wxEVT_RIGHT_UP) right_button_released();
 }
 
 void QelPanel::OnCrossing(wxMouseEvent& event) {

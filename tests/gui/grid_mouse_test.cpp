@@ -27,32 +27,6 @@ int s_cleared = -1;   // the candidate the undo test removes
 
 bool in_mask(int can) { return (g_cur_mask[can >> 5] >> (can & 31)) & 1; }
 
-// The open candidates, other than c itself, of the row, column and box of c's digit and of c's
-// cell.
-int open_peers_in_sets(int c, int counts[4]) {
-  int r = c / 81, col = c / 9 % 9, d = c % 9, total = 0;
-  for (int k = 0; k < 4; k++) counts[k] = 0;
-  for (int i = 0; i < 9; i++) {
-    int br = r / 3 * 3 + i / 3, bc = col / 3 * 3 + i % 3;
-    int members[4] = {can_index(r, i, d), can_index(i, col, d), can_index(br, bc, d), can_index(r, col, i)};
-    for (int k = 0; k < 4; k++)
-      if (members[k] != c && (g_can_state[members[k]] & CAN_OPEN)) counts[k]++;
-  }
-  for (int k = 0; k < 4; k++) total += counts[k];
-  return total;
-}
-
-int find_single() {
-  for (int c = 0; c < NCANDS; c++) {
-    if (g_can_state[c] != CAN_OPEN) continue;
-    int counts[4];
-    int total = open_peers_in_sets(c, counts);
-    bool alone = counts[0] == 0 || counts[1] == 0 || counts[2] == 0 || counts[3] == 0;
-    if (alone && total > 0) return c;
-  }
-  return -1;
-}
-
 }  // namespace
 
 TEST(GridMouse, CandidateClickEditsTheLogicAndTheToolbarUndoesAndRedoes) {
@@ -71,7 +45,7 @@ TEST(GridMouse, CandidateClickEditsTheLogicAndTheToolbarUndoesAndRedoes) {
               [] {
                 {
                   EngineLockGuard held;
-                  s_single = find_single();
+                  s_single = find_lone_candidate();
                 }
                 CHILD_EXPECT(s_single >= 0);
                 if (s_single < 0) return;
