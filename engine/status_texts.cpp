@@ -9,6 +9,7 @@
 #include "engine/logic_eval.h"
 #include "engine/window_ops.h"
 #include "engine/window_words.h"
+#include "platform/engine_lock.h"
 #include "solver/aur.h"
 #include "solver/grid_eval.h"
 #include "solver/puzzle_maker.h"
@@ -114,6 +115,17 @@ void format_status_texts(int mode) {
       break;
   }
   g_stats_mode |= 0x1;
+}
+
+std::string stats_rows_text() {
+  EngineLockGuard held;
+  std::string rows;
+  for (const auto* column : {g_status_texts, g_stats_labels})
+    for (int row = 0; row < STATS_ROWS; row++) {
+      rows.append(column[row], strnlen(column[row], STATS_WIDTH));
+      rows += '\n';
+    }
+  return rows;
 }
 
 void clear_candidate_highlights() { memset(g_can_highlight, 0, sizeof g_can_highlight); }

@@ -1,6 +1,8 @@
 // The statistics panel beside the picture: eleven rows of label and value, written on the worker
 // and shown by the GUI on notification channel 104.
 #pragma once
+#include <string>
+
 #include "engine/core_types.h"
 
 constexpr int STATS_ROWS = 11;
@@ -18,6 +20,9 @@ void set_stats_labels(int mode);
 // Writes the value rows in the mode of the labels shown, so that every value stands beside its
 // own label; mode counts only before any labels were written.
 void format_status_texts(int mode);
+// Both columns as one text for the GUI thread, copied under the engine exclusion: the value rows,
+// then the label rows, each ended by '\n'.
+std::string stats_rows_text();
 void clear_candidate_highlights();
 // Forgets the label mode last written, so the next set_stats_labels writes again.
 void reset_stats_label_mode();

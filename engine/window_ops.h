@@ -40,7 +40,9 @@ void leave_cover_view(int pending);
 void refresh_display_mode();
 // The grid's context menu for the candidate under the pointer (its state byte, 0 when the
 // candidates are hidden); modal, called on the GUI thread without the engine exclusion held.
-void popup_grid_context_menu(int state);
+// Returns 1 when the menu has been shown and closed; 0 when it opens later (a plain right click
+// waits for the double-click interval), and its closing then ends the selection tint.
+int popup_grid_context_menu(int state);
 void solver_write_solution_list(int type, int dump);
 // The solver window's progress text "Linking Step %d" for the step; -1 restores its colours.
 void solver_show_linking_step(int step);

@@ -359,11 +359,12 @@ void mouse_select(int menu) {
   g_select_set = can;
   if (menu) {
     g_dirty = 1;
+    int closed;
     {
       EngineUnlockScope menu_is_modal;
-      popup_grid_context_menu(s);
+      closed = popup_grid_context_menu(s);
     }
-    g_selection_on = 0;
+    if (closed) g_selection_on = 0;
   }
   g_dirty = 1;
 }

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <bit>
 #include <cstring>
 
 #include "engine/bits.h"
@@ -91,20 +92,35 @@ BtState g_levels[BT_MAXLEVEL + 2];
 int g_limit;
 int g_trace;
 
-// Digit-bands whose positions changed since their units were last checked for hidden singles:
-// bit digit * 3 + band.
-u32 g_changed;
+// The search hands on the digit-bands whose positions changed since their units were last
+// checked for hidden singles, as bit digit * 3 + band; a new grid starts with all of them.
 constexpr u32 ALL_DIGIT_BANDS = 0x7ffffff;
 
+// For each 9-bit set of digits, the same digits as digit-band bits of band 0 (digit e at bit 3e).
+struct DigitBandTable {
+  u32 bits[512];
+};
+
+constexpr DigitBandTable make_digit_band_table() {
+  DigitBandTable t{};
+  for (int m = 0; m < 512; m++)
+    for (int e = 0; e < 9; e++)
+      if (m >> e & 1) t.bits[m] |= 1u << (e * 3);
+  return t;
+}
+constexpr DigitBandTable k_digit_bands = make_digit_band_table();
+
 // Places digit d in cell (band, bit): the cell loses every other digit and the digit leaves the
-// cell's peers. Marks the digit-bands it changes.
-inline void place(BtState& s, int d, int band, u32 bit, int cell) {
-  u32 changed = 7u << (d * 3);
+// cell's peers. Adds the digit-bands it changes to changed.
+inline void place(BtState& s, int d, int band, u32 bit, int cell, u32& changed) {
+  // The cell's bit of digit e, moved up by e: the digits the cell held, from the cell's bit up.
+  u64 held = 0;
   for (int e = 0; e < 9; e++) {
     u32 x = s.pos[e * 3 + band];
-    changed |= (u32)((x & bit) != 0) << (e * 3 + band);
+    held |= (u64)(x & bit) << e;
     s.pos[e * 3 + band] = x & ~bit;
   }
+  u32 digits = (u32)(held >> (cell - band * 27));
   const u32* peer = k_peers.band[cell];
   u32* p = &s.pos[d * 3];
   p[0] &= ~peer[0];
@@ -112,7 +128,7 @@ inline void place(BtState& s, int d, int band, u32 bit, int cell) {
   p[2] &= ~peer[2];
   p[band] |= bit;
   s.open[band] &= ~bit;
-  g_changed |= changed;
+  changed |= k_digit_bands.bits[digits] << band | 7u << (d * 3);
 }
 
 // Every row and every box of the band holds a position.
@@ -121,12 +137,10 @@ inline bool units_filled(u32 x) {
          ((x & BOX_IN_BAND) != 0) & ((x & BOX_IN_BAND << 3) != 0) & ((x & BOX_IN_BAND << 6) != 0);
 }
 
-inline bool one_bit(u32 x) { return x && !(x & (x - 1)); }
-// The same without a branch.
-inline u32 single_bit(u32 x) { return (u32)(x != 0) & (u32)((x & (x - 1)) == 0); }
+inline bool one_bit(u32 x) { return std::popcount(x) == 1; }
 
 // Naked singles of all cells; false when an open cell has no digit left.
-inline bool naked_singles(BtState& s, bool& placed) {
+inline bool naked_singles(BtState& s, bool& placed, u32& changed) {
   for (int b = 0; b < 3; b++) {
     u32 open = s.open[b];
     if (!open) continue;
@@ -145,7 +159,7 @@ inline bool naked_singles(BtState& s, bool& placed) {
       int d = 0;
       while (!(s.pos[d * 3 + b] & bit))
         if (++d == 9) return false;   // an earlier single took its only digit
-      place(s, d, b, bit, b * 27 + i);
+      place(s, d, b, bit, b * 27 + i, changed);
       placed = true;
     }
   }
@@ -156,71 +170,65 @@ inline bool naked_singles(BtState& s, bool& placed) {
 // false when a unit has no place left for the digit. The open positions of a digit are exactly
 // its positions in the units where it is not placed yet, so a unit with one open position is a
 // hidden single and a placed unit shows none.
-inline bool hidden_singles(BtState& s, int d, u32 bands, bool& placed) {
+inline bool hidden_singles(BtState& s, int d, u32 bands, u32& changed) {
   u32* p = &s.pos[d * 3];
-  for (int b = 0; b < 3; b++) {
-    if (!(bands >> b & 1)) continue;
+  for (; bands; bands = clear_low_bit(bands)) {
+    int b = std::countr_zero(bands);
     if (!units_filled(p[b])) return false;
     u32 w = p[b] & s.open[b];
     if (!w) continue;
     u32 r0 = w & ROW_IN_BAND, r1 = w & ROW_IN_BAND << 9, r2 = w & ROW_IN_BAND << 18;
     u32 q0 = w & BOX_IN_BAND, q1 = w & BOX_IN_BAND << 3, q2 = w & BOX_IN_BAND << 6;
-    if (!(single_bit(r0) | single_bit(r1) | single_bit(r2) | single_bit(q0) | single_bit(q1) | single_bit(q2))) continue;
+    if (!(one_bit(r0) | one_bit(r1) | one_bit(r2) | one_bit(q0) | one_bit(q1) | one_bit(q2))) continue;
     for (int k = 0; k < 3 && w; k++) {
       u32 x = w & (ROW_IN_BAND << (9 * k));
       if (one_bit(x)) {
-        place(s, d, b, x, b * 27 + lowest_bit_index(x));
-        placed = true;
+        place(s, d, b, x, b * 27 + lowest_bit_index(x), changed);
         w = p[b] & s.open[b];
       }
       x = w & (BOX_IN_BAND << (3 * k));
       if (one_bit(x)) {
-        place(s, d, b, x, b * 27 + lowest_bit_index(x));
-        placed = true;
+        place(s, d, b, x, b * 27 + lowest_bit_index(x), changed);
         w = p[b] & s.open[b];
       }
     }
   }
-  // Columns cross the bands: fold each band to 9 column bits, "at least one" and "two or more".
-  u32 any = 0, one[3], many = 0;
-  for (int b = 0; b < 3; b++) {
-    u32 x = p[b];
-    any |= x | x >> 9 | x >> 18;
-    u32 w = x & s.open[b];
-    one[b] = (w | w >> 9 | w >> 18) & ROW_IN_BAND;
-    many |= (w & w >> 9) | ((w | w >> 9) & w >> 18);
-  }
-  if ((any & ROW_IN_BAND) != ROW_IN_BAND) return false;
-  many |= (one[0] & one[1]) | ((one[0] | one[1]) & one[2]);
-  u32 once = (one[0] | one[1] | one[2]) & ~many & ROW_IN_BAND;
+  // Columns cross the bands: count the open positions of each column (none, one, two or more)
+  // across the three bands position by position, then across the three rows of the folded word.
+  u32 w0 = p[0] & s.open[0], w1 = p[1] & s.open[1], w2 = p[2] & s.open[2];
+  u32 all = p[0] | p[1] | p[2];
+  if (((all | all >> 9 | all >> 18) & ROW_IN_BAND) != ROW_IN_BAND) return false;
+  u32 one = w0 | w1 | w2;
+  u32 many = (w0 & w1) | ((w0 | w1) & w2);
+  many |= many >> 9 | many >> 18 | (one & one >> 9) | ((one | one >> 9) & one >> 18);
+  u32 once = (one | one >> 9 | one >> 18) & ~many & ROW_IN_BAND;
   while (once) {
-    int col = lowest_bit_index(once);
+    u32 column = COLUMN_IN_BAND << std::countr_zero(once);
     once = clear_low_bit(once);
-    int b = (one[0] >> col & 1) ? 0 : (one[1] >> col & 1) ? 1 : 2;
-    u32 x = p[b] & s.open[b] & (COLUMN_IN_BAND << col);
+    int b = (w0 & column) ? 0 : (w1 & column) ? 1 : 2;
+    u32 x = p[b] & s.open[b] & column;
     if (!x) return false;   // a placement of this round took the column's last place
-    place(s, d, b, x, b * 27 + lowest_bit_index(x));
-    placed = true;
+    place(s, d, b, x, b * 27 + std::countr_zero(x), changed);
   }
   return true;
 }
 
-// Naked and hidden singles in rows, columns and boxes until a round places nothing. False on a
-// contradiction: an open cell without a digit, or a digit without a place in a unit (this also
-// catches a cell that is the only place of two digits of a unit). Only the digit-bands in
-// g_changed are checked for hidden singles: all of them for a new grid, and for a branch those
-// that its placement changed, the rest of the grid being a fixed point already.
-bool propagate(BtState& s) {
+// Naked and hidden singles in rows, columns and boxes to a fixed point. False on a contradiction:
+// an open cell without a digit, or a digit without a place in a unit (this also catches a cell
+// that is the only place of two digits of a unit). Hidden singles go first, digit-band by
+// digit-band, until no digit-band in changed is left (all of them for a new grid; for a branch
+// those that its placement changed, the rest of the grid being a fixed point already); then one
+// pass of naked singles, whose placements start the next round.
+bool propagate(BtState& s, u32 changed) {
   for (;;) {
-    bool placed = false;
-    if (!naked_singles(s, placed)) return false;
-    // Digit-bands changed by placements of this sweep are taken up when the sweep reaches them.
-    for (int d = 0; d < 9; d++) {
-      u32 bands = g_changed >> (d * 3) & 7;
-      if (!bands) continue;
-      g_changed &= ~(7u << (d * 3));
-      if (!hidden_singles(s, d, bands, placed)) return false;
+    while (changed) {
+      int d = std::countr_zero(changed) / 3;
+      u32 bands = changed >> (d * 3) & 7;
+      changed &= ~(7u << (d * 3));
+      if (!hidden_singles(s, d, bands, changed)) return false;
     }
+    bool placed = false;
+    if (!naked_singles(s, placed, changed)) return false;
     if (!placed) return true;
   }
 }
@@ -266,7 +274,7 @@ void store_solution(const BtState& s) {
   if (g_bt_nsolutions < BT_MAX_SOLUTIONS) g_bt_nsolutions++;
 }
 
-int search(int level) {
+int search(int level, u32 changed) {
   int result;
   if (level > BT_MAXLEVEL) {
     log_message("BT_MAXLEVEL\n", 3);
@@ -276,7 +284,7 @@ int search(int level) {
     if (level > g_bt_max_level) g_bt_max_level = level;
     if (g_trace) log_printf(2, "[%d]bt--> %d\n", level, 0);
     BtState& s = g_levels[level];
-    if (!propagate(s)) {
+    if (!propagate(s, changed)) {
       result = SOLVE_INVALID;
     } else if (!(s.open[0] | s.open[1] | s.open[2])) {
       store_solution(s);
@@ -291,9 +299,9 @@ int search(int level) {
         if (!(s.pos[d * 3 + b] & bit)) continue;
         BtState& next = g_levels[level + 1];
         next = s;
-        g_changed = 0;
-        place(next, d, b, bit, cell);
-        if (search(level + 1) == SOLVE_SOLVED && g_bt_nsolutions >= g_limit) {
+        u32 next_changed = 0;
+        place(next, d, b, bit, cell, next_changed);
+        if (search(level + 1, next_changed) == SOLVE_SOLVED && g_bt_nsolutions >= g_limit) {
           result = SOLVE_SOLVED;
           break;
         }
@@ -355,7 +363,8 @@ bool load_givens(BtState& s) {
     int b = cell / 27;
     u32 bit = 1u << (cell % 27);
     if (!(s.pos[(v - 1) * 3 + b] & bit)) return false;
-    place(s, v - 1, b, bit, cell);
+    u32 changed = 0;   // a new grid is checked whole
+    place(s, v - 1, b, bit, cell, changed);
   }
   for (int b = 0; b < 3; b++) {
     u32 one = 0;
@@ -383,8 +392,7 @@ int bt(int level, int max_solutions, int trace) {
   if (level < 1) level = 1;
   start_search(max_solutions, trace);
   if (level <= BT_MAXLEVEL) load_input_grid(g_levels[level]);
-  g_changed = ALL_DIGIT_BANDS;
-  return search(level);
+  return search(level, ALL_DIGIT_BANDS);
 }
 
 // Bit 0 of each of the eight bytes of w, byte k as bit k.
@@ -424,8 +432,7 @@ int count_solutions_grid(int limit, const u8* givens) {
   memcpy(g_bt_value, givens, NCELLS);
   if (!load_givens(g_levels[1])) return 0;
   start_search(limit, 0);
-  g_changed = ALL_DIGIT_BANDS;
-  search(1);
+  search(1, ALL_DIGIT_BANDS);
   return g_bt_nsolutions;
 }
 
@@ -439,8 +446,7 @@ int bt_solve_string(const char* text) {
   }
   if (load_givens(g_levels[1])) {
     start_search(2, 0);
-    g_changed = ALL_DIGIT_BANDS;
-    search(1);
+    search(1, ALL_DIGIT_BANDS);
   }
   return g_bt_nsolutions;
 }

@@ -25,7 +25,7 @@ void refresh_child_windows() {}
 void set_frame_title(const char*, const char*, int) {}
 void leave_cover_view(int) {}
 void refresh_display_mode() {}
-void popup_grid_context_menu(int) {}
+int popup_grid_context_menu(int) { return 1; }
 void solver_write_solution_list(int, int) {}
 void solver_show_linking_step(int) {}
 void refill_puzzle_list(int) {}

@@ -13,6 +13,7 @@
 #include "files/settings.h"
 #include "gui/main/main_frame.h"
 #include "gui/main/picture_panel.h"
+#include "gui/main/right_button_gestures.h"
 #include "gui/main/toolbar.h"
 #include "platform/engine_lock.h"
 #include "render/cell_commands.h"
@@ -257,7 +258,11 @@ void show_grid_context_menu(wxWindow* panel, int state) {
   delete menu;
 }
 
-void popup_grid_context_menu(int state) { show_grid_context_menu(g_main_panel, state); }
+int popup_grid_context_menu(int state) {
+  if (defer_context_menu(state)) return 0;
+  show_grid_context_menu(g_main_panel, state);
+  return 1;
+}
 
 void SxMenu::OnMenuCommand(wxCommandEvent& event) {
   int id = event.GetId();

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <string>
 
+#include "engine/status_texts.h"
 #include "engine/window_ops.h"
 #include "gui/main/log_window.h"
 #include "gui/main/picture_panel.h"
@@ -73,9 +74,11 @@ void post_worker_event(int channel, int value, const char* text) {
   }
   QelPanel* panel = g_main_panel;
   if (!panel) return;
+  // The label rows travel as a copy: the worker goes on rewriting its own.
+  std::string rows = channel == CHANNEL_STATUS ? stats_rows_text() : std::string(text ? text : "");
   auto* event = new wxCommandEvent(type, 0);
   event->SetInt(value);
-  event->SetString(wxString(text ? text : "", wxConvISO8859_1));
+  event->SetString(wxString(rows.c_str(), wxConvISO8859_1));
   wxQueueEvent(panel, event);
 }
 

@@ -98,15 +98,23 @@ void set_frame_title(const char* directory, const char* file, int index) {
   });
 }
 
+// The first three rows of the path label, copied when a picture is handed over (the worker waits
+// for it then), so that the bar can be shown again while the worker draws the next picture.
+static wxString s_path_label[3];
+
+void keep_path_label() {
+  for (int row = 0; row < 3; row++)
+    s_path_label[row] = wxString(g_path_label[row], wxConvISO8859_1, strnlen(g_path_label[row], PATH_LABEL_LEN));
+}
+
 void refresh_status_bar() {
   if (!g_status_bar) return;
-  auto text = [](int row) { return wxString(g_path_label[row], wxConvISO8859_1, strnlen(g_path_label[row], PATH_LABEL_LEN)); };
-  g_status_bar->SetStatusText(text(0), 0);
+  g_status_bar->SetStatusText(s_path_label[0], 0);
   if (g_status_fields == 3) {
-    g_status_bar->SetStatusText(text(1), 1);
-    g_status_bar->SetStatusText(text(2), 2);
+    g_status_bar->SetStatusText(s_path_label[1], 1);
+    g_status_bar->SetStatusText(s_path_label[2], 2);
   } else {
-    g_status_bar->SetStatusText(text(2), 1);
+    g_status_bar->SetStatusText(s_path_label[2], 1);
   }
   g_status_bar->Refresh();
 }

@@ -48,6 +48,8 @@ extern int g_close_confirmed;   // set by the Exit item so that closing does not
 // The GUI-thread body of layout_main_window.
 void lay_out_main_window(int first);
 // Status texts 0-2 into the status bar's fields (text 1 is skipped with two fields).
+// Copies the path label for the status bar (while the worker waits for its picture).
+void keep_path_label();
 void refresh_status_bar();
 // The status fields of the current layout (three, or two when compact), refilled.
 void restore_status_fields();

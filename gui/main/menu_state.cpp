@@ -1,7 +1,9 @@
 #include "gui/main/menu_state.h"
 
 #include "engine/assumptions.h"
+#include "engine/candidate_nodes.h"
 #include "engine/edit_buffer.h"
+#include "engine/requests.h"
 #include "engine/found_logics.h"
 #include "engine/logic_eval.h"
 #include "engine/node_search.h"
@@ -15,6 +17,9 @@
 #include "gui/main/menu_bar.h"
 #include "gui/main/menu_table.h"
 #include "gui/main/picture_panel.h"
+#include "gui/main/toolbar.h"
+#include "platform/engine_lock.h"
+#include "solver/chain_recorder.h"
 #include "render/logic_diagram.h"
 #include "render/view_loop.h"
 #include "solver/grid_eval.h"
@@ -27,6 +32,7 @@ constexpr int PICTURE_SHOWN = 56;            // "bitmaps/cand$a.bmp"
 constexpr int PICTURE_HIDDEN = 57;           // "bitmaps/cand$b.bmp"
 
 MenuStateWords current_menu_state_words() {
+  EngineLockGuard held;
   MenuStateWords w{};
   w.display_flags = g_display_flags;
   w.logic_mode = g_logic_mode;
@@ -34,6 +40,13 @@ MenuStateWords current_menu_state_words() {
   w.show_flags2 = g_show_flags2;
   w.vset_mode = g_vset_mode;
   w.maker_type = g_maker_type;
+  w.keep_logic = g_keep_logic;
+  w.chaining = g_chaining;
+  w.cursor_mode = g_cursor_mode;
+  w.key_mods = g_key_mods;
+  w.assume_pick = g_assume_pick;
+  w.inode = g_inode;
+  w.nplaced = g_nplaced;
   w.option_flags = g_options.main_flags;
   w.menu_options = g_options.menu_options | (g_options.picture_options << 16) | (g_options.reserved_723 << 24);
   w.picture_background = g_options.picture_background;
@@ -53,15 +66,28 @@ MenuStateWords current_menu_state_words() {
   return w;
 }
 
-void update_apply_button() {
-  int picture = apply_button_picture(g_solver_open, g_nelims, g_nassigns);
+void update_apply_button(const MenuStateWords& words) {
+  int picture = apply_button_picture(words.solver_open, words.nelims, words.nassigns);
   set_toolbar_button_enabled(ID_BUTTON_APPLY, picture != 0);
   if (picture) set_toolbar_button_image(ROW_APPLY, picture, 0);
 }
 
 void sync_ignore_singles_item() { set_menu_item_checked(96, (g_logic_mode & LM_IGNORE_SINGLES) != 0); }
 
+// The menu marks, the Hide/Show button and the panel cursor of the hide state in words.
+static void show_hide_state(const MenuStateWords& words) {
+  int flags = words.display_flags;
+  set_menu_item_checked(ID_HIDE_LOGIC, (flags & HIDE_LOGIC) != 0);
+  set_menu_item_checked(ID_HIDE_CANDIDATES, (flags & HIDE_CANDIDATES) != 0);
+  if (!(flags & (HIDE_CANDIDATES | HIDE_LOGIC)))
+    set_toolbar_button_image(ROW_HIDE_SHOW, PICTURE_SHOWN, 1);
+  else if ((flags & HIDE_CANDIDATES) && (flags & HIDE_LOGIC))
+    set_toolbar_button_image(ROW_HIDE_SHOW, PICTURE_HIDDEN, 2);
+  show_panel_cursor(0, words);
+}
+
 void set_toolbar_mode_tips(int kind) {
+  EngineLockGuard held;
   if (kind == 2) {
     if (g_display_flags & HIDE_CANDIDATES) {
       g_display_flags &= ~(HIDE_CANDIDATES | HIDE_LOGIC);
@@ -73,22 +99,22 @@ void set_toolbar_mode_tips(int kind) {
   } else if (kind == 1) {
     g_display_flags ^= HIDE_CANDIDATES;
   }
-  int flags = g_display_flags;
-  set_menu_item_checked(ID_HIDE_LOGIC, (flags & HIDE_LOGIC) != 0);
-  set_menu_item_checked(ID_HIDE_CANDIDATES, (flags & HIDE_CANDIDATES) != 0);
-  if (!(flags & (HIDE_CANDIDATES | HIDE_LOGIC)))
-    set_toolbar_button_image(ROW_HIDE_SHOW, PICTURE_SHOWN, 1);
-  else if ((flags & HIDE_CANDIDATES) && (flags & HIDE_LOGIC))
-    set_toolbar_button_image(ROW_HIDE_SHOW, PICTURE_HIDDEN, 2);
-  update_panel_cursor(0);
+  show_hide_state(current_menu_state_words());
 }
 
-void apply_menu_state(int quick) {
+void apply_menu_state(int quick) { apply_menu_state(quick, current_menu_state_words()); }
+
+static MenuStateWords s_applied_words;
+
+const MenuStateWords& applied_menu_state_words() { return s_applied_words; }
+
+void apply_menu_state(int quick, const MenuStateWords& words) {
+  s_applied_words = words;
   MenuState state;
-  derive_menu_state(current_menu_state_words(), quick, &state);
+  derive_menu_state(words, quick, &state);
   if (state.no_mode) log_message("NO MODE IN ZIDI/n", 3);
   enable_cat_mode_items(state.cat_modes_on);
-  update_mode_buttons();
+  update_mode_buttons(words);
   wxMenuBar* bar = g_main_frame ? g_main_frame->GetMenuBar() : nullptr;
   for (int i = 0; bar && i < state.count; i++) {
     const MenuMark& mark = state.marks[i];
@@ -100,19 +126,21 @@ void apply_menu_state(int quick) {
       if (item->GetKind() == wxITEM_CHECK || mark.checked) item->Check(mark.checked != 0);
     }
   }
-  update_apply_button();
+  update_apply_button(words);
   if (quick == 1) return;
-  update_type_indicator();
+  show_type_indicator(words.maker_type);
   if (g_slider && state.slider >= 0) {
     g_slider->SetValue(state.slider);
     g_slider->Refresh();
   }
-  set_toolbar_mode_tips(0);
+  show_hide_state(words);
   reset_toolbar_enable(0);
 }
 
+// The words are copied where the request is made: the worker goes on changing them while the
+// marks are put on.
 void sync_menu_state(int quick) {
-  run_on_gui([quick] { apply_menu_state(quick); });
+  run_on_gui([quick, words = current_menu_state_words()] { apply_menu_state(quick, words); });
 }
 
 void enable_undo(int on) {

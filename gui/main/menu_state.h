@@ -3,12 +3,17 @@
 #pragma once
 #include "gui/main/menu_state_table.h"
 
-// The shared words as the derivation reads them.
+// The shared words as the derivation reads them, copied under the engine exclusion.
 MenuStateWords current_menu_state_words();
-// Puts the derived marks on the frame's menu bar and buttons (GUI thread).
+// Puts the marks derived from words on the frame's menu bar and buttons (GUI thread); without
+// words, from the words as they stand.
 void apply_menu_state(int quick);
+void apply_menu_state(int quick, const MenuStateWords& words);
+// The words the marks were last derived from (GUI thread): what a press may read while the
+// worker runs.
+const MenuStateWords& applied_menu_state_words();
 // Apply button: enabled with its picture, or disabled.
-void update_apply_button();
+void update_apply_button(const MenuStateWords& words);
 // Check mark of "Ignore Singles in Patterns".
 void sync_ignore_singles_item();
 // Hide state of candidates and logic: kind 0 shows it, 1 toggles hiding the candidates, 2 hides

@@ -5,9 +5,12 @@
 constexpr int MENU_MARKS_MAX = 128;   // bounds the entries one derivation yields
 constexpr int MARK_KEEP = -1;         // a check or enable the derivation leaves as it is
 
-// Everything the derivation reads, copied out of the shared words first.
+// Everything the derivation, the mode buttons and the panel cursor read, copied out of the shared
+// words first.
 struct MenuStateWords {
   int display_flags, logic_mode, show_flags, show_flags2, vset_mode, maker_type;
+  int keep_logic, chaining, cursor_mode, key_mods, assume_pick;
+  int inode, nplaced;       // open candidates and placed digits after the pass
   int option_flags;         // the options record's main flag word
   int menu_options;         // the options word at settings offset 720
   int picture_background;   // the options byte at offset 732

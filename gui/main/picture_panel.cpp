@@ -15,7 +15,9 @@
 #include "gui/main/gui_channel.h"
 #include "gui/main/log_window.h"
 #include "gui/main/main_frame.h"
+#include "gui/main/menu_state.h"
 #include "gui/main/puzzle_list.h"
+#include "gui/main/right_button_gestures.h"
 #include "gui/main/window_openers.h"
 #include "engine/node_search.h"
 #include "platform/engine_lock.h"
@@ -130,18 +132,19 @@ QelPanel::~QelPanel() {
   g_custom_cursor = wxNullCursor;
 }
 
-static void set_label(wxStaticText* label, const char* text) {
-  wxString value(text, wxConvISO8859_1, strnlen(text, STATS_WIDTH));
+static void set_label(wxStaticText* label, const wxString& value) {
   if (label->GetLabel() == value) return;
   label->SetLabel(value);
   grow_to_text(label);
 }
 
-void copy_stats_labels(int which) {
+void copy_stats_labels(int which, const wxString& rows) {
   if (!g_main_panel) return;
+  wxArrayString row = wxSplit(rows, '\n', 0);
+  if ((int)row.size() < 2 * STATS_ROWS) return;
   for (int i = 0; i < STATS_ROWS; i++) {
-    if (which & 0x1) set_label(g_stat_values[i], g_status_texts[i]);
-    if (which & 0x2) set_label(g_stat_names[i], g_stats_labels[i]);
+    if (which & 0x1) set_label(g_stat_values[i], row[i]);
+    if (which & 0x2) set_label(g_stat_names[i], row[STATS_ROWS + i]);
   }
 }
 
@@ -152,18 +155,14 @@ void QelPanel::ShowFrame() {
   g_frames_presented++;
   RefreshRect(wxRect(g_panel_x, g_panel_y, DISPLAY_WIDTH, DISPLAY_HEIGHT), false);
   if (g_stats_mode & 0x4) {
+    keep_path_label();
     if (!g_menu_open) refresh_status_bar();
     g_stats_mode &= ~0x4;
   }
   if (g_options.main_flags & LAYOUT_COMPACT) return;   // the labels are hidden
-  if (g_stats_mode & 0x2) {
-    copy_stats_labels(0x2);
-    g_stats_mode &= ~0x2;
-  }
-  if (g_stats_mode & 0x1) {
-    copy_stats_labels(0x1);
-    g_stats_mode &= ~0x1;
-  }
+  if (g_stats_mode & 0x3)
+    copy_stats_labels(g_stats_mode & 0x3, wxString(stats_rows_text().c_str(), wxConvISO8859_1));
+  g_stats_mode &= ~0x3;
 }
 
 void QelPanel::OnWorkerPicture(wxCommandEvent&) {
@@ -187,7 +186,7 @@ void QelPanel::OnWorkerMessage(wxCommandEvent& event) {
   g_message_reply = (answer == wxID_OK || answer == wxID_YES) ? 1 : 2;
 }
 
-void QelPanel::OnWorkerStatus(wxCommandEvent& event) { copy_stats_labels(event.GetInt()); }
+void QelPanel::OnWorkerStatus(wxCommandEvent& event) { copy_stats_labels(event.GetInt(), event.GetString()); }
 
 void QelPanel::OnSlider(wxScrollEvent&) {
   int v = g_slider->GetValue();
@@ -215,8 +214,14 @@ static void dispatch_mouse(const wxMouseEvent& event, int mods) {
     if (type == wxEVT_LEFT_DOWN) mouse_press_select();
     else if (type == wxEVT_LEFT_UP) diagram_mouse_up();
     else if (type == wxEVT_LEFT_DCLICK) mouse_double_click();
-    else if (type == wxEVT_RIGHT_DCLICK) toggle_3d_view();
-    else if (type == wxEVT_RIGHT_DOWN) mouse_drag_select();
+    else if (type == wxEVT_RIGHT_DCLICK) {
+      drop_waiting_context_menu();
+      toggle_3d_view();
+    } else if (type == wxEVT_RIGHT_DOWN) {
+      arm_context_menu_delay();
+      mouse_drag_select();
+      disarm_context_menu_delay();
+    }
   } else if (mods == KEY_MOD_SHIFT || mods == KEY_MOD_ALT || mods == KEY_MOD_CTRL) {
     if (type == wxEVT_LEFT_DOWN || type == wxEVT_LEFT_DCLICK) mouse_press_select();
     else if (type == wxEVT_LEFT_UP) diagram_mouse_up();
@@ -244,6 +249,7 @@ void QelPanel::OnMouse(wxMouseEvent& event) {
   int mods = modifier_bits(event);
   g_key_mods = mods;
   g_mouse_buttons = (event.LeftIsDown() ? 1 : 0) | (event.RightIsDown() ? 2 : 0);
+  if (event.GetEventType() == wxEVT_RIGHT_DOWN) drop_waiting_context_menu();   // a press that is no double click
   if (!g_entry_mode) {
     if (event.GetEventType() == wxEVT_RIGHT_DOWN && g_band_state) {
       g_band_state = 0;
@@ -253,6 +259,7 @@ void QelPanel::OnMouse(wxMouseEvent& event) {
     }
   }
   if (g_mouse_buttons && g_main_frame) g_main_frame->SetFocus();
+  if (event.GetEventType() == wxEVT_RIGHT_UP) right_button_released();
 }
 
 void QelPanel::OnCrossing(wxMouseEvent& event) {
@@ -266,14 +273,16 @@ void QelPanel::OnPaint(wxPaintEvent&) {
   if (m_grid_shown && m_grid_picture.IsOk()) dc.DrawBitmap(m_grid_picture, m_grid_at, false);
 }
 
-PanelCursor panel_cursor_kind() {
+PanelCursor panel_cursor_kind() { return panel_cursor_kind(current_menu_state_words()); }
+
+PanelCursor panel_cursor_kind(const MenuStateWords& w) {
   if (g_busy_cursor) return CURSOR_BUSY;
-  if (g_chaining) return (g_key_mods & KEY_MOD_SHIFT) ? CURSOR_SPRAY : CURSOR_CROSS;
-  if (g_assume_pick == 1) return CURSOR_HAND;
-  if (g_logic_mode & LM_COVER_VIEW) return CURSOR_MAGNIFIER;
-  if (g_logic_mode & LM_CAND_EDIT) return CURSOR_RIGHT_ARROW;
-  if ((g_display_flags & 0x08000800) == 0x08000800) return CURSOR_PENCIL;
-  if (g_cursor_mode) return CURSOR_CUSTOM;
+  if (w.chaining) return (w.key_mods & KEY_MOD_SHIFT) ? CURSOR_SPRAY : CURSOR_CROSS;
+  if (w.assume_pick == 1) return CURSOR_HAND;
+  if (w.logic_mode & LM_COVER_VIEW) return CURSOR_MAGNIFIER;
+  if (w.logic_mode & LM_CAND_EDIT) return CURSOR_RIGHT_ARROW;
+  if ((w.display_flags & 0x08000800) == 0x08000800) return CURSOR_PENCIL;
+  if (w.cursor_mode) return CURSOR_CUSTOM;
   return CURSOR_ARROW;
 }
 
@@ -294,18 +303,18 @@ static wxCursor cursor_of(PanelCursor kind) {
   return wxCursor(wxCURSOR_ARROW);
 }
 
-static void set_panel_cursor(int busy) {
+void show_panel_cursor(int busy, const MenuStateWords& words) {
   if (busy == 1) g_busy_cursor = 1;
   if (busy == 2) g_busy_cursor = 0;
   if (g_main_panel) {
-    g_main_panel->SetCursor(cursor_of(panel_cursor_kind()));
+    g_main_panel->SetCursor(cursor_of(panel_cursor_kind(words)));
     if (busy == 1 || busy == 2) g_main_panel->WarpPointer(g_mouse_x, g_mouse_y);
   }
   g_dirty = 1;
 }
 
 void update_panel_cursor(int busy) {
-  run_on_gui([busy] { set_panel_cursor(busy); });
+  run_on_gui([busy, words = current_menu_state_words()] { show_panel_cursor(busy, words); });
 }
 
 void present_frame_buffer() {

@@ -8,6 +8,7 @@
 #include <wx/wx.h>
 
 #include "engine/status_texts.h"
+#include "gui/main/menu_state_table.h"
 
 class wxLog;
 
@@ -60,9 +61,14 @@ extern int g_menu_open;     // 1 while a menu of the frame is open
 extern int g_frames_presented;   // frames shown since start-up
 extern wxCursor g_custom_cursor; // the cursor of a chosen cell-command mode (g_cursor_mode)
 
+// The panel's cursor for the words (and the busy state); without words, as the words stand.
 PanelCursor panel_cursor_kind();
-// The label texts of the engine (40 characters each) into the two columns.
-void copy_stats_labels(int which);
+PanelCursor panel_cursor_kind(const MenuStateWords& words);
+// Sets the cursor of words; busy 1 starts and 2 ends the busy cursor (GUI thread).
+void show_panel_cursor(int busy, const MenuStateWords& words);
+// The columns which names (0x1 values, 0x2 labels) from rows, a copy of the engine's label
+// texts as stats_rows_text makes it.
+void copy_stats_labels(int which, const wxString& rows);
 // GTK's font is larger than the one the Windows places were drawn for: a label grows (right
 // and down, never shrinks) to show its whole text.
 void grow_to_text(wxStaticText* label);

@@ -260,14 +260,17 @@ void puzzle_file_command(int id) { save_puzzle_dialog(g_main_frame, id); }
 void open_puzzle_file(int restore) {
   if (g_puzzle_combo) g_puzzle_combo->Enable();
   enable_puzzle_save_items(1);
-  g_library_mode = 0;
   int r;
-  if (restore) {
-    r = haveorgiload();
-    g_load_mode = 3;
-    g_reload = 1;
-  } else {
-    r = havelastload();
+  {
+    EngineLockGuard held;   // the worker draws by the library mode and loads by the load words
+    g_library_mode = 0;
+    if (restore) {
+      r = haveorgiload();
+      g_load_mode = 3;
+      g_reload = 1;
+    } else {
+      r = havelastload();
+    }
   }
   fill_puzzle_list(r);
   set_frame_title(g_puzzle_dir, g_puzzle_file, g_puzzle_num);

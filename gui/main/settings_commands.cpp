@@ -228,6 +228,7 @@ void write_setting_word(SettingWord word, int value) {
 }
 
 void run_setting_command(int id, bool checked) {
+  EngineLockGuard held;   // the settings words are the worker's to read while it draws
   for (const CheckSetting& setting : CHECK_SETTINGS) {
     if (setting.id != id) continue;
     set_bits(setting.word, setting.bit, checked);
@@ -267,6 +268,7 @@ void run_setting_command(int id, bool checked) {
 }
 
 void apply_default_views(int) {
+  EngineLockGuard held;
   g_logic_mode = (g_logic_mode | 0x1000) & ~0x400;
   g_display_flags = (g_display_flags & ~(0x2 | 0x4 | 0x8 | 0x80 | 0x100 | 0x800 | 0x400000 | 0x8000000)) | 0x2000000;
   g_show_flags &= 0x40 | 0x80;
@@ -277,6 +279,7 @@ void apply_default_views(int) {
 }
 
 void apply_default_styles(int) {
+  EngineLockGuard held;
   if (wxMenuBar* bar = g_main_frame ? g_main_frame->GetMenuBar() : nullptr)
     if (wxMenuItem* item = bar->FindItem(ID_3D_NORMAL)) item->Check(true);
   g_display_flags = (g_display_flags & ~(0x10 | 0x20 | 0x400 | 0x2000 | 0x8000 | 0x20000 | 0x40000 | 0x80000 |
@@ -290,6 +293,7 @@ void apply_default_styles(int) {
 }
 
 void apply_default_settings() {
+  EngineLockGuard held;
   g_maker_type &= ~(0xFFFF | 0x10000 | 0x20000);
   g_options.main_flags = (u16)((g_options.main_flags & ~(0x0002 | 0x0004 | 0x0008 | 0x0020 | 0x0040 | 0x0080)) |
                                0x0010 | 0x0100);

@@ -16,6 +16,7 @@
 #include "gui/main/app.h"
 #include "gui/main/gui_channel.h"
 #include "gui/main/main_frame.h"
+#include "gui/main/menu_state.h"
 #include "gui/main/picture_panel.h"
 #include "platform/engine_lock.h"
 #include "render/logic_drawing.h"
@@ -200,6 +201,14 @@ static int toolbar_x(int row) {
 
 static void reset_toolbar_now(int mask);
 
+// The filter words are the worker's to read: they change under the engine exclusion, at once,
+// while the buttons follow on the GUI thread.
+static void clear_filter_words() {
+  EngineLockGuard held;
+  g_filter = 0;
+  g_filter_digit = 0;
+}
+
 static void post_menu_command(wxCommandEvent& event) {
   wxCommandEvent command(wxEVT_MENU, event.GetId());
   command.SetEventObject(g_main_frame);
@@ -231,6 +240,7 @@ void create_toolbar(int mask) {
     g_main_frame->Bind(wxEVT_BUTTON, own ? on_toolbar_click : post_menu_command, row.id);
   }
   g_main_frame->Bind(wxEVT_BUTTON, on_toolbar_click, 7787);
+  clear_filter_words();
   reset_toolbar_now(mask);
 }
 
@@ -261,8 +271,6 @@ void create_filter_buttons() {
 
 // The GUI-thread bodies of the engine's toolbar operations.
 static void reset_toolbar_now(int mask) {
-  g_filter = 0;
-  g_filter_digit = 0;
   for (int i = 0; i < TOOLBAR_BUTTONS; i++) {
     TOOLBAR_TABLE[i].state = 0;
     show_picture(g_toolbar_buttons[i], TOOLBAR_TABLE[i].pictures[0]);
@@ -300,9 +308,11 @@ int maker_level_picture(int level) {
   return level >= 0 && level < 16 ? pictures[level] : 100;
 }
 
-void update_mode_buttons() {
-  int key = g_logic_mode & 0x2c008000;
-  if (key == g_mode_buttons_key && g_keep_logic == 0) return;
+void update_mode_buttons() { update_mode_buttons(current_menu_state_words()); }
+
+void update_mode_buttons(const MenuStateWords& words) {
+  int key = words.logic_mode & 0x2c008000;
+  if (key == g_mode_buttons_key && words.keep_logic == 0) return;
   int pressed = -1;
   if ((key & LM_SET_EDIT) && !(key & LM_AUTO_LINKS)) pressed = 15;
   else if ((key & LM_SET_EDIT) && (key & LM_AUTO_LINKS)) pressed = 14;
@@ -316,8 +326,11 @@ void toggle_filter(int n) {
   if (n < 0 || n >= FILTER_BUTTONS) return;
   for (int i = 0; i < FILTER_BUTTONS; i++)
     show_picture(g_filter_buttons[i], i == n ? FILTER_BUTTON_TABLE[n].pictures[1] : FILTER_BUTTON_TABLE[i].pictures[0]);
-  g_filter = (g_filter & ~7) | n;
-  snprintf(g_status_texts[0], STATS_WIDTH, "%s", g_filter_names[n]);
+  {
+    EngineLockGuard held;   // the worker draws and labels by the filter
+    g_filter = (g_filter & ~7) | n;
+    snprintf(g_status_texts[0], STATS_WIDTH, "%s", g_filter_names[n]);
+  }
   if (g_stat_values[0]) {
     g_stat_values[0]->SetLabel(g_filter_names[n]);
     grow_to_text(g_stat_values[0]);
@@ -332,6 +345,7 @@ void toggle_filter(int n) {
 }
 
 static void select_digit(int d) {
+  EngineLockGuard held;   // the worker draws by the filter digits
   bool ctrl = g_button_mods & 4;
   bool cleared_other = false;
   if (!ctrl)
@@ -381,6 +395,7 @@ void toolbar_button_command(int id) {
 
 // The engine's toolbar operations, carried out on the GUI thread.
 void reset_toolbar(int mask) {
+  clear_filter_words();
   run_on_gui([mask] { reset_toolbar_now(mask); });
 }
 
@@ -407,6 +422,10 @@ void set_toolbar_button_image(int row, int index, int tip) {
   });
 }
 
+void show_type_indicator(int maker_type) {
+  show_picture(g_toolbar_buttons[TOOLBAR_NEW_ROW], maker_level_picture(maker_type & 0xFFFF));
+}
+
 void update_type_indicator() {
-  run_on_gui([] { show_picture(g_toolbar_buttons[TOOLBAR_NEW_ROW], maker_level_picture(g_maker_type & 0xFFFF)); });
+  run_on_gui([maker_type = current_menu_state_words().maker_type] { show_type_indicator(maker_type); });
 }

@@ -5,6 +5,7 @@
 #include <wx/bmpbuttn.h>
 #include <wx/wx.h>
 
+#include "gui/main/menu_state_table.h"
 #include "tools/bitmap_names.h"
 
 constexpr int TOOLBAR_BUTTONS = 23;
@@ -59,7 +60,11 @@ void reset_toolbar_enable(int mask);
 // Rows whose bit differs from the button's enabled state change and are redrawn; the others are
 // left alone.
 void set_toolbar_enable_mask(int mask);
+// The [C], [A], [T] buttons of the logic mode in words; without words, as the words stand.
 void update_mode_buttons();
+void update_mode_buttons(const MenuStateWords& words);
+// The New button's picture for the maker type.
+void show_type_indicator(int maker_type);
 // Filter n (0..3; others are ignored) becomes the chosen one.
 void toggle_filter(int n);
 // The click of the frame's filter, digit and path buttons (ids 243, 244, 7777 to 7787).

@@ -3,7 +3,9 @@
 // the list; and the same text into the dump file for the printed solution.
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/edit_buffer.h"
 #include "files/settings.h"
@@ -60,7 +62,7 @@ struct ListWriter {
 };
 
 // A text of at most size - 1 characters from a field of that size, ended there even when the
-// field holds no NUL (the worker may be rewriting it while the list is written).
+// field holds no NUL.
 std::string bounded(const char* field, size_t size) { return std::string(field, strnlen(field, size - 1)); }
 
 // Step i's record with its texts ended inside their fields; the empty record outside the history.
@@ -71,6 +73,44 @@ StepRecord record_copy(int i) {
   copy.name[STEP_NAME_LEN - 1] = 0;
   copy.elims[STEP_ELIMS_LEN - 1] = 0;
   return copy;
+}
+
+// A path listed under the current step.
+struct ListedPath {
+  int path, state, ntruths;
+  std::string name, elims;
+};
+
+// What the list shows, copied under the engine exclusion where the list is asked for: the worker
+// goes on solving while the list is written on the GUI thread.
+struct SolutionListCopy {
+  int solver_open, run_flag, cur_path, npaths, step_cur, nsteps, found_count, solver_options;
+  double solve_time;
+  std::vector<StepRecord> records;   // steps 0 to nsteps
+  std::vector<ListedPath> paths;     // the path choices that name a path of the edit buffer
+};
+
+std::shared_ptr<const SolutionListCopy> copy_solution_list() {
+  EngineLockGuard held;
+  auto c = std::make_shared<SolutionListCopy>();
+  c->solver_open = g_solver_open;
+  c->run_flag = g_run_flag;
+  c->cur_path = g_cur_path;
+  c->npaths = g_npaths;
+  c->step_cur = g_step_cur;
+  c->nsteps = g_nsteps;
+  c->found_count = g_found_count;
+  c->solver_options = g_options.solver_options;
+  c->solve_time = g_solve_time;
+  for (int i = 0; i <= c->nsteps; i++) c->records.push_back(record_copy(i));
+  int shown = g_path_choice_count < PATH_LINES_SHOWN ? g_path_choice_count : PATH_LINES_SHOWN;
+  for (int k = 0; k < shown; k++) {
+    int p = g_path_choice[k].path;
+    if (p < 0 || p >= g_npaths || p >= MAX_PATH || p >= MAX_NAMED_STEPS) continue;
+    c->paths.push_back({p, g_path_choice[k].state, g_paths[p].ntruths, bounded(g_path_names[p], CLASS_NAME_LEN),
+                        bounded(g_path_elim_texts[p], PATH_ELIM_TEXT_LEN)});
+  }
+  return c;
 }
 
 // Whether the printed solution carries the step: steps of logic, not those of singles (their
@@ -88,16 +128,16 @@ void show_smile(D_POP* w, int k) {
 
 }  // namespace
 
-void write_solution_list(int kind, int dump) {
+static void write_solution_list(int kind, int dump, const SolutionListCopy& s) {
   D_POP* w = g_solver_window;
-  if (!w || !g_solver_open || !w->m_list) return;
-  if (kind == 3 && g_run_flag) return;
+  if (!w || !s.solver_open || !w->m_list) return;
+  if (kind == 3 && s.run_flag) return;
   wxTextCtrl* list = w->m_list;
   g_step_line_last = 0;
   g_path_line_count = 0;
   g_path_line_end = 0;
-  w->m_path_counter->SetLabel(wxString::Format("%d of %d", g_cur_path + 1, g_npaths));
-  w->m_step_counter->SetLabel(wxString::Format("%d of %d", g_step_cur + 1, g_nsteps));
+  w->m_path_counter->SetLabel(wxString::Format("%d of %d", s.cur_path + 1, s.npaths));
+  w->m_step_counter->SetLabel(wxString::Format("%d of %d", s.step_cur + 1, s.nsteps));
   if (kind == 7) {
     w->m_saved_scroll = 0;
     w->m_saved_caret = 0;
@@ -105,33 +145,33 @@ void write_solution_list(int kind, int dump) {
     w->m_saved_scroll = list->GetScrollPos(wxVERTICAL);
     w->m_saved_caret = list->GetInsertionPoint();
   }
-  if (kind != 3) solver_set_solve_label(g_step_cur);
+  w->m_step_shown = s.step_cur;
+  if (kind != 3) solver_set_solve_label(s.step_cur);
   list->Freeze();
   list->Clear();
   int histogram[32] = {};
-  if (g_solve_time != w->m_time_shown) {
-    w->m_time_shown = g_solve_time;
-    w->m_time->SetLabel(g_solve_time < 1000 ? wxString::Format("Time: %.2fms", g_solve_time)
-                                            : wxString::Format("Time: %.3fs", g_solve_time / 1000));
+  if (s.solve_time != w->m_time_shown) {
+    w->m_time_shown = s.solve_time;
+    w->m_time->SetLabel(s.solve_time < 1000 ? wxString::Format("Time: %.2fms", s.solve_time)
+                                            : wxString::Format("Time: %.3fs", s.solve_time / 1000));
   }
-  if (g_found_count != w->m_found_shown) {
-    w->m_found_shown = g_found_count;
-    w->m_found->SetLabel(wxString::Format("Found: %d paths", g_found_count));
+  if (s.found_count != w->m_found_shown) {
+    w->m_found_shown = s.found_count;
+    w->m_found->SetLabel(wxString::Format("Found: %d paths", s.found_count));
   }
   ListWriter out{list, wxTextAttr(BLACK), dump != 0, {}};
   out.style.SetFont(wxFont(9, wxFONTFAMILY_DEFAULT, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL));
   list->SetDefaultStyle(out.style);
-  if (g_npaths < 2) w->m_apply->Disable();
+  if (s.npaths < 2) w->m_apply->Disable();
 
-  const int N = g_nsteps;
+  const int N = s.nsteps;
   long long perm_total = 0;
   int truth_total = 0, scored = 0, largest = 0;
   bool listed_paths = false;
   std::string current_name;
   char text[600];
   for (int i = 0; i <= N; i++) {
-    const StepRecord record = record_copy(i);
-    const StepRecord* rec = &record;
+    const StepRecord* rec = &s.records[i];
     perm_total += rec->nperms;
     int t = rec->ntruths;
     if (!(rec->kind & STEP_KIND_SINGLES) && i < N) {
@@ -162,68 +202,64 @@ void write_solution_list(int kind, int dump) {
       out.colour(BLACK);
     };
     bool paths_here = false;
-    if (i < N && (i < g_step_cur || (i > g_step_cur && !solved))) {
+    if (i < N && (i < s.step_cur || (i > s.step_cur && !solved))) {
       name(false);
       out.colour(GREEN);
       snprintf(text, sizeof text, "%s\n", rec->elims);
       out.put(text);
       out.colour(BLACK);
     } else if (i < N && solved) {
-      name(i == g_step_cur);
+      name(i == s.step_cur);
       out.colour(RED);
       out.put("Solved\n");
       out.colour(BLACK);
-    } else if (i == g_step_cur && i < N && !strncmp(rec->name, "----", 4)) {
+    } else if (i == s.step_cur && i < N && !strncmp(rec->name, "----", 4)) {
       current_name = rec->name;
       snprintf(text, sizeof text, "%s%s\n", rec->name, " -- Find/Solve?");
       out.put(text);
-    } else if (i == g_step_cur && i < N) {
+    } else if (i == s.step_cur && i < N) {
       current_name = rec->name;
       name(true);
       out.colour(GREEN);
       if (!dump) {
         out.put(rec->elims);
         out.colour(BLACK);
-        out.put(g_npaths < 2 ? " -- Find/Solve?\n" : " -- Find/Apply/Solve?\n");
+        out.put(s.npaths < 2 ? " -- Find/Solve?\n" : " -- Find/Apply/Solve?\n");
       } else {
         snprintf(text, sizeof text, "%s\n", rec->elims);
         out.put(text);
         out.colour(BLACK);
       }
-      if ((g_options.solver_options & 0x20) && (kind != 3 || dump)) {
+      if ((s.solver_options & 0x20) && (kind != 3 || dump)) {
         out.colour(BLUE);
         out.put(rec->text);
         out.put("\n");
         out.colour(BLACK);
       }
-      if (g_npaths > 1) {
+      if (s.npaths > 1) {
         paths_here = listed_paths = true;
         w->m_apply->Enable();
         out.flush();
-        int shown = g_path_choice_count < PATH_LINES_SHOWN ? g_path_choice_count : PATH_LINES_SHOWN;
-        for (int k = 0; k < shown; k++) {
-          // Only entries that name a path of the edit buffer are listed.
-          int p = g_path_choice[k].path;
-          if (p < 0 || p >= g_npaths || p >= MAX_PATH || p >= MAX_NAMED_STEPS) continue;
+        for (const ListedPath& listed : s.paths) {
+          int p = listed.path;
           g_path_line_pos[g_path_line_count] = list->GetLastPosition();
           g_path_line_path[g_path_line_count] = p;
           g_path_line_count++;
           out.colour(BLACK);
           out.put("---- ");
-          bool cur = p == g_cur_path;
-          out.colour(g_path_choice[k].state == 2 ? RED : cur ? BLACK : GREY);
+          bool cur = p == s.cur_path;
+          out.colour(listed.state == 2 ? RED : cur ? BLACK : GREY);
           if (cur) {
             wxFont font = out.style.GetFont();
             font.SetUnderlined(true);
             out.style.SetFont(font);
             list->SetDefaultStyle(out.style);
           }
-          snprintf(text, sizeof text, "(%d) path[%d] %s", p + 1, g_paths[p].ntruths,
-                   bounded(g_path_names[p], CLASS_NAME_LEN).c_str());
+          snprintf(text, sizeof text, "(%d) path[%d] %s", p + 1, listed.ntruths, listed.name.c_str());
           out.put(text);
           out.current(false);
           out.colour(GREEN);
-          snprintf(text, sizeof text, " => %s\n", bounded(g_path_elim_texts[p], PATH_ELIM_TEXT_LEN).c_str());
+          snprintf(text, sizeof text, " => %s\n", listed.elims.c_str());
           out.put(text);
           out.colour(BLACK);
           out.flush();
@@ -231,7 +267,7 @@ void write_solution_list(int kind, int dump) {
         g_path_line_end = list->GetLastPosition() - 1;
       }
     } else {
-      if (i == g_step_cur) current_name = rec->name;
+      if (i == s.step_cur) current_name = rec->name;
       if (kind == 3 && !dump) {
         out.colour(RED);
         out.put(" -- Solving\n");
@@ -250,7 +286,7 @@ void write_solution_list(int kind, int dump) {
     if (offer && !(g_solver_button_state & 2)) w->SetSearchButtons(1, 1);
     else if (!offer && (g_solver_button_state & 2)) w->SetSearchButtons(1, 0);
   }
-  if (kind != 3 && g_step_cur <= N) {
+  if (kind != 3 && s.step_cur <= N) {
     list->ScrollLines(-5000);
     int last = -1;
     for (int n = 0; n < 4000; n++) {
@@ -271,8 +307,7 @@ void write_solution_list(int kind, int dump) {
              truth_total, largest, mean, perm_total, (double)perm_total / scored);
     append_dump_text(text, 1);
     for (int i = 0; i < N; i++) {
-      const StepRecord record = record_copy(i);
-      const StepRecord* rec = &record;
+      const StepRecord* rec = &s.records[i];
       if (!printed_step(*rec)) continue;
       snprintf(text, sizeof text, "%2d path[%2d] ", i + 1, rec->ntruths);
       append_dump_text(text, 0);
@@ -283,8 +318,10 @@ void write_solution_list(int kind, int dump) {
   }
 }
 
+void write_solution_list(int kind, int dump) { write_solution_list(kind, dump, *copy_solution_list()); }
+
 void solver_write_solution_list(int kind, int dump) {
-  run_on_gui([kind, dump] { write_solution_list(kind, dump); });
+  run_on_gui([kind, dump, copy = copy_solution_list()] { write_solution_list(kind, dump, *copy); });
 }
 
 void solver_select_list_line(long position) {
@@ -308,10 +345,10 @@ void solver_select_list_line(long position) {
     }
   }
   if (step != g_solver_sel) {
-    if (step > g_nsteps) step = g_nsteps;
     g_stop = 1;
     {
       EngineLockGuard held;
+      if (step > g_nsteps) step = g_nsteps;
       step_goto(step);
       step_keep_bitmaps();
     }
@@ -342,8 +379,8 @@ void LTextCtrl::OnKillFocus(wxFocusEvent& event) { event.Skip(); }
 void D_POP::OnKeyDown(wxKeyEvent& event) {
   if (g_search_busy) return;
   int code = event.GetKeyCode();
-  if (code == WXK_LEFT) prev_puzzle_or_path(0);
-  else if (code == WXK_RIGHT) next_puzzle_or_path(0);
+  if (code == WXK_LEFT) solver_step_path(1);
+  else if (code == WXK_RIGHT) solver_step_path(0);
   else if (code == WXK_UP || code == WXK_DOWN) {
     if (g_solver_list_line == 1) {
       g_pending_cmd = PENDING_RECOMPUTE;

@@ -24,6 +24,7 @@
 #include "files/settings.h"
 #include "gui/main/app.h"
 #include "gui/main/gui_channel.h"
+#include "gui/main/menu_state.h"
 #include "platform/engine_lock.h"
 #include "solver/classifier.h"
 #include "solver/method_table.h"
@@ -207,7 +208,10 @@ D_POP::D_POP(wxWindow* parent, wxWindowID id, const wxString& title, const wxPoi
 }
 
 void D_POP::MarkOpen() {
-  g_solver_open = 1;
+  {
+    EngineLockGuard held;   // the worker records steps and draws by the open window
+    g_solver_open = 1;
+  }
   Refresh();
 }
 
@@ -230,16 +234,16 @@ wxPoint clamp_window_position(int x, int y, int screen_w, int screen_h) {
 }
 
 void D_POP::CreateControls() {
-  g_solver_list_line = 0;
-  g_solver_flag = 0;
-  g_solver_built = 0;
-  g_solver_sel = -1;
   m_perm_group_shown = -1;
-  g_favor_smaller = 0;
-  g_solver_posted = 0;
   SetTitle("Morva Solver");
   {
-    EngineLockGuard held;
+    EngineLockGuard held;   // the worker reads the solver words while it draws and solves
+    g_solver_list_line = 0;
+    g_solver_flag = 0;
+    g_solver_built = 0;
+    g_solver_sel = -1;
+    g_favor_smaller = 0;
+    g_solver_posted = 0;
     history_save(1, 1);
   }
   g_max_engine = 2;
@@ -426,9 +430,9 @@ void D_POP::CreateControls() {
   SetMenuBar(m_menus);
   m_menus->EnableTop(1, g_solver_engine == 0);
 
-  g_solver_open = 1;
   {
     EngineLockGuard held;
+    g_solver_open = 1;
     g_step_cur = 0;
     step_set_index(0);
     step_push(0);
@@ -511,9 +515,12 @@ void D_POP::CreateControls() {
 }
 
 D_POP::~D_POP() {
-  g_solver_open = 0;
   g_stop = 1;
-  g_solver_engine = 0;
+  {
+    EngineLockGuard held;
+    g_solver_open = 0;
+    g_solver_engine = 0;
+  }
   if (!IsIconized()) {
     wxPoint p = GetPosition();
     g_options.solver_x = (u16)(i16)p.x;
@@ -839,8 +846,8 @@ void D_POP::SetSearchButtons(int idle, int apply_enabled) {
     g_solver_button_state |= 1;
     m_find->SetBackgroundColour(FIND_IDLE);
     m_find->SetLabel("Find in grid");
-    if (g_step_cur == 0) m_solve->SetLabel("Solve Puzzle ...");
-    else m_solve->SetLabel(wxString::Format("Solve from step %d", g_step_cur + 1));
+    if (m_step_shown == 0) m_solve->SetLabel("Solve Puzzle ...");
+    else m_solve->SetLabel(wxString::Format("Solve from step %d", m_step_shown + 1));
     m_solve->SetBackgroundColour(SOLVE_IDLE);
   } else {
     g_solver_button_state &= ~1;
@@ -856,11 +863,17 @@ void D_POP::SetSearchButtons(int idle, int apply_enabled) {
   else g_solver_button_state &= ~2;
 }
 
-void solver_set_solve_label(int) {
+void solver_step_path(int back) {
+  EngineLockGuard held;   // the worker draws the current path
+  if (back) prev_puzzle_or_path(0);
+  else next_puzzle_or_path(0);
+}
+
+void solver_set_solve_label(int step) {
   D_POP* w = g_solver_window;
   if (!w) return;
-  if (g_step_cur == 0) w->m_solve->SetLabel("Solve Puzzle ...");
-  else w->m_solve->SetLabel(wxString::Format("Solve From step %d", g_step_cur + 1));
+  if (step == 0) w->m_solve->SetLabel("Solve Puzzle ...");
+  else w->m_solve->SetLabel(wxString::Format("Solve From step %d", step + 1));
 }
 
 // The progress indicator on the GUI thread.
@@ -884,13 +897,22 @@ void solver_show_linking_step(int step) {
   run_on_gui([step] { show_linking_step(step); });
 }
 
+// No open candidate or every digit placed, as the last pass left the grid.
+static bool grid_done() {
+  const MenuStateWords& shown = applied_menu_state_words();
+  return shown.inode == 0 || shown.nplaced == 81;
+}
+
 void D_POP::OnLeftDown(wxMouseEvent& event) {
   event.Skip();
   wxObject* from = event.GetEventObject();
   if (from == m_exit) {
-    g_solver_open = 0;
     g_stop = 1;
-    g_solver_engine = 0;
+    {
+      EngineLockGuard held;
+      g_solver_open = 0;
+      g_solver_engine = 0;
+    }
     ControlsToSettings(0);
     Close();
   } else if (from == m_save) {
@@ -904,7 +926,9 @@ void D_POP::OnLeftDown(wxMouseEvent& event) {
       if (refilled >= 0 && g_method_trees[refilled]) g_method_trees[refilled]->ShowModel();
     }
   } else if (from == m_solve || from == m_find) {
-    if (g_inode == 0 || g_nplaced == 81) return;
+    // The counters as the last pass handed them over: a press that stops a run must not wait
+    // for the worker.
+    if (grid_done()) return;
     if (g_stop == 1) {
       SetSearchButtons(0, 0);
       g_job = from == m_solve ? JOB_SOLVE : JOB_FIND;
@@ -914,7 +938,7 @@ void D_POP::OnLeftDown(wxMouseEvent& event) {
       g_stop = 1;
     }
   } else if (from == m_apply) {
-    if (g_inode == 0 || g_nplaced == 81) return;
+    if (grid_done()) return;
     g_stop = 1;
     {
       EngineLockGuard held;
@@ -932,8 +956,8 @@ void D_POP::OnLeftDown(wxMouseEvent& event) {
 
 void D_POP::OnButton(wxCommandEvent& event) {
   switch (event.GetId()) {
-    case ID_PATH_PREV: prev_puzzle_or_path(0); break;
-    case ID_PATH_NEXT: next_puzzle_or_path(0); break;
+    case ID_PATH_PREV: solver_step_path(1); break;
+    case ID_PATH_NEXT: solver_step_path(0); break;
     case ID_STEP_PREV:
     case ID_STEP_NEXT: {
       g_stop = 1;

@@ -169,6 +169,7 @@ class D_POP : public wxFrame {
   int m_saved_scroll = 0;
   long m_saved_caret = 0;
   double m_time_shown = -1;
+  int m_step_shown = 0;   // the current step as the list last showed it
   int m_found_shown = -1;
 
  private:
@@ -198,6 +199,8 @@ void solver_on_interface_level_changed();
 void solver_select_settings_tree(int index);
 void solver_enable_trees(int enable);
 void solver_set_solve_label(int step);
+// The previous (back) or next path of the edit buffer becomes current.
+void solver_step_path(int back);
 void solver_show_linking_step(int step);
 void solver_select_list_line(long position);
 // The GUI-thread body of solver_write_solution_list.

@@ -28,23 +28,6 @@ namespace {
 int s_truth = -1;   // the candidate put into the logic
 int s_elim = -1;    // one of its eliminations
 
-// An open candidate that is alone in one of its sets and has open peers: as a truth of its own it
-// eliminates something.
-int find_single() {
-  for (int c = 0; c < NCANDS; c++) {
-    if (g_can_state[c] != CAN_OPEN) continue;
-    int r = c / 81, col = c / 9 % 9, d = c % 9, counts[4] = {}, total = 0;
-    for (int i = 0; i < 9; i++) {
-      int br = r / 3 * 3 + i / 3, bc = col / 3 * 3 + i % 3;
-      int members[4] = {can_index(r, i, d), can_index(i, col, d), can_index(br, bc, d), can_index(r, col, i)};
-      for (int k = 0; k < 4; k++)
-        if (members[k] != c && (g_can_state[members[k]] & CAN_OPEN)) counts[k]++, total++;
-    }
-    if ((counts[0] == 0 || counts[1] == 0 || counts[2] == 0 || counts[3] == 0) && total > 0) return c;
-  }
-  return -1;
-}
-
 int marked_candidates() {
   EngineLockGuard held;
   int n = 0;
@@ -86,21 +69,8 @@ void real_key(int key, int modifiers = 0) {
 ScriptStep wait_for(const std::string& name, std::function<bool()> done) { return {name, std::move(done), 5000}; }
 
 std::vector<ScriptStep> logic_on_grid() {
-  return {
-      {"settle", grid_settled, 15000},
-      do_step("candidate-edit mode", [] { choose_menu_item(ID_DRAW_CANDIDATES); }),
-      {"settle in candidate-edit mode", grid_settled, 15000},
-      do_step("a candidate into the logic",
-              [] {
-                {
-                  EngineLockGuard held;
-                  s_truth = find_single();
-                }
-                CHILD_EXPECT(s_truth >= 0);
-                click_candidate(s_truth, 0);
-                click_candidate(s_truth, 0);
-              }),
-      {"its eliminations", [] { return grid_settled() && g_nelims > 0; }, 15000},
+  std::vector<ScriptStep> steps = steps_to_a_logic(&s_truth);
+  std::vector<ScriptStep> recorder = {
       do_step("recorder on",
               [] {
                 EngineLockGuard held;
@@ -115,6 +85,8 @@ std::vector<ScriptStep> logic_on_grid() {
       do_step("click an elimination: the mark moves, nothing is added", [] { real_click(s_elim); }),
       wait_for("mark moved", [] { return chain_last_click() == s_elim; }),
   };
+  steps.insert(steps.end(), recorder.begin(), recorder.end());
+  return steps;
 }
 
 TEST(ChainRecorderKeys, EnterSendsTheChainToTheDumpFileEscDiscardsIt) {

@@ -179,16 +179,20 @@ void check_menu_cases() {
 void check_digit_lists() {
   int k = first_open(s_open_cell);
   u16 saved = g_options.main_flags;
+  auto set_flags = [](int flags) {
+    EngineLockGuard held;   // the worker reads the option flags while it draws
+    g_options.main_flags = (u16)flags;
+  };
   g_key_mods = KEY_MOD_SHIFT;
-  g_options.main_flags = saved & ~WARN_ON_ERRORS;
+  set_flags(saved & ~WARN_ON_ERRORS);
   auto all = menu_for(s_open_cell, k);
   CHILD_EXPECT_EQ(digits_of(submenu(all.get(), "Set Digit")), std::string("123456789"));
   CHILD_EXPECT_EQ(digits_of(submenu(all.get(), "Add Candidate")), expected_digits(s_open_cell, false));
   CHILD_EXPECT(submenu(all.get(), "Set Digit")->GetTitle() == "Digit");
-  g_options.main_flags = saved | WARN_ON_ERRORS;
+  set_flags(saved | WARN_ON_ERRORS);
   auto open_only = menu_for(s_open_cell, k);
   CHILD_EXPECT_EQ(digits_of(submenu(open_only.get(), "Set Digit")), expected_digits(s_open_cell, true));
-  g_options.main_flags = saved;
+  set_flags(saved);
   g_key_mods = 0;
   // A solved cell offers only its own digit back, whichever digit was clicked.
   int given = 0;

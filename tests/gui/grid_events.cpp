@@ -3,10 +3,12 @@
 #include <memory>
 
 #include "engine/candidate_model.h"
+#include "engine/logic_eval.h"
 #include "engine/requests.h"
 #include "gui/main/grid_context_menu.h"
 #include "gui/main/gui_channel.h"
 #include "gui/main/main_frame.h"
+#include "gui/main/menu_table.h"
 #include "gui/main/picture_panel.h"
 #include "gui/main/toolbar.h"
 #include "platform/engine_lock.h"
@@ -82,6 +84,48 @@ void run_context_command_at(int c, int id) {
   wxCommandEvent event(wxEVT_MENU, id);
   event.SetEventObject(menu.get());
   menu->ProcessEvent(event);
+}
+
+void PopupWatcher::Notify() {
+  if (!g_context_menu || g_context_menu == m_last) return;
+  m_last = g_context_menu;
+  m_seen++;
+  m_title = g_context_menu->GetTitle();
+  m_keys.Char(WXK_ESCAPE);
+}
+
+int find_lone_candidate() {
+  for (int c = 0; c < NCANDS; c++) {
+    if (g_can_state[c] != CAN_OPEN) continue;
+    int r = c / 81, col = c / 9 % 9, d = c % 9, counts[4] = {}, total = 0;
+    for (int i = 0; i < 9; i++) {
+      int br = r / 3 * 3 + i / 3, bc = col / 3 * 3 + i % 3;
+      int members[4] = {can_index(r, i, d), can_index(i, col, d), can_index(br, bc, d), can_index(r, col, i)};
+      for (int k = 0; k < 4; k++)
+        if (members[k] != c && (g_can_state[members[k]] & CAN_OPEN)) counts[k]++, total++;
+    }
+    if ((counts[0] == 0 || counts[1] == 0 || counts[2] == 0 || counts[3] == 0) && total > 0) return c;
+  }
+  return -1;
+}
+
+std::vector<ScriptStep> steps_to_a_logic(int* truth) {
+  return {
+      {"settle", grid_settled, 15000},
+      do_step("candidate-edit mode", [] { choose_menu_item(ID_DRAW_CANDIDATES); }),
+      {"settle in candidate-edit mode", grid_settled, 15000},
+      do_step("a candidate into the logic",
+              [truth] {
+                {
+                  EngineLockGuard held;
+                  *truth = find_lone_candidate();
+                }
+                CHILD_EXPECT(*truth >= 0);
+                click_candidate(*truth, 0);
+                click_candidate(*truth, 0);
+              }),
+      {"its eliminations", [] { return grid_settled() && g_nelims > 0; }, 15000},
+  };
 }
 
 void save_screen_picture(const wxRect& area, const std::string& path) {

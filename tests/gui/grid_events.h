@@ -2,9 +2,13 @@
 // candidate's drawn position, menu items, toolbar presses, context-menu commands and pictures
 // of the screen. All run in the program's child process on the GUI thread.
 #pragma once
+#include <wx/uiaction.h>
 #include <wx/wx.h>
 
 #include <string>
+#include <vector>
+
+#include "program_run.h"
 
 // The worker is idle: a frame was shown, no job or pending command waits, nothing runs.
 bool grid_settled();
@@ -22,5 +26,27 @@ void press_toolbar_button(int row);
 // The cursor on candidate c, then the context menu's command id run through the menu's own
 // handler, as its popup would deliver it.
 void run_context_command_at(int c, int id);
+// An open candidate that is alone in one of its sets (row, column, box of its digit, its cell)
+// and has open peers: as a truth of its own it eliminates something. -1 when there is none.
+// The caller holds the engine exclusion.
+int find_lone_candidate();
+// Started, looks every few milliseconds for an open grid context menu: notes it (a count and its
+// title) and closes it with Escape. (Under Xvfb without a window manager GTK leaves an opened
+// menu unpainted, so a picture of it shows a black box.)
+class PopupWatcher : public wxTimer {
+ public:
+  static constexpr int WATCH_MS = 50;   // how often it looks for an open popup
+  void Watch() { Start(WATCH_MS); }
+  void Notify() override;
+  int m_seen = 0;
+  wxString m_title;
+
+ private:
+  const void* m_last = nullptr;
+  wxUIActionSimulator m_keys;
+};
+// Script steps from the start: the worker settles, candidate-edit mode, a lone candidate (stored
+// in *truth) clicked twice into the current logic, and its eliminations shown.
+std::vector<ScriptStep> steps_to_a_logic(int* truth);
 // The screen's pixels of the rectangle (clipped to the screen) into a PNG file.
 void save_screen_picture(const wxRect& area, const std::string& path);

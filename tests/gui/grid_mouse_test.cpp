@@ -27,32 +27,6 @@ int s_cleared = -1;   // the candidate the undo test removes
 
 bool in_mask(int can) { return (g_cur_mask[can >> 5] >> (can & 31)) & 1; }
 
-// The open candidates, other than c itself, of the row, column and box of c's digit and of c's
-// cell.
-int open_peers_in_sets(int c, int counts[4]) {
-  int r = c / 81, col = c / 9 % 9, d = c % 9, total = 0;
-  for (int k = 0; k < 4; k++) counts[k] = 0;
-  for (int i = 0; i < 9; i++) {
-    int br = r / 3 * 3 + i / 3, bc = col / 3 * 3 + i % 3;
-    int members[4] = {can_index(r, i, d), can_index(i, col, d), can_index(br, bc, d), can_index(r, col, i)};
-    for (int k = 0; k < 4; k++)
-      if (members[k] != c && (g_can_state[members[k]] & CAN_OPEN)) counts[k]++;
-  }
-  for (int k = 0; k < 4; k++) total += counts[k];
-  return total;
-}
-
-int find_single() {
-  for (int c = 0; c < NCANDS; c++) {
-    if (g_can_state[c] != CAN_OPEN) continue;
-    int counts[4];
-    int total = open_peers_in_sets(c, counts);
-    bool alone = counts[0] == 0 || counts[1] == 0 || counts[2] == 0 || counts[3] == 0;
-    if (alone && total > 0) return c;
-  }
-  return -1;
-}
-
 }  // namespace
 
 TEST(GridMouse, CandidateClickEditsTheLogicAndTheToolbarUndoesAndRedoes) {
@@ -71,7 +45,7 @@ TEST(GridMouse, CandidateClickEditsTheLogicAndTheToolbarUndoesAndRedoes) {
               [] {
                 {
                   EngineLockGuard held;
-                  s_single = find_single();
+                  s_single = find_lone_candidate();
                 }
                 CHILD_EXPECT(s_single >= 0);
                 if (s_single < 0) return;
@@ -89,7 +63,10 @@ TEST(GridMouse, CandidateClickEditsTheLogicAndTheToolbarUndoesAndRedoes) {
                 CHILD_EXPECT(in_mask(s_single));
                 CHILD_EXPECT_EQ(count_selected_candidates(), 0);
               }),
-      {"the worker finds the eliminations", [] { return grid_settled() && g_nelims > 0; }, 15000},
+      {"the worker finds the eliminations", [] {
+         EngineLockGuard held;
+         return grid_settled() && g_nelims > 0;
+       }, 15000},
       do_step("every eliminated candidate shares a set with the new truth",
               [] {
                 EngineLockGuard held;
@@ -131,10 +108,16 @@ TEST(GridMouse, CandidateClickEditsTheLogicAndTheToolbarUndoesAndRedoes) {
               }),
       {"undo is enabled", [] { return grid_settled() && g_toolbar_buttons[TOOLBAR_UNDO_ROW]->IsEnabled(); }, 15000},
       do_step("undo from the toolbar", [] { press_toolbar_button(TOOLBAR_UNDO_ROW); }),
-      {"the candidate is back", [] { return grid_settled() && g_can_state[s_cleared] == CAN_OPEN; }, 15000},
+      {"the candidate is back", [] {
+         EngineLockGuard held;
+         return grid_settled() && g_can_state[s_cleared] == CAN_OPEN;
+       }, 15000},
       {"redo is enabled", [] { return g_toolbar_buttons[TOOLBAR_REDO_ROW]->IsEnabled(); }, 15000},
       do_step("redo from the toolbar", [] { press_toolbar_button(TOOLBAR_REDO_ROW); }),
-      {"the candidate is gone again", [] { return grid_settled() && g_can_state[s_cleared] == 0; }, 15000},
+      {"the candidate is gone again", [] {
+         EngineLockGuard held;
+         return grid_settled() && g_can_state[s_cleared] == 0;
+       }, 15000},
       do_step("modifiers choose the routine; the wheel leaves the pointer alone",
               [] {
                 {
@@ -151,7 +134,10 @@ TEST(GridMouse, CandidateClickEditsTheLogicAndTheToolbarUndoesAndRedoes) {
                 send_mouse(wxEVT_RIGHT_DCLICK, p, 0);   // the cube
                 CHILD_EXPECT_EQ(g_view3d, 1);
               }),
-      {"the worker shows the cube", [] { return grid_settled() && !(g_view_flags & 1); }, 15000},
+      {"the worker shows the cube", [] {
+         EngineLockGuard held;
+         return grid_settled() && !(g_view_flags & 1);
+       }, 15000},
       do_step("back to the flat grid; the wheel",
               [] {
                 wxPoint p = candidate_point(s_single);

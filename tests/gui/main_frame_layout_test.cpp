@@ -81,14 +81,16 @@ TEST(MainFrameLayout, PanelLabelsAndThePuzzleListAreWholeUnderGtk) {
                 const char* names[STATS_ROWS] = {"Filter Mode", "Editing",     "Searches", "Duplicate",
                                                  "Reject",      "Subpaths",    "Paths",    "Eliminations",
                                                  "Assignments", "Cover Group", "Virtual Cand."};
+                std::string rows;
                 {
                   EngineLockGuard held;
                   for (int i = 0; i < STATS_ROWS; i++) {
                     snprintf(g_stats_labels[i], STATS_WIDTH, "%s", names[i]);
                     snprintf(g_status_texts[i], STATS_WIDTH, "%d", 123456789);
                   }
+                  rows = stats_rows_text();
                 }
-                copy_stats_labels(3);
+                copy_stats_labels(3, wxString(rows.c_str(), wxConvISO8859_1));
                 expect_panel_readable("large counts");
               }),
       {"repainted", settled, 5000},

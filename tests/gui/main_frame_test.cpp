@@ -42,7 +42,10 @@ Layout current_layout() {
 }
 
 void check_layout(u16 flags, const Layout& want, const char* name) {
-  g_options.main_flags = flags;
+  {
+    EngineLockGuard held;   // the worker draws by the layout flags
+    g_options.main_flags = flags;
+  }
   lay_out_main_window(0);
   Layout got = current_layout();
   std::string at = std::string(name) + ": ";
@@ -127,7 +130,10 @@ TEST(MainFrame, LayoutsKeysLabelsAndMenuMarks) {
                 send_key('M', true);   // the view key that halves the tilt scale
                 CHILD_EXPECT_EQ(g_key_mods.load(), KEY_MOD_SHIFT);
               }),
-      {"the worker took the key", [] { return g_tilt_scale == 0.5f && g_posted_key == 0; }, 3000},
+      {"the worker took the key", [] {
+         EngineLockGuard held;
+         return g_tilt_scale == 0.5f && g_posted_key == 0;
+       }, 3000},
       do_step("labels: value bit, then nothing, then both",
               [] {
                 EngineLockGuard held;

@@ -1,9 +1,10 @@
 // A picture of the frame with its menu bar and toolbar for a person to look at, written into the
-// build directory; and the grid's context menu opened by a real right click on a candidate: the
-// popup opens on the clicked candidate, closes, and leaves that candidate selected.
+// build directory; and the grid's context menu opened by a right click on a candidate: the popup
+// opens on the clicked candidate after the double-click interval, closes, and leaves that
+// candidate selected.
 #include <gtest/gtest.h>
-#include <wx/uiaction.h>
 
+#include <memory>
 #include <string>
 
 #include "engine/candidate_model.h"
@@ -17,27 +18,10 @@
 
 namespace {
 
-constexpr int POPUP_CLOSE_MS = 400;   // the popup is closed this long after it opened
-
-bool s_popup_seen;
-wxString s_popup_title;
+std::unique_ptr<PopupWatcher> s_watcher;
 int s_clicked = -1;
 
 wxRect frame_area() { return g_main_frame->GetScreenRect(); }
-
-// While the popup's nested loop runs: notes the menu, then Escape closes it. (Under Xvfb without
-// a window manager GTK leaves an opened menu unpainted, so a picture of it shows a black box.)
-class PopupCloser : public wxTimer {
- public:
-  void Notify() override {
-    m_fired = true;
-    s_popup_seen = g_context_menu != nullptr;
-    if (g_context_menu) s_popup_title = g_context_menu->GetTitle();
-    wxUIActionSimulator keys;
-    keys.Char(WXK_ESCAPE);
-  }
-  bool m_fired = false;
-};
 
 }  // namespace
 
@@ -52,7 +36,7 @@ TEST(MenuPictures, FrameWithToolbarAndMenusAndTheContextMenuPopup) {
                 g_main_frame->Update();
                 save_screen_picture(frame_area(), MORVA_SHOT_DIR "/toolbar_and_menus.png");
               }),
-      do_step("a right click on a candidate opens the context menu; Escape closes it",
+      do_step("a right click on a candidate",
               [] {
                 {
                   EngineLockGuard held;
@@ -62,18 +46,23 @@ TEST(MenuPictures, FrameWithToolbarAndMenusAndTheContextMenuPopup) {
                 }
                 CHILD_EXPECT(s_clicked >= 0);
                 if (s_clicked < 0) return;
-                PopupCloser closer;
-                closer.StartOnce(POPUP_CLOSE_MS);
+                s_watcher = std::make_unique<PopupWatcher>();
+                s_watcher->Watch();
                 wxPoint p = candidate_point(s_clicked);
-                send_mouse(wxEVT_RIGHT_DOWN, p, 0);   // returns when the popup has closed
+                send_mouse(wxEVT_RIGHT_DOWN, p, 0);
                 send_mouse(wxEVT_RIGHT_UP, p, 0);
-                CHILD_EXPECT(s_popup_seen);
+              }),
+      {"after the double-click interval its context menu opens; Escape closes it",
+       [] { return s_watcher && s_watcher->m_seen == 1 && g_context_menu == nullptr; }, 5000},
+      do_step("the menu was the candidate's and left it selected",
+              [] {
+                s_watcher->Stop();
                 wxString title = wxString::Format("Candidate %dr%dc%d", s_clicked % 9 + 1, s_clicked / 81 + 1, s_clicked / 9 % 9 + 1);
-                CHILD_EXPECT(s_popup_title == title);
-                CHILD_EXPECT(g_context_menu == nullptr);
+                CHILD_EXPECT(s_watcher->m_title == title);
                 CHILD_EXPECT_EQ((int)g_can_sel[s_clicked], 1);
                 CHILD_EXPECT_EQ(count_selected_candidates(), 1);
                 CHILD_EXPECT_EQ(g_selection_on, 0);
+                s_watcher.reset();
               }),
       close_program(),
   };

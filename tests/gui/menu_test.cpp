@@ -227,7 +227,10 @@ TEST(Menus, EveryCheckAndRadioItemRoundTripsThroughItsBit) {
       // is given again until the worker has run it.
       {"\"Clear All User Marks\" reaches the worker",
        [] {
-         if ((g_can_state[40] & 0x0C) == 0 && (g_can_state[41] & 0x04) == 0) return true;
+         {
+           EngineLockGuard held;
+           if ((g_can_state[40] & 0x0C) == 0 && (g_can_state[41] & 0x04) == 0) return true;
+         }
          if (g_stop == 1 && g_pending_cmd == 0) click(235);
          return false;
        },

@@ -37,6 +37,12 @@ using Bytes = std::vector<unsigned char>;
 
 bool settled() { return g_stop == 1 && g_reload == 0 && g_job == 0 && g_main_frame && g_main_frame->IsShown(); }
 
+// The loaded puzzle's title, read under the engine exclusion (the worker writes it as it loads).
+std::string loaded_title() {
+  EngineLockGuard held;
+  return g_puzzle_title;
+}
+
 std::string puzzle_path() {
   char path[FILE_PATH_LEN];
   current_puzzle_path(path, sizeof path);
@@ -259,13 +265,16 @@ TEST(PuzzleList, DialogsKeepEveryOtherEntry) {
                 CHILD_EXPECT(list_row(0).substr(0, 4) == "1  *");
               }),
       do_step("load the selected row", [] { select_row(2); command(188); }),
-      {"loaded", [] { return settled() && g_puzzle_num == 2; }, 5000},
+      // The worker clears the reload request before it reads the entry: the title tells the load
+      // is done.
+      {"loaded",
+       [] { return settled() && g_puzzle_num == 2 && loaded_title() == entry_title(file_entries()[2]); }, 15000},
       do_step("resave with a dialog and with a URL",
               [] {
-                CHILD_EXPECT_EQ(std::string(g_puzzle_title), entry_title(file_entries()[2]));
+                std::string title = loaded_title();
+                CHILD_EXPECT_EQ(title, entry_title(file_entries()[2]));
                 CHILD_EXPECT_EQ(g_list_sel, 2);
                 s.before = file_entries();
-                std::string title = g_puzzle_title;
                 wxTEST_DIALOG(command(224), ExpectText("Resave Puzzle and Edit", title, "edited", wxID_OK));
                 std::vector<Bytes> after = file_entries();
                 expect_others_kept(s.before, after, 2, 0, "resave and edit");
@@ -400,10 +409,13 @@ TEST(PuzzleList, DialogsKeepEveryOtherEntry) {
                 g_main_frame->ProcessWindowEvent(button);
                 CHILD_EXPECT_EQ(g_puzzle_num, 0);
               }),
-      {"loaded by the button", [] { return settled() && std::string(g_puzzle_title) == entry_title(file_entries()[0]); }, 15000},
+      {"loaded by the button", [] { return settled() && loaded_title() == entry_title(file_entries()[0]); }, 15000},
       do_step("back from the explorer keeps the last puzzle",
               [] {
-                g_library_mode = 2;
+                {
+                  EngineLockGuard held;
+                  g_library_mode = 2;
+                }
                 g_puzzle_combo->Disable();
                 open_puzzle_file(0);
                 CHILD_EXPECT_EQ(g_library_mode, 0);
@@ -413,7 +425,10 @@ TEST(PuzzleList, DialogsKeepEveryOtherEntry) {
               }),
       do_step("a click widens the list, the panel puts it back",
               [] {
-                g_options.main_flags = 0x2A00;   // the compact layout with the smallest grid
+                {
+                  EngineLockGuard held;
+                  g_options.main_flags = 0x2A00;   // the compact layout with the smallest grid
+                }
                 lay_out_main_window(0);
                 CHILD_EXPECT(g_combo_widen != 0);
                 wxRect at = g_puzzle_combo->GetRect();

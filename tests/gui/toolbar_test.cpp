@@ -14,6 +14,7 @@
 #include "gui/main/picture_panel.h"
 #include "gui/main/toolbar.h"
 #include "gui/main/menu_state_table.h"
+#include "platform/engine_lock.h"
 #include "program_run.h"
 
 namespace {
@@ -116,13 +117,22 @@ TEST(Toolbar, MasksPicturesDigitsAndFilters) {
                 set_toolbar_button_image(TOOLBAR_NEW_ROW, 116, 1);   // past the pictures: nothing
                 CHILD_EXPECT(shows(TOOLBAR_NEW_ROW, 2));
                 CHILD_EXPECT(g_toolbar_buttons[TOOLBAR_NEW_ROW]->GetToolTipText() == "Accept Current Puzzle");
-                g_maker_type = 0x70008;
+                {
+                  EngineLockGuard held;
+                  g_maker_type = 0x70008;
+                }
                 update_type_indicator();
                 CHILD_EXPECT(shows(TOOLBAR_NEW_ROW, 99));
-                g_logic_mode = LM_SET_EDIT | LM_AUTO_LINKS;
+                {
+                  EngineLockGuard held;
+                  g_logic_mode = LM_SET_EDIT | LM_AUTO_LINKS;
+                }
                 update_mode_buttons();
                 CHILD_EXPECT(shows(14, 71) && shows(13, 73) && shows(15, 76));
-                g_logic_mode = LM_CAND_EDIT;
+                {
+                  EngineLockGuard held;
+                  g_logic_mode = LM_CAND_EDIT;
+                }
                 update_mode_buttons();
                 CHILD_EXPECT(shows(13, 74) && shows(14, 70));
               }),

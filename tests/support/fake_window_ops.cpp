@@ -83,7 +83,10 @@ void set_frame_title(const char*, const char*, int number) { record("set_frame_t
 void leave_cover_view(int pending) { record("leave_cover_view", pending); }
 void refresh_display_mode() { record("refresh_display_mode"); }
 // The second value is how many levels of the engine exclusion the caller still held.
-void popup_grid_context_menu(int state) { record("popup_grid_context_menu", state, engine_lock_depth()); }
+int popup_grid_context_menu(int state) {
+  record("popup_grid_context_menu", state, engine_lock_depth());
+  return 1;
+}
 void solver_write_solution_list(int type, int dump) { record("solver_write_solution_list", type, dump); }
 void solver_show_linking_step(int step) { record("solver_show_linking_step", step); }
 void refill_puzzle_list(int mode) { record("refill_puzzle_list", mode); }

@@ -1,0 +1,101 @@
+#include "gui/main/right_button_gestures.h"
+
+#include <wx/settings.h>
+#include <wx/timer.h>
+
+#include "engine/requests.h"
+#include "engine/window_ops.h"
+#include "gui/main/grid_context_menu.h"
+#include "gui/main/picture_panel.h"
+#include "platform/engine_lock.h"
+#include "render/picking.h"
+#include "render/view_loop.h"
+
+namespace {
+
+constexpr int FALLBACK_DCLICK_MS = 400;   // GTK's own default, when the theme gives none
+
+// What the menu is built from, as it was at the click: the pointer may move on while the menu
+// waits, and the hover tracking moves the cursor with it.
+struct WaitingMenu {
+  int state, cursor_row, cursor_col, cursor_digit, hover_can, hover_cell;
+};
+
+bool s_armed;
+bool s_waiting;
+bool s_interval_over;
+WaitingMenu s_menu;
+
+void open_waiting_menu();
+
+void end_selection_tint() {
+  EngineLockGuard held;
+  g_selection_on = 0;
+  g_dirty = 1;
+}
+
+class IntervalTimer : public wxTimer {
+ public:
+  void Notify() override {
+    s_interval_over = true;
+    if (!(g_mouse_buttons & 2)) open_waiting_menu();
+  }
+};
+
+IntervalTimer& interval_timer() {
+  static IntervalTimer timer;
+  return timer;
+}
+
+int double_click_ms() {
+  int ms = wxSystemSettings::GetMetric(wxSYS_DCLICK_MSEC);
+  return ms > 0 ? ms : FALLBACK_DCLICK_MS;
+}
+
+void open_waiting_menu() {
+  if (!s_waiting) return;
+  s_waiting = false;
+  interval_timer().Stop();
+  {
+    EngineLockGuard held;
+    g_cursor_row = s_menu.cursor_row;
+    g_cursor_col = s_menu.cursor_col;
+    g_cursor_digit = s_menu.cursor_digit;
+    g_hover_can = s_menu.hover_can;
+    g_hover_cell = s_menu.hover_cell;
+  }
+  show_grid_context_menu(g_main_panel, s_menu.state);
+  end_selection_tint();
+}
+
+}  // namespace
+
+void arm_context_menu_delay() { s_armed = true; }
+
+void disarm_context_menu_delay() { s_armed = false; }
+
+bool defer_context_menu(int state) {
+  if (!s_armed) return false;
+  s_armed = false;
+  {
+    EngineLockGuard held;
+    s_menu = {state, g_cursor_row, g_cursor_col, g_cursor_digit, g_hover_can, g_hover_cell};
+  }
+  s_waiting = true;
+  s_interval_over = false;
+  interval_timer().StartOnce(double_click_ms());
+  return true;
+}
+
+void drop_waiting_context_menu() {
+  if (!s_waiting) return;
+  s_waiting = false;
+  interval_timer().Stop();
+  end_selection_tint();
+}
+
+void right_button_released() {
+  if (s_waiting && s_interval_over) open_waiting_menu();
+}
+
+bool context_menu_waits() { return s_waiting; }

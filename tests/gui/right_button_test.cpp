@@ -1,0 +1,175 @@
+// The right button's two gestures on the grid, driven by real pointer input: a double click on a
+// candidate switches to the cube and back without a context menu in between; a single click
+// still opens the menu, once the double-click interval has passed. And a picture of the tilted
+// cube with a logic, steered by the pointer, for a person to look at.
+#include <gtest/gtest.h>
+#include <wx/uiaction.h>
+
+#include <chrono>
+#include <memory>
+#include <string>
+
+#include "engine/candidate_model.h"
+#include "engine/logic_eval.h"
+#include "engine/requests.h"
+#include "gui/main/grid_context_menu.h"
+#include "gui/main/main_frame.h"
+#include "gui/main/menu_table.h"
+#include "gui/main/picture_panel.h"
+#include "gui/main/right_button_gestures.h"
+#include "grid_events.h"
+#include "platform/engine_lock.h"
+#include "program_run.h"
+#include "render/picking.h"
+#include "render/pixel_buffers.h"
+#include "render/screen_layout.h"
+#include "render/view_loop.h"
+
+namespace {
+
+constexpr int QUIET_AFTER_MS = 1000;    // longer than any double-click interval
+
+int s_clicked = -1;
+
+std::unique_ptr<PopupWatcher> s_watcher;
+std::unique_ptr<wxUIActionSimulator> s_mouse;   // one simulator for the whole run
+std::chrono::steady_clock::time_point s_quiet_from;
+int s_frames_before;
+
+wxUIActionSimulator& mouse() {
+  if (!s_mouse) s_mouse = std::make_unique<wxUIActionSimulator>();
+  return *s_mouse;
+}
+
+int open_candidate_after(int from) {
+  EngineLockGuard held;
+  for (int c = from + 1; c < NCANDS; c++)
+    if (g_can_state[c] == CAN_OPEN) return c;
+  return -1;
+}
+
+ScriptStep pointer_to(const std::string& name, std::function<wxPoint()> where) {
+  auto target = std::make_shared<wxPoint>();
+  auto moved = std::make_shared<bool>(false);
+  return {name,
+          [=] {
+            if (!*moved) {
+              *target = where();
+              g_main_frame->Raise();
+              mouse().MouseMove(g_main_panel->ClientToScreen(*target));
+              *moved = true;
+              return false;
+            }
+            return g_mouse_x == target->x && g_mouse_y == target->y;
+          },
+          5000};
+}
+
+ScriptStep right_double_click() {
+  return do_step("a right double-click", [] {
+    s_quiet_from = std::chrono::steady_clock::now();
+    mouse().MouseDblClick(wxMOUSE_BTN_RIGHT);
+  });
+}
+
+// Waits past the double-click interval: no menu came up and none waits.
+ScriptStep no_menu_after_the_interval() {
+  return {"no menu after the interval", [] {
+            if (std::chrono::steady_clock::now() - s_quiet_from < std::chrono::milliseconds(QUIET_AFTER_MS)) return false;
+            CHILD_EXPECT_EQ(s_watcher->m_seen, 0);
+            CHILD_EXPECT(!context_menu_waits());
+            return true;
+          }};
+}
+
+bool showing_cube() { return grid_settled() && g_view3d == 1 && !(g_view_flags & VIEW_FLAT_REQUEST); }
+bool showing_flat_grid() { return grid_settled() && g_view3d == 0 && (g_view_flags & VIEW_FLAT_REQUEST); }
+
+}  // namespace
+
+TEST(RightButton, DoubleClickOnACandidateSwitchesTheViewAndASingleClickOpensTheMenu) {
+  std::string home = make_fixture_home("right_button");
+  Script script;
+  script.steps = {
+      {"settle", grid_settled, 15000},
+      do_step("watch for popups",
+              [] {
+                s_watcher = std::make_unique<PopupWatcher>();
+                s_watcher->Watch();
+                s_clicked = open_candidate_after(-1);
+                CHILD_EXPECT(s_clicked >= 0);
+              }),
+      pointer_to("the pointer on an open candidate", [] { return candidate_point(std::max(s_clicked, 0)); }),
+      right_double_click(),
+      {"the cube", showing_cube, 15000},
+      no_menu_after_the_interval(),
+      right_double_click(),
+      {"the flat grid again", showing_flat_grid, 15000},
+      no_menu_after_the_interval(),
+      pointer_to("the pointer on another open candidate",
+                 [] {
+                   {
+                     EngineLockGuard held;
+                     clear_selection(3);
+                   }
+                   s_clicked = open_candidate_after(s_clicked);
+                   CHILD_EXPECT(s_clicked >= 0);
+                   return candidate_point(std::max(s_clicked, 0));
+                 }),
+      do_step("a single right click", [] { mouse().MouseClick(wxMOUSE_BTN_RIGHT); }),
+      {"its menu opened and closed", [] { return s_watcher->m_seen == 1 && g_context_menu == nullptr; }, 5000},
+      do_step("the menu was the clicked candidate's; the view stayed flat",
+              [] {
+                s_watcher->Stop();
+                wxString title = wxString::Format("Candidate %dr%dc%d", s_clicked % 9 + 1, s_clicked / 81 + 1,
+                                                  s_clicked / 9 % 9 + 1);
+                CHILD_EXPECT(s_watcher->m_title == title);
+                CHILD_EXPECT_EQ(g_view3d, 0);
+                CHILD_EXPECT_EQ((int)g_can_sel[s_clicked], 1);
+                CHILD_EXPECT_EQ(count_selected_candidates(), 1);
+                CHILD_EXPECT_EQ(g_selection_on, 0);
+                CHILD_EXPECT(!context_menu_waits());
+                s_watcher.reset();
+              }),
+      close_program(),
+  };
+  RunReport run = run_program(home, script);
+  expect_clean_run(run);
+  EXPECT_EQ(run.exit_code, 0);
+}
+
+TEST(RightButton, PictureOfTheTiltedCubeWithALogic) {
+  std::string home = make_fixture_home("tilted_cube");
+  Script script;
+  script.steps = steps_to_a_logic(&s_clicked);
+  std::vector<ScriptStep> cube = {
+      pointer_to("the pointer on the candidate", [] { return candidate_point(std::max(s_clicked, 0)); }),
+      right_double_click(),
+      {"the cube", showing_cube, 15000},
+      // The pointer steers the cube: a little right of and below the grid's centre is a shallow tilt.
+      pointer_to("steer to a shallow tilt",
+                 [] { return wxPoint(g_panel_x + g_grid_side - g_view_left - 60 + 70, g_grid_side + g_panel_y - g_view_top - 60 + 45); }),
+      {"the cube follows", [] { return grid_settled() && g_angle_a != 0.0f && g_angle_b != 0.0f; }, 5000},
+      do_step("a right click holds the tilt", [] { mouse().MouseClick(wxMOUSE_BTN_RIGHT); }),
+      {"steering stopped", [] { return grid_settled() && g_steering == 0; }, 5000},
+      do_step("ask for a fresh picture",
+              [] {
+                s_frames_before = g_frames_presented;
+                g_dirty = 1;
+              }),
+      {"a fresh picture", [] { return grid_settled() && g_frames_presented > s_frames_before; }, 5000},
+      do_step("picture of the tilted cube",
+              [] {
+                CHILD_EXPECT_EQ(g_view3d, 1);
+                CHILD_EXPECT(g_nelims > 0);
+                g_main_frame->Raise();
+                g_main_panel->Update();
+                save_screen_picture(g_main_panel->GetScreenRect(), MORVA_SHOT_DIR "/tilted_cube_with_logic.png");
+              }),
+      close_program(),
+  };
+  script.steps.insert(script.steps.end(), cube.begin(), cube.end());
+  RunReport run = run_program(home, script);
+  expect_clean_run(run);
+  EXPECT_EQ(run.exit_code, 0);
+}
