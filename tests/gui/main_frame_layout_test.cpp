@@ -4,8 +4,6 @@
 // row's number and the "-->" mark stand. Leaves a picture of the window in the build directory.
 #include <gtest/gtest.h>
 
-#include <wx/dcmemory.h>
-#include <wx/dcscreen.h>
 
 #include <cstdio>
 #include <string>
@@ -16,6 +14,7 @@
 #include "gui/main/picture_panel.h"
 #include "gui/main/toolbar.h"
 #include "platform/engine_lock.h"
+#include "grid_events.h"
 #include "program_run.h"
 
 namespace {
@@ -47,16 +46,6 @@ void expect_panel_readable(const std::string& when) {
   expect_whole(g_log_label);
 }
 
-void save_picture(const char* file) {
-  wxRect r = g_main_frame->GetScreenRect();
-  wxBitmap shot(r.width, r.height);
-  {
-    wxMemoryDC mem(shot);
-    wxScreenDC screen;
-    mem.Blit(0, 0, r.width, r.height, &screen, r.x, r.y);
-  }
-  shot.SaveFile(std::string(MORVA_SHOT_DIR "/") + file, wxBITMAP_TYPE_PNG);
-}
 
 }  // namespace
 
@@ -94,7 +83,7 @@ TEST(MainFrameLayout, PanelLabelsAndThePuzzleListAreWholeUnderGtk) {
                 expect_panel_readable("large counts");
               }),
       {"repainted", settled, 5000},
-      do_step("picture", [] { save_picture("main_frame.png"); }),
+      do_step("picture", [] { save_screen_picture(g_main_frame->GetScreenRect(), MORVA_SHOT_DIR "/main_frame.png"); }),
       close_program()};
   RunReport run = run_program(home, script);
   expect_clean_run(run);

@@ -6,8 +6,6 @@
 // a solve in the build directory.
 #include <gtest/gtest.h>
 
-#include <wx/dcmemory.h>
-#include <wx/dcscreen.h>
 
 #include <chrono>
 #include <cstring>
@@ -30,6 +28,7 @@
 #include "gui/main/picture_panel.h"
 #include "gui/tools/solver_window.h"
 #include "platform/engine_lock.h"
+#include "grid_events.h"
 #include "program_run.h"
 #include "solver/find_in_grid.h"
 #include "solver/step_history.h"
@@ -167,14 +166,7 @@ void save_picture(const char* file) {
   w->Raise();
   w->Refresh();
   w->Update();
-  wxRect r = w->GetScreenRect();
-  wxBitmap shot(r.width, r.height);
-  {
-    wxMemoryDC mem(shot);
-    wxScreenDC screen;
-    mem.Blit(0, 0, r.width, r.height, &screen, r.x, r.y);
-  }
-  shot.SaveFile(std::string(MORVA_SHOT_DIR "/") + file, wxBITMAP_TYPE_PNG);
+  save_screen_picture(w->GetScreenRect(), std::string(MORVA_SHOT_DIR "/") + file);
 }
 
 // What a walk through the steps saw: the grid of each step, from the solve's start.
