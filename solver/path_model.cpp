@@ -38,6 +38,7 @@ i16 g_paths_node_nsets[MAX_NODES];
 i16 g_paths_node_list[PATHS_MAX_NODES];
 int g_paths_nlist;
 u8 g_paths_box_is_line[81];
+SetMask g_paths_node_set_mask[MAX_NODES];
 
 int g_paths_size_mask = 0x7e;
 int g_paths_plane_skip;
@@ -238,33 +239,44 @@ void paths_build_nodes() {
     for (int b = 0; b < 81; b++) g_paths_box_is_line[b] = box_equals_line(PLANE_B + b);
   int size_mask = g_paths_size_mask;
   if (g_paths_no_single_sets) size_mask &= 0xffc;
-  // The sets of a size and plane that may be listed at all, in set order.
-  i16 eligible[NCONSTRAINTS];
-  int neligible = 0;
+  // The sets of a size and plane that may be listed at all.
+  SetMask eligible = {};
   for (int s = 0; s < NCONSTRAINTS; s++) {
     int count = g_paths_set_count[s];
     if (count < 1 || !((size_mask >> count) & 1)) continue;
     if ((g_paths_plane_skip >> (s / 81)) & 1) continue;
     if (skip_lines && s >= PLANE_B && g_paths_box_is_line[s - PLANE_B]) continue;
-    eligible[neligible++] = (i16)s;
+    eligible.w[s >> 6] |= 1ull << (s & 63);
   }
   g_paths_nlist = 0;
   bool full = false;
   for (int k = 0; k < g_paths_nnodes; k++) {
     g_paths_node_first[k] = g_paths_nlist;
+    SetMask& listed = g_paths_node_set_mask[k];
+    listed = {};
     int n = 0;
-    const NodeBitset& peers = g_paths_peers[g_paths_node_can[k]];
-    for (int e = 0; e < neligible && !full; e++) {
-      int s = eligible[e];
-      if (paths_bit(g_paths_set_bits[s], k)) continue;
-      if (!paths_bits_meet(g_paths_set_bits[s], peers)) continue;
-      if (g_paths_nlist >= PATHS_MAX_NODES) {
-        log_message("Limit nodes\n", 4);
-        full = true;
-        break;
-      }
-      g_paths_node_list[g_paths_nlist++] = (i16)s;
-      n++;
+    if (!full) {
+      // The sets that hold a peer of node k (each peer marks the sets it is still a node of),
+      // less those that hold node k itself.
+      SetMask meets = {};
+      const NodeBitset& peers = g_paths_peers[g_paths_node_can[k]];
+      for (int p = paths_next_bit(peers, 0); p >= 0; p = paths_next_bit(peers, p + 1))
+        for (int s : g_paths_can_sets[g_paths_node_can[p]])
+          if (paths_bit(g_paths_set_bits[s], p)) meets.w[s >> 6] |= 1ull << (s & 63);
+      for (int s : g_paths_can_sets[g_paths_node_can[k]])
+        if (paths_bit(g_paths_set_bits[s], k)) meets.w[s >> 6] &= ~(1ull << (s & 63));
+      for (int w = 0; w < SET_MASK_WORDS && !full; w++)
+        for (u64 bits = meets.w[w] & eligible.w[w]; bits; bits = clear_low_bit64(bits)) {
+          int s = w * 64 + lowest_bit_index64(bits);
+          if (g_paths_nlist >= PATHS_MAX_NODES) {
+            log_message("Limit nodes\n", 4);
+            full = true;
+            break;
+          }
+          g_paths_node_list[g_paths_nlist++] = (i16)s;
+          listed.w[w] |= 1ull << (s & 63);
+          n++;
+        }
     }
     g_paths_node_nsets[k] = (i16)n;
   }

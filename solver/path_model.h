@@ -66,6 +66,13 @@ extern i16 g_paths_node_nsets[MAX_NODES];
 extern i16 g_paths_node_list[PATHS_MAX_NODES];
 extern int g_paths_nlist;
 extern u8 g_paths_box_is_line[81];  // per box-digit set: its nodes are exactly one line's
+// The same lists as masks over set ids, bit s of word s/64, so that a search can intersect a
+// node's list with other sets of sets; a list is ascending, so its mask gives it back in order.
+constexpr int SET_MASK_WORDS = 6;  // 64-bit words for the 324 set ids
+struct SetMask {
+  u64 w[SET_MASK_WORDS];
+};
+extern SetMask g_paths_node_set_mask[MAX_NODES];
 
 // Engine parameters, set by the solver before a search.
 extern int g_paths_size_mask;       // bit k: sets of exactly k nodes may be used

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "engine/bits.h"
 #include "engine/logic_eval.h"
 #include "engine/requests.h"
 #include "engine/window_ops.h"
@@ -34,13 +35,17 @@ i16 level_sets[PATHS_MAX_LEVELS][PATHS_LEVEL_SETS + 1];
 int level_scan[PATHS_MAX_LEVELS];
 u8 level_second_done[PATHS_MAX_LEVELS];
 
-// A set is listed once per level: its stamp is the level's stamp.
-int set_stamp[NCONSTRAINTS];
-int stamp_counter;
-
 // The compatible (perm, member) pairs of the set being branched on.
 int pair_perm[PATHS_MAX_BRANCH];
 int pair_member[PATHS_MAX_BRANCH];
+
+// Per set, over the current level: how many of its nodes are false in every perm and how many
+// are true nodes. A push raises them by the level's newly false and newly true nodes (kept per
+// level), the pop lowers them again, so the tests of a set's open and true nodes are two loads.
+u8 set_false[NCONSTRAINTS];
+u8 set_true[NCONSTRAINTS];
+NodeBitset level_new_false[PATHS_MAX_LEVELS];
+NodeBitset level_new_true[PATHS_MAX_LEVELS];
 
 // Verification: perms of the found sets without the assumption, level by level in a ring.
 NodeBitset verify_true[PATHS_VERIFY_RING];
@@ -55,6 +60,26 @@ void bits_or(NodeBitset& out, const NodeBitset& a, const NodeBitset& b) {
 }
 
 void zero_bits(NodeBitset& b) { memset(&b, 0, sizeof b); }
+
+// Adds delta to the counts of the sets that hold each node of `nodes`; with `touched`, also
+// marks those sets there.
+void count_in_sets(u8* counts, const NodeBitset& nodes, int delta, SetMask* touched) {
+  for (int w = 0; w < g_paths_words; w++)
+    for (u32 bits = nodes.w[w]; bits; bits = clear_low_bit(bits)) {
+      int x = w * 32 + lowest_bit_index(bits);
+      for (int s : g_paths_can_sets[g_paths_node_can[x]]) {
+        if (!paths_bit(g_paths_set_bits[s], x)) continue;
+        counts[s] = (u8)(counts[s] + delta);
+        if (touched) touched->w[s >> 6] |= 1ull << (s & 63);
+      }
+    }
+}
+
+// Leaves level l for its parent: the set counts go back to the parent's.
+void pop_level(int l) {
+  count_in_sets(set_false, level_new_false[l], -1, nullptr);
+  count_in_sets(set_true, level_new_true[l], -1, nullptr);
+}
 
 int effective_link_width() {
   int width = g_paths_link_width ? g_paths_link_width : 2;
@@ -72,19 +97,23 @@ int next_listed_set(int l) {
     }
     if (!g_paths_second_pass || l == 0 || level_second_done[l]) return -1;
     level_second_done[l] = 1;
-    const NodeBitset& true_nodes = g_paths_levels[l].true_nodes;
     int n = 0;
     for (const i16* p = level_sets[l - 1]; *p >= 0; p++)
-      if (!paths_bits_meet(g_paths_set_bits[*p], true_nodes)) level_sets[l][n++] = *p;
+      if (!set_true[*p]) level_sets[l][n++] = *p;
     level_sets[l][n] = -1;
     level_scan[l] = 0;
   }
 }
 
-// Lists the sets of level l+1 from the node lists of its first new true nodes.
-void build_level_list(int l, const int* new_true, int nnew, const NodeBitset& newly_false) {
-  const PathLevel& level = g_paths_levels[l + 1];
-  const NodeBitset& all_false = level.eliminated;
+// Enters level l+1 in the set counts and lists its sets from the node lists of its first new
+// true nodes, each list in its order, a set listed at most once.
+void build_level_list(int l, const int* new_true, int nnew) {
+  const NodeBitset& newly_false = level_new_false[l + 1];
+  // The sets that hold a newly false node are the only ones whose count of open nodes changes,
+  // and, with need_new, the only ones that may be listed.
+  SetMask touched = {};
+  count_in_sets(set_false, newly_false, 1, &touched);
+  count_in_sets(set_true, level_new_true[l + 1], 1, nullptr);
   int begin = perm_end[l], end = perm_end[l + 1];
   int width = effective_link_width();
   int forward = g_paths_forward ? g_paths_forward : 1;
@@ -93,33 +122,23 @@ void build_level_list(int l, const int* new_true, int nnew, const NodeBitset& ne
   i16* list = level_sets[l + 1];
   int pair_count[PATHS_LEVEL_SETS];
   int n = 0;
-  stamp_counter++;
+  SetMask seen = {};
   for (int f = 0; f < forward && n < PATHS_LEVEL_SETS; f++) {
-    int k = new_true[f];
-    const i16* sets = g_paths_node_list + g_paths_node_first[k];
-    for (int i = 0; i < g_paths_node_nsets[k] && n < PATHS_LEVEL_SETS; i++) {
-      int t = sets[i];
-      if (set_stamp[t] == stamp_counter) continue;
-      set_stamp[t] = stamp_counter;
-      // The set's few members answer the tests that its bitset would: it holds no true node,
-      // (with need_new) a newly false one, and at most `width` nodes still open.
-      const i32* members = g_paths_set_members[t];
-      int nmembers = g_paths_set_count[t];
-      bool holds_true = false, holds_new = false;
-      int open = 0;
-      for (int j = 0; j < nmembers; j++) {
-        int m = members[j];
-        holds_true |= paths_bit(level.true_nodes, m);
-        holds_new |= paths_bit(newly_false, m);
-        open += !paths_bit(all_false, m);
+    const SetMask& listed = g_paths_node_set_mask[new_true[f]];
+    for (int w = 0; w < SET_MASK_WORDS && n < PATHS_LEVEL_SETS; w++) {
+      u64 bits = listed.w[w] & ~seen.w[w] & (need_new ? touched.w[w] : ~0ull);
+      seen.w[w] |= listed.w[w];
+      for (; bits && n < PATHS_LEVEL_SETS; bits = clear_low_bit64(bits)) {
+        int t = w * 64 + lowest_bit_index64(bits);
+        // The set holds no true node and at most `width` nodes still open.
+        if (set_true[t] || g_paths_set_count[t] - set_false[t] > width) continue;
+        int pairs = 0;
+        if (g_paths_prefer_few)
+          for (int j = 0; j < g_paths_set_count[t]; j++)
+            for (int p = begin; p < end; p++) pairs += !paths_bit(perm_false[p], g_paths_set_members[t][j]);
+        pair_count[n] = pairs;
+        list[n++] = (i16)t;
       }
-      if (holds_true || (need_new && !holds_new) || open > width) continue;
-      int pairs = 0;
-      if (g_paths_prefer_few)
-        for (int j = 0; j < g_paths_set_count[t]; j++)
-          for (int p = begin; p < end; p++) pairs += !paths_bit(perm_false[p], members[j]);
-      pair_count[n] = pairs;
-      list[n++] = (i16)t;
     }
   }
   if (g_paths_prefer_few && n > 4) {
@@ -203,8 +222,6 @@ int paths_search_perms(int start, int size, int max_found) {
   const int width = effective_link_width();
   g_paths_expansions = 0;
   g_paths_text_mode = 2;
-  memset(set_stamp, 0, sizeof set_stamp);
-  stamp_counter = 1;
   for (int l = 0; l < PATHS_MAX_LEVELS; l++) level_limit[l] = g_paths_perm_max;
 
   PathLevel& root = g_paths_levels[0];
@@ -229,6 +246,10 @@ int paths_search_perms(int start, int size, int max_found) {
     level_scan[0] = 0;
     level_second_done[0] = 0;
   }
+  memset(set_false, 0, sizeof set_false);
+  memset(set_true, 0, sizeof set_true);
+  count_in_sets(set_false, root.eliminated, 1, nullptr);
+  count_in_sets(set_true, root.true_nodes, 1, nullptr);
   g_paths_found_size = 0;
   g_paths_depth = 0;
   int depth = 0, found = 0;
@@ -239,34 +260,36 @@ int paths_search_perms(int start, int size, int max_found) {
     int s = next_listed_set(l);
     if (s < 0) {
       if (l == 0) return g_paths_found_size;
-      depth--;
+      pop_level(depth--);
       continue;
     }
     if (g_paths_one_digit && s % 9 != target % 9) continue;
 
-    // Branching: every compatible (perm, member) pair of the set.
+    // Branching: every compatible (perm, member) pair of the set. A member is compatible with
+    // some perm exactly when it is not false in all of them, so the set's open count is the
+    // number of its new true nodes.
     const PathLevel& level = g_paths_levels[l];
     const i32* members = g_paths_set_members[s];
     int nmembers = g_paths_set_count[s];
+    int nnew = nmembers - set_false[s];
+    if (nnew > width) continue;
     int begin = level_begin(l), end = perm_end[l];
-    int limit = level_limit[l];
-    int new_true[9], nnew = 0, npairs = 0;
+    int limit = level_limit[l] < PATHS_MAX_BRANCH ? level_limit[l] : PATHS_MAX_BRANCH;
+    int new_true[9], npairs = 0;
     bool skip = false;
-    for (int mi = 0; mi < nmembers && !skip; mi++) {
+    for (int mi = 0, found_new = 0; found_new < nnew && !skip; mi++) {
       int m = members[mi];
-      bool any = false;
+      if (paths_bit(level.eliminated, m)) continue;
+      new_true[found_new++] = m;
       for (int p = begin; p < end; p++) {
         if (paths_bit(perm_false[p], m)) continue;
-        if (npairs >= limit || npairs >= PATHS_MAX_BRANCH) {
+        if (npairs >= limit) {
           skip = true;
           break;
         }
         pair_perm[npairs] = p;
         pair_member[npairs++] = m;
-        any = true;
       }
-      if (any && ++nnew > width) skip = true;
-      if (any && !skip) new_true[nnew - 1] = m;
     }
     if (skip) continue;
 
@@ -274,7 +297,7 @@ int paths_search_perms(int start, int size, int max_found) {
       g_paths_set_list[l] = (i16)s;
       if (l < size - 1) {
         if (l == 0) return g_paths_found_size;
-        depth--;
+        pop_level(depth--);
         continue;
       }
       g_paths_depth = l;
@@ -283,7 +306,7 @@ int paths_search_perms(int start, int size, int max_found) {
       if (print_path(target, flags) == 1) found++;
       if ((max_found && found >= max_found) || stop_requested()) return g_paths_found_size;
       if (l == 0) return g_paths_found_size;
-      depth--;
+      pop_level(depth--);
       continue;
     }
 
@@ -311,25 +334,27 @@ int paths_search_perms(int start, int size, int max_found) {
         for (int w = 0; w < g_paths_words; w++) all_false.w[w] &= perm_false[q].w[w];
     }
     perm_end[l + 1] = first_new + k;
-    NodeBitset newly_false;
+    NodeBitset& newly_false = level_new_false[l + 1];
+    NodeBitset& newly_true = level_new_true[l + 1];
     for (int w = 0; w < NODE_WORDS; w++) {
       bool used = w < g_paths_words;
       next.eliminated.w[w] = used ? all_false.w[w] : 0;
       newly_false.w[w] = used ? all_false.w[w] & ~level.eliminated.w[w] : 0;
-      next.true_nodes.w[w] = used ? level.true_nodes.w[w] | (g_paths_perm_whip ? 0 : g_paths_set_bits[s].w[w]) : 0;
+      newly_true.w[w] = used && !g_paths_perm_whip ? g_paths_set_bits[s].w[w] & ~level.true_nodes.w[w] : 0;
       next.forced.w[w] = next.left_links.w[w] = next.frontier.w[w] = next.pair_frontier.w[w] = 0;
     }
     for (int i = 0; i < nnew; i++) {
       paths_bit_set(next.forced, new_true[i]);
-      if (g_paths_perm_whip) paths_bit_set(next.true_nodes, new_true[i]);
+      if (g_paths_perm_whip && !paths_bit(level.true_nodes, new_true[i])) paths_bit_set(newly_true, new_true[i]);
     }
+    for (int w = 0; w < NODE_WORDS; w++) next.true_nodes.w[w] = level.true_nodes.w[w] | newly_true.w[w];
     next.node = (i16)new_true[0];
     next.node2 = (i16)(nnew > 1 ? new_true[1] : -1);
     next.node3 = (i16)(nnew > 2 ? new_true[2] : -1);
     next.pair_state = k - 1;
     next.scan_node = -1;
     next.scan_set = 4;
-    build_level_list(l, new_true, nnew, newly_false);
+    build_level_list(l, new_true, nnew);
     depth++;
   }
 }

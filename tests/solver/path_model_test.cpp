@@ -302,6 +302,10 @@ TEST(PathModel, NodeListsFollowSizeMaskPlanesAndBoxLines) {
       std::vector<int> listed(g_paths_node_list + g_paths_node_first[k],
                               g_paths_node_list + g_paths_node_first[k] + g_paths_node_nsets[k]);
       EXPECT_EQ(listed, expected) << "node " << k << " mask " << c.size_mask << " skip " << c.plane_skip;
+      std::vector<int> in_mask;
+      for (int s = 0; s < NCONSTRAINTS; s++)
+        if ((g_paths_node_set_mask[k].w[s / 64] >> (s % 64)) & 1) in_mask.push_back(s);
+      EXPECT_EQ(in_mask, expected) << "set mask of node " << k;
       expected_total += (int)expected.size();
     }
     EXPECT_EQ(g_paths_nlist, expected_total);
