@@ -39,6 +39,7 @@ i16 g_paths_node_list[PATHS_MAX_NODES];
 int g_paths_nlist;
 u8 g_paths_box_is_line[81];
 SetMask g_paths_node_set_mask[MAX_NODES];
+u32 g_paths_generation;
 
 int g_paths_size_mask = 0x7e;
 int g_paths_plane_skip;
@@ -167,9 +168,11 @@ int paths_load_grid(int flags) {
   memset(g_paths_set_bits, 0, sizeof g_paths_set_bits);
   memset(g_paths_peers, 0, sizeof g_paths_peers);
   g_paths_nsolved = 0;
+  g_paths_generation++;
   // Node numbers change: the old node lists mean nothing any more.
   g_paths_nlist = 0;
   memset(g_paths_node_nsets, 0, sizeof g_paths_node_nsets);
+  memset(g_paths_node_set_mask, 0, sizeof g_paths_node_set_mask);
   int open = 0;
   for (int cell = 0; cell < NCELLS; cell++) {
     int mask = g_paths_cell_mask[cell] & ALL_DIGITS;
@@ -249,10 +252,11 @@ void paths_build_nodes() {
     eligible.w[s >> 6] |= 1ull << (s & 63);
   }
   g_paths_nlist = 0;
-  bool full = false;
+  bool full = false, changed = false;
   for (int k = 0; k < g_paths_nnodes; k++) {
     g_paths_node_first[k] = g_paths_nlist;
     SetMask& listed = g_paths_node_set_mask[k];
+    const SetMask before = listed;
     listed = {};
     int n = 0;
     if (!full) {
@@ -279,7 +283,9 @@ void paths_build_nodes() {
         }
     }
     g_paths_node_nsets[k] = (i16)n;
+    changed |= memcmp(&before, &listed, sizeof listed) != 0;
   }
+  if (changed) g_paths_generation++;
 }
 
 int paths_eliminate(int c) {
@@ -297,6 +303,7 @@ int paths_eliminate(int c) {
     g_paths_set_count[s] = (i8)(count - 1);
     if (count - 1 == 1) g_paths_single_pending = 1;
   }
+  g_paths_generation++;
   const NodeBitset& peers = g_paths_peers[c];
   for (int p = paths_next_bit(peers, 0); p >= 0; p = paths_next_bit(peers, p + 1))
     paths_bit_clear(g_paths_peers[g_paths_node_can[p]], k);

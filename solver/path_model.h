@@ -73,6 +73,9 @@ struct SetMask {
   u64 w[SET_MASK_WORDS];
 };
 extern SetMask g_paths_node_set_mask[MAX_NODES];
+// Raised whenever the node layer or the node lists change (a load, an elimination, node lists
+// that come out different), so a search can tell that what it remembers still holds.
+extern u32 g_paths_generation;
 
 // Engine parameters, set by the solver before a search.
 extern int g_paths_size_mask;       // bit k: sets of exactly k nodes may be used

@@ -9,6 +9,7 @@
 #include "platform/clock.h"
 #include "solver/path_model.h"
 #include "solver/path_search.h"
+#include "solver/perm_search_memo.h"
 
 int g_paths_perm_max = 2;
 int g_paths_perm_min = 1;
@@ -23,8 +24,8 @@ int g_paths_perm_count;
 
 namespace {
 
-// Search perms: level l owns [level_begin(l), perm_end[l]); perm 0 is the start.
-NodeBitset perm_true[PATHS_MAX_PERMS];
+// Search perms: level l owns [level_begin(l), perm_end[l]); perm 0 is the start. A perm is kept
+// as its false nodes; its true nodes are never read.
 NodeBitset perm_false[PATHS_MAX_PERMS];
 int perm_end[PATHS_MAX_LEVELS];
 int level_limit[PATHS_MAX_LEVELS];
@@ -39,14 +40,6 @@ u8 level_second_done[PATHS_MAX_LEVELS];
 int pair_perm[PATHS_MAX_BRANCH];
 int pair_member[PATHS_MAX_BRANCH];
 
-// Per set, over the current level: how many of its nodes are false in every perm and how many
-// are true nodes. A push raises them by the level's newly false and newly true nodes (kept per
-// level), the pop lowers them again, so the tests of a set's open and true nodes are two loads.
-u8 set_false[NCONSTRAINTS];
-u8 set_true[NCONSTRAINTS];
-NodeBitset level_new_false[PATHS_MAX_LEVELS];
-NodeBitset level_new_true[PATHS_MAX_LEVELS];
-
 // Verification: perms of the found sets without the assumption, level by level in a ring.
 NodeBitset verify_true[PATHS_VERIFY_RING];
 NodeBitset verify_false[PATHS_VERIFY_RING];
@@ -60,26 +53,6 @@ void bits_or(NodeBitset& out, const NodeBitset& a, const NodeBitset& b) {
 }
 
 void zero_bits(NodeBitset& b) { memset(&b, 0, sizeof b); }
-
-// Adds delta to the counts of the sets that hold each node of `nodes`; with `touched`, also
-// marks those sets there.
-void count_in_sets(u8* counts, const NodeBitset& nodes, int delta, SetMask* touched) {
-  for (int w = 0; w < g_paths_words; w++)
-    for (u32 bits = nodes.w[w]; bits; bits = clear_low_bit(bits)) {
-      int x = w * 32 + lowest_bit_index(bits);
-      for (int s : g_paths_can_sets[g_paths_node_can[x]]) {
-        if (!paths_bit(g_paths_set_bits[s], x)) continue;
-        counts[s] = (u8)(counts[s] + delta);
-        if (touched) touched->w[s >> 6] |= 1ull << (s & 63);
-      }
-    }
-}
-
-// Leaves level l for its parent: the set counts go back to the parent's.
-void pop_level(int l) {
-  count_in_sets(set_false, level_new_false[l], -1, nullptr);
-  count_in_sets(set_true, level_new_true[l], -1, nullptr);
-}
 
 int effective_link_width() {
   int width = g_paths_link_width ? g_paths_link_width : 2;
@@ -97,28 +70,97 @@ int next_listed_set(int l) {
     }
     if (!g_paths_second_pass || l == 0 || level_second_done[l]) return -1;
     level_second_done[l] = 1;
+    const NodeBitset& true_nodes = g_paths_levels[l].true_nodes;
     int n = 0;
     for (const i16* p = level_sets[l - 1]; *p >= 0; p++)
-      if (!set_true[*p]) level_sets[l][n++] = *p;
+      if (!paths_bits_meet(g_paths_set_bits[*p], true_nodes)) level_sets[l][n++] = *p;
     level_sets[l][n] = -1;
     level_scan[l] = 0;
   }
 }
 
-// Enters level l+1 in the set counts and lists its sets from the node lists of its first new
-// true nodes, each list in its order, a set listed at most once.
-void build_level_list(int l, const int* new_true, int nnew) {
-  const NodeBitset& newly_false = level_new_false[l + 1];
-  // The sets that hold a newly false node are the only ones whose count of open nodes changes,
-  // and, with need_new, the only ones that may be listed.
-  SetMask touched = {};
-  count_in_sets(set_false, newly_false, 1, &touched);
-  count_in_sets(set_true, level_new_true[l + 1], 1, nullptr);
+// The compatible (perm, member) pairs of set s at level l, in member order and then perm order,
+// into pair_perm and pair_member, and its new true nodes: the members compatible with some perm,
+// which are those not false in all of them. Returns the number of pairs, or -1 when the set is
+// skipped: more new true nodes than `width`, or more pairs than `limit`.
+int collect_pairs(int l, int s, int width, int limit, int* new_true, int* nnew) {
+  const NodeBitset& all_false = g_paths_levels[l].eliminated;
+  const i32* members = g_paths_set_members[s];
+  int n = 0;
+  for (int mi = 0; mi < g_paths_set_count[s]; mi++) {
+    if (paths_bit(all_false, members[mi])) continue;
+    if (n == width) return -1;
+    new_true[n++] = members[mi];
+  }
+  *nnew = n;
+  int begin = level_begin(l), end = perm_end[l], npairs = 0;
+  for (int i = 0; i < n; i++)
+    for (int p = begin; p < end; p++) {
+      if (paths_bit(perm_false[p], new_true[i])) continue;
+      if (npairs >= limit) return -1;
+      pair_perm[npairs] = p;
+      pair_member[npairs++] = new_true[i];
+    }
+  return npairs;
+}
+
+// Pushes level l+1 for set s from the k collected pairs: its perms, all-false and true nodes,
+// the new true nodes as its forced nodes. newly_false gets the nodes that became false in all
+// perms.
+void open_level(int l, int s, int k, const int* new_true, int nnew, NodeBitset& newly_false) {
+  const PathLevel& level = g_paths_levels[l];
+  PathLevel& next = g_paths_levels[l + 1];
+  int first_new = perm_end[l];
+  NodeBitset all_false;
+  for (int i = 0; i < k; i++) {
+    int q = first_new + i;
+    bits_or(perm_false[q], perm_false[pair_perm[i]], peers_of_node(pair_member[i]));
+    if (i == 0)
+      all_false = perm_false[q];
+    else
+      for (int w = 0; w < g_paths_words; w++) all_false.w[w] &= perm_false[q].w[w];
+  }
+  perm_end[l + 1] = first_new + k;
+  for (int w = 0; w < NODE_WORDS; w++) {
+    bool used = w < g_paths_words;
+    next.eliminated.w[w] = used ? all_false.w[w] : 0;
+    newly_false.w[w] = used ? all_false.w[w] & ~level.eliminated.w[w] : 0;
+    next.true_nodes.w[w] = used ? level.true_nodes.w[w] | (g_paths_perm_whip ? 0 : g_paths_set_bits[s].w[w]) : 0;
+    next.forced.w[w] = next.left_links.w[w] = next.frontier.w[w] = next.pair_frontier.w[w] = 0;
+  }
+  for (int i = 0; i < nnew; i++) {
+    paths_bit_set(next.forced, new_true[i]);
+    if (g_paths_perm_whip) paths_bit_set(next.true_nodes, new_true[i]);
+  }
+  next.node = (i16)new_true[0];
+  next.node2 = (i16)(nnew > 1 ? new_true[1] : -1);
+  next.node3 = (i16)(nnew > 2 ? new_true[2] : -1);
+  next.pair_state = k - 1;
+  next.scan_node = -1;
+  next.scan_set = 4;
+}
+
+// Lists the sets of level l+1 from the node lists of its first new true nodes, each list in its
+// order, a set listed at most once.
+void build_level_list(int l, const int* new_true, int nnew, const NodeBitset& newly_false) {
+  const PathLevel& level = g_paths_levels[l + 1];
+  const NodeBitset& all_false = level.eliminated;
   int begin = perm_end[l], end = perm_end[l + 1];
   int width = effective_link_width();
   int forward = g_paths_forward ? g_paths_forward : 1;
   if (forward > nnew) forward = nnew;
   bool need_new = !g_paths_all_sets && !paths_bits_empty(newly_false);
+  // With need_new only the sets that hold a newly false node can be listed: the sets of those
+  // nodes, in place of a scan of the whole node lists.
+  SetMask wanted;
+  for (u64& w : wanted.w) w = need_new ? 0 : ~0ull;
+  if (need_new)
+    for (int w = 0; w < g_paths_words; w++)
+      for (u32 bits = newly_false.w[w]; bits; bits = clear_low_bit(bits)) {
+        int x = w * 32 + lowest_bit_index(bits);
+        for (int s : g_paths_can_sets[g_paths_node_can[x]])
+          if (paths_bit(g_paths_set_bits[s], x)) wanted.w[s >> 6] |= 1ull << (s & 63);
+      }
   i16* list = level_sets[l + 1];
   int pair_count[PATHS_LEVEL_SETS];
   int n = 0;
@@ -126,16 +168,24 @@ void build_level_list(int l, const int* new_true, int nnew) {
   for (int f = 0; f < forward && n < PATHS_LEVEL_SETS; f++) {
     const SetMask& listed = g_paths_node_set_mask[new_true[f]];
     for (int w = 0; w < SET_MASK_WORDS && n < PATHS_LEVEL_SETS; w++) {
-      u64 bits = listed.w[w] & ~seen.w[w] & (need_new ? touched.w[w] : ~0ull);
+      u64 bits = listed.w[w] & wanted.w[w] & ~seen.w[w];
       seen.w[w] |= listed.w[w];
       for (; bits && n < PATHS_LEVEL_SETS; bits = clear_low_bit64(bits)) {
         int t = w * 64 + lowest_bit_index64(bits);
         // The set holds no true node and at most `width` nodes still open.
-        if (set_true[t] || g_paths_set_count[t] - set_false[t] > width) continue;
+        const i32* members = g_paths_set_members[t];
+        int nmembers = g_paths_set_count[t];
+        bool holds_true = false;
+        int open = 0;
+        for (int j = 0; j < nmembers; j++) {
+          holds_true |= paths_bit(level.true_nodes, members[j]);
+          open += !paths_bit(all_false, members[j]);
+        }
+        if (holds_true || open > width) continue;
         int pairs = 0;
         if (g_paths_prefer_few)
-          for (int j = 0; j < g_paths_set_count[t]; j++)
-            for (int p = begin; p < end; p++) pairs += !paths_bit(perm_false[p], g_paths_set_members[t][j]);
+          for (int j = 0; j < nmembers; j++)
+            for (int p = begin; p < end; p++) pairs += !paths_bit(perm_false[p], members[j]);
         pair_count[n] = pairs;
         list[n++] = (i16)t;
       }
@@ -152,6 +202,49 @@ void build_level_list(int l, const int* new_true, int nnew) {
   list[n] = -1;
   level_scan[l + 1] = 0;
   level_second_done[l + 1] = 0;
+}
+
+// The path of the last frontier level kept for good, which the next record's path is told
+// against.
+i16 kept_path[PATHS_MAX_LEVELS];
+int kept_path_len;
+
+// Keeps level l, the search's last level, for the search of the next size (perm_search_memo.h);
+// `expansions_before` counts the expansions above the last level since the frontier level kept
+// before it.
+void keep_frontier(int l, int expansions_before) {
+  int shared = 0;
+  while (shared < l && shared < kept_path_len && kept_path[shared] == g_paths_set_list[shared]) shared++;
+  i32* rec = perm_memo_add(MEMO_HEAD + l - shared);
+  if (!rec) return;
+  rec[MEMO_EXPANSIONS] = expansions_before;
+  rec[MEMO_DEPTH] = l;
+  rec[MEMO_SHARED] = shared;
+  for (int i = shared; i < l; i++) rec[MEMO_HEAD + i - shared] = g_paths_set_list[i];
+}
+
+// The frontier level kept last stays kept: the next record's path is told against its path.
+void confirm_frontier(int l) {
+  memcpy(kept_path, g_paths_set_list, l * sizeof(i16));
+  kept_path_len = l;
+}
+
+// Makes a kept frontier level the current level: its path's levels are pushed again from where
+// it parts from the path before it (whose levels are still in place, records being taken in
+// order), and its set list is built. Returns its depth.
+int restore_frontier(const i32* rec) {
+  int d = rec[MEMO_DEPTH];
+  int new_true[9], nnew;
+  NodeBitset newly_false;
+  for (int i = rec[MEMO_SHARED]; i < d; i++) {
+    int s = rec[MEMO_HEAD + i - rec[MEMO_SHARED]];
+    g_paths_set_list[i] = (i16)s;
+    // The set was pushed here: all its pairs were taken.
+    int k = collect_pairs(i, s, 9, PATHS_MAX_BRANCH, new_true, &nnew);
+    open_level(i, s, k, new_true, nnew, newly_false);
+    if (i + 1 == d) build_level_list(i, new_true, nnew, newly_false);
+  }
+  return d;
 }
 
 // Evaluates the sets s0..s(depth) as a logic without the assumption and fills the elimination
@@ -214,6 +307,12 @@ int verify_found_logic(int depth, int target) {
   return flags;
 }
 
+// The search ran to its end: what it kept serves the next size.
+int search_complete(int start) {
+  perm_memo_complete(start);
+  return g_paths_found_size;
+}
+
 }  // namespace
 
 int paths_search_perms(int start, int size, int max_found) {
@@ -234,8 +333,6 @@ int paths_search_perms(int start, int size, int max_found) {
   root.node = (i16)start;
   root.node2 = root.node3 = -1;
   root.pair_state = 0;
-  zero_bits(perm_true[0]);
-  paths_bit_set(perm_true[0], start);
   perm_false[0] = root.eliminated;
   perm_end[0] = 1;
   {
@@ -246,58 +343,81 @@ int paths_search_perms(int start, int size, int max_found) {
     level_scan[0] = 0;
     level_second_done[0] = 0;
   }
-  memset(set_false, 0, sizeof set_false);
-  memset(set_true, 0, sizeof set_true);
-  count_in_sets(set_false, root.eliminated, 1, nullptr);
-  count_in_sets(set_true, root.true_nodes, 1, nullptr);
   g_paths_found_size = 0;
   g_paths_depth = 0;
+
+  // The search of the size before keeps its last levels; this one goes on from them when it can
+  // (the second pass reads a parent's list, which is not kept). `bottom` is the level below
+  // which it does not pop: the kept levels' level when it goes on from them, else 0.
+  const bool memo = !g_paths_second_pass;
+  int nkept = 0;
+  const i32* kept = memo ? perm_memo_begin(start, size, &nkept) : nullptr;
+  const bool resumed = kept != nullptr;
+  const int bottom = resumed ? size - 2 : 0;
   int depth = 0, found = 0;
+  int internal = 0;                  // expansions above the last level since the last kept level
+  int last_kept_expansions = 0;      // what the last kept level had in `internal`
+  bool last_level_expanded = false;  // the last-level scan in progress saw a set with pairs
+  NodeBitset newly_false;
+
+  auto keep_last_level = [&](int l) {
+    keep_frontier(l, internal);
+    last_kept_expansions = internal;
+    internal = 0;
+    last_level_expanded = false;
+  };
+  // Takes the next kept level; false when there is none.
+  auto take_kept = [&]() {
+    if (nkept == 0) return false;
+    g_paths_expansions += kept[MEMO_EXPANSIONS];
+    internal += kept[MEMO_EXPANSIONS];
+    depth = restore_frontier(kept);
+    kept += kept[MEMO_LENGTH];
+    nkept--;
+    return true;
+  };
+  // Leaves level l; true when the search is over.
+  auto leave_level = [&](int l) {
+    if (memo && l == size - 1) {
+      if (last_level_expanded) {
+        confirm_frontier(l);
+      } else {
+        // Its scan saw no set with pairs: the next size would find nothing below it.
+        perm_memo_drop_last();
+        internal += last_kept_expansions;
+      }
+    }
+    if (l > bottom) {
+      depth = l - 1;
+      return false;
+    }
+    return !resumed || !take_kept();
+  };
+
+  kept_path_len = 0;
+  if (resumed && !take_kept()) return search_complete(start);
+  if (memo && !resumed && size == 1) keep_last_level(0);
 
   for (;;) {
     if (stop_requested()) return g_paths_found_size;
     const int l = depth;
     int s = next_listed_set(l);
     if (s < 0) {
-      if (l == 0) return g_paths_found_size;
-      pop_level(depth--);
+      if (leave_level(l)) return search_complete(start);
       continue;
     }
     if (g_paths_one_digit && s % 9 != target % 9) continue;
 
-    // Branching: every compatible (perm, member) pair of the set. A member is compatible with
-    // some perm exactly when it is not false in all of them, so the set's open count is the
-    // number of its new true nodes.
-    const PathLevel& level = g_paths_levels[l];
-    const i32* members = g_paths_set_members[s];
-    int nmembers = g_paths_set_count[s];
-    int nnew = nmembers - set_false[s];
-    if (nnew > width) continue;
-    int begin = level_begin(l), end = perm_end[l];
+    int new_true[9], nnew = 0;
     int limit = level_limit[l] < PATHS_MAX_BRANCH ? level_limit[l] : PATHS_MAX_BRANCH;
-    int new_true[9], npairs = 0;
-    bool skip = false;
-    for (int mi = 0, found_new = 0; found_new < nnew && !skip; mi++) {
-      int m = members[mi];
-      if (paths_bit(level.eliminated, m)) continue;
-      new_true[found_new++] = m;
-      for (int p = begin; p < end; p++) {
-        if (paths_bit(perm_false[p], m)) continue;
-        if (npairs >= limit) {
-          skip = true;
-          break;
-        }
-        pair_perm[npairs] = p;
-        pair_member[npairs++] = m;
-      }
-    }
-    if (skip) continue;
+    int k = collect_pairs(l, s, width, limit, new_true, &nnew);
+    if (k < 0) continue;
 
-    if (npairs == 0) {
+    if (k == 0) {
+      // A contradiction: reported at the last level, else the level is abandoned.
       g_paths_set_list[l] = (i16)s;
       if (l < size - 1) {
-        if (l == 0) return g_paths_found_size;
-        pop_level(depth--);
+        if (l == 0 || leave_level(l)) return search_complete(start);
         continue;
       }
       g_paths_depth = l;
@@ -305,56 +425,25 @@ int paths_search_perms(int start, int size, int max_found) {
       timer_b_start();
       if (print_path(target, flags) == 1) found++;
       if ((max_found && found >= max_found) || stop_requested()) return g_paths_found_size;
-      if (l == 0) return g_paths_found_size;
-      pop_level(depth--);
+      if (leave_level(l)) return search_complete(start);
       continue;
     }
 
-    int k = npairs;
     if (g_paths_perm_adapt && l > 0 && k < level_limit[l] && k >= g_paths_perm_min) level_limit[l] = k;
     g_paths_set_list[l] = (i16)s;
     g_paths_expansions++;
-    if (l + 1 >= size) continue;  // a level at `size` would be popped at once
+    if (l + 1 >= size) {  // a level at `size` would be popped at once
+      last_level_expanded = true;
+      continue;
+    }
+    internal++;
     if (perm_end[l] + k > PATHS_MAX_PERMS) {
       log_message("max perms!\n", 3);
       return 0;
     }
-
-    PathLevel& next = g_paths_levels[l + 1];
-    int first_new = perm_end[l];
-    NodeBitset all_false;
-    for (int i = 0; i < k; i++) {
-      int q = first_new + i, p = pair_perm[i], m = pair_member[i];
-      perm_true[q] = perm_true[p];
-      paths_bit_set(perm_true[q], m);
-      bits_or(perm_false[q], perm_false[p], peers_of_node(m));
-      if (i == 0)
-        all_false = perm_false[q];
-      else
-        for (int w = 0; w < g_paths_words; w++) all_false.w[w] &= perm_false[q].w[w];
-    }
-    perm_end[l + 1] = first_new + k;
-    NodeBitset& newly_false = level_new_false[l + 1];
-    NodeBitset& newly_true = level_new_true[l + 1];
-    for (int w = 0; w < NODE_WORDS; w++) {
-      bool used = w < g_paths_words;
-      next.eliminated.w[w] = used ? all_false.w[w] : 0;
-      newly_false.w[w] = used ? all_false.w[w] & ~level.eliminated.w[w] : 0;
-      newly_true.w[w] = used && !g_paths_perm_whip ? g_paths_set_bits[s].w[w] & ~level.true_nodes.w[w] : 0;
-      next.forced.w[w] = next.left_links.w[w] = next.frontier.w[w] = next.pair_frontier.w[w] = 0;
-    }
-    for (int i = 0; i < nnew; i++) {
-      paths_bit_set(next.forced, new_true[i]);
-      if (g_paths_perm_whip && !paths_bit(level.true_nodes, new_true[i])) paths_bit_set(newly_true, new_true[i]);
-    }
-    for (int w = 0; w < NODE_WORDS; w++) next.true_nodes.w[w] = level.true_nodes.w[w] | newly_true.w[w];
-    next.node = (i16)new_true[0];
-    next.node2 = (i16)(nnew > 1 ? new_true[1] : -1);
-    next.node3 = (i16)(nnew > 2 ? new_true[2] : -1);
-    next.pair_state = k - 1;
-    next.scan_node = -1;
-    next.scan_set = 4;
-    build_level_list(l, new_true, nnew);
+    open_level(l, s, k, new_true, nnew, newly_false);
+    build_level_list(l, new_true, nnew, newly_false);
     depth++;
+    if (memo && depth == size - 1) keep_last_level(depth);
   }
 }

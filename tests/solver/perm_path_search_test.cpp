@@ -9,10 +9,12 @@
 #include "engine/edit_buffer.h"
 #include "engine/logic_eval.h"
 #include "engine/requests.h"
+#include "support/fake_window_ops.h"
 #include "path_test_support.h"
 #include "solver/path_model.h"
 #include "solver/path_search.h"
 #include "solver/perm_path_search.h"
+#include "solver/search_schedule.h"
 
 using namespace pathtest;
 
@@ -110,6 +112,55 @@ TEST(PermPathSearch, ReportedLogicsMatchABruteForceCountAndTheSolution) {
     EXPECT_GT(several, 0) << setting.name;
     EXPECT_TRUE(g_paths_plane_skip == 4 || assigning > 0) << setting.name;
   }
+}
+
+// Everything one search reports, in order: each stored path's target, sets, eliminations,
+// assignments and perms, the save trace (with each report's count of pushed levels), the last
+// report's text and the result.
+static std::string reports_of(int start, int size) {
+  reset_edit_buffer();
+  g_fake_windows.clear();
+  g_stop = 0;
+  g_path_text[0] = 0;
+  std::string out = std::to_string(paths_search_perms(start, size, 0)) + " " + g_path_text + "\n";
+  for (int i = 0; i < g_npaths; i++) {
+    const LogicPath& p = g_paths[i];
+    out += std::to_string(p.target) + ":";
+    for (int t = 0; t < p.ntruths; t++) out += " " + std::to_string(g_truth_lists[p.truth_list_pos + t]);
+    out += " / " + std::to_string(p.nelims) + " " + std::to_string(p.nassigns) + " " + std::to_string(p.nperms) + "\n";
+  }
+  return out + g_fake_windows.log_text();
+}
+
+// A search of the next size for the same target goes on from what the one before kept; what it
+// reports, and how many levels it counts before each report, is what a search of that size
+// reports on its own (after a reload, nothing is kept). Sizes are swept over every target in turn,
+// as the solver's schedule does.
+TEST(PermPathSearch, TheNextSizeReportsWhatAFreshSearchReports) {
+  std::vector<std::string> puzzles = read_puzzles("path_puzzles.txt");
+  int offset = 0, reported = 0;
+  for (const Setting& setting : SETTINGS) {
+    for (size_t i = offset++; i < puzzles.size(); i += 28) {
+      load_engine_puzzle(puzzles[i].c_str());
+      if (paths_singles() == 81) continue;
+      setting.setup();
+      g_paths_mode = 0;
+      g_paths_progress = 1;
+      paths_load_grid(2);
+      std::vector<std::string> swept;
+      for (int size = 1; size <= 5; size++)
+        for (int k = 0; k < g_paths_nnodes; k++) swept.push_back(reports_of(k, size));
+      int at = 0;
+      for (int size = 1; size <= 5; size++)
+        for (int k = 0; k < g_paths_nnodes; k++, at++) {
+          paths_load_grid(2);
+          std::string alone = reports_of(k, size);
+          ASSERT_EQ(swept[at], alone) << setting.name << " " << puzzles[i] << " node " << k << " size " << size;
+          reported += alone.find("save[") != std::string::npos;
+        }
+    }
+  }
+  EXPECT_GT(reported, 20);
 }
 
 // Sets come only from the node lists: without them, or from a node with an empty list, nothing
