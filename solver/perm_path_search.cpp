@@ -54,6 +54,27 @@ void bits_or(NodeBitset& out, const NodeBitset& a, const NodeBitset& b) {
 
 void zero_bits(NodeBitset& b) { memset(&b, 0, sizeof b); }
 
+// Word i of a node bitset taken 64 bits at a time (nodes 64i..64i+63); the words past
+// g_paths_words are 0 in every bitset read this way.
+inline u64 word64(const NodeBitset& b, int i) {
+  u64 x;
+  memcpy(&x, &b.w[2 * i], sizeof x);
+  return x;
+}
+
+// The nodes of set s that are not in `all_false`, and whether s holds a node of `true_nodes`.
+inline int open_nodes(int s, const NodeBitset& all_false) {
+  int n = 0;
+  for (int i = 0, words = (g_paths_words + 1) / 2; i < words; i++)
+    n += popcount64(word64(g_paths_set_bits[s], i) & ~word64(all_false, i));
+  return n;
+}
+inline bool holds_any(int s, const NodeBitset& nodes) {
+  u64 any = 0;
+  for (int i = 0, words = (g_paths_words + 1) / 2; i < words; i++) any |= word64(g_paths_set_bits[s], i) & word64(nodes, i);
+  return any != 0;
+}
+
 int effective_link_width() {
   int width = g_paths_link_width ? g_paths_link_width : 2;
   return width > g_paths_perm_max ? g_paths_perm_max : width;
@@ -85,14 +106,12 @@ int next_listed_set(int l) {
 // skipped: more new true nodes than `width`, or more pairs than `limit`.
 int collect_pairs(int l, int s, int width, int limit, int* new_true, int* nnew) {
   const NodeBitset& all_false = g_paths_levels[l].eliminated;
-  const i32* members = g_paths_set_members[s];
-  int n = 0;
-  for (int mi = 0; mi < g_paths_set_count[s]; mi++) {
-    if (paths_bit(all_false, members[mi])) continue;
-    if (n == width) return -1;
-    new_true[n++] = members[mi];
-  }
+  int n = open_nodes(s, all_false);
+  if (n > width) return -1;
   *nnew = n;
+  const i32* members = g_paths_set_members[s];
+  for (int mi = 0, found = 0; found < n; mi++)
+    if (!paths_bit(all_false, members[mi])) new_true[found++] = members[mi];
   int begin = level_begin(l), end = perm_end[l], npairs = 0;
   for (int i = 0; i < n; i++)
     for (int p = begin; p < end; p++) {
@@ -173,19 +192,11 @@ void build_level_list(int l, const int* new_true, int nnew, const NodeBitset& ne
       for (; bits && n < PATHS_LEVEL_SETS; bits = clear_low_bit64(bits)) {
         int t = w * 64 + lowest_bit_index64(bits);
         // The set holds no true node and at most `width` nodes still open.
-        const i32* members = g_paths_set_members[t];
-        int nmembers = g_paths_set_count[t];
-        bool holds_true = false;
-        int open = 0;
-        for (int j = 0; j < nmembers; j++) {
-          holds_true |= paths_bit(level.true_nodes, members[j]);
-          open += !paths_bit(all_false, members[j]);
-        }
-        if (holds_true || open > width) continue;
+        if (holds_any(t, level.true_nodes) || open_nodes(t, all_false) > width) continue;
         int pairs = 0;
         if (g_paths_prefer_few)
-          for (int j = 0; j < nmembers; j++)
-            for (int p = begin; p < end; p++) pairs += !paths_bit(perm_false[p], members[j]);
+          for (int j = 0; j < g_paths_set_count[t]; j++)
+            for (int p = begin; p < end; p++) pairs += !paths_bit(perm_false[p], g_paths_set_members[t][j]);
         pair_count[n] = pairs;
         list[n++] = (i16)t;
       }
