@@ -62,13 +62,14 @@ inline u64 word64(const NodeBitset& b, int i) {
   return x;
 }
 
-// The nodes of set s that are not in `all_false`, and whether s holds a node of `true_nodes`.
+// The nodes of set s that are not in `all_false`.
 inline int open_nodes(int s, const NodeBitset& all_false) {
   int n = 0;
   for (int i = 0, words = (g_paths_words + 1) / 2; i < words; i++)
     n += popcount64(word64(g_paths_set_bits[s], i) & ~word64(all_false, i));
   return n;
 }
+// Whether set s holds a node of `nodes`.
 inline bool holds_any(int s, const NodeBitset& nodes) {
   u64 any = 0;
   for (int i = 0, words = (g_paths_words + 1) / 2; i < words; i++) any |= word64(g_paths_set_bits[s], i) & word64(nodes, i);
@@ -106,12 +107,14 @@ int next_listed_set(int l) {
 // skipped: more new true nodes than `width`, or more pairs than `limit`.
 int collect_pairs(int l, int s, int width, int limit, int* new_true, int* nnew) {
   const NodeBitset& all_false = g_paths_levels[l].eliminated;
-  int n = open_nodes(s, all_false);
-  if (n > width) return -1;
+  // The set's open nodes in ascending order, which is the members' order.
+  int n = 0;
+  for (int i = 0, words = (g_paths_words + 1) / 2; i < words; i++)
+    for (u64 open = word64(g_paths_set_bits[s], i) & ~word64(all_false, i); open; open = clear_low_bit64(open)) {
+      if (n == width) return -1;
+      new_true[n++] = i * 64 + lowest_bit_index64(open);
+    }
   *nnew = n;
-  const i32* members = g_paths_set_members[s];
-  for (int mi = 0, found = 0; found < n; mi++)
-    if (!paths_bit(all_false, members[mi])) new_true[found++] = members[mi];
   int begin = level_begin(l), end = perm_end[l], npairs = 0;
   for (int i = 0; i < n; i++)
     for (int p = begin; p < end; p++) {
@@ -226,12 +229,17 @@ int kept_path_len;
 void keep_frontier(int l, int expansions_before) {
   int shared = 0;
   while (shared < l && shared < kept_path_len && kept_path[shared] == g_paths_set_list[shared]) shared++;
-  i32* rec = perm_memo_add(MEMO_HEAD + l - shared);
+  int nlist = 0;
+  while (level_sets[l][nlist] >= 0) nlist++;
+  i32* rec = perm_memo_add(MEMO_HEAD + l - shared + nlist);
   if (!rec) return;
   rec[MEMO_EXPANSIONS] = expansions_before;
   rec[MEMO_DEPTH] = l;
   rec[MEMO_SHARED] = shared;
-  for (int i = shared; i < l; i++) rec[MEMO_HEAD + i - shared] = g_paths_set_list[i];
+  rec[MEMO_NLIST] = nlist;
+  i32* at = rec + MEMO_HEAD;
+  for (int i = shared; i < l; i++) *at++ = g_paths_set_list[i];
+  for (int i = 0; i < nlist; i++) *at++ = level_sets[l][i];
 }
 
 // The frontier level kept last stays kept: the next record's path is told against its path.
@@ -242,19 +250,23 @@ void confirm_frontier(int l) {
 
 // Makes a kept frontier level the current level: its path's levels are pushed again from where
 // it parts from the path before it (whose levels are still in place, records being taken in
-// order), and its set list is built. Returns its depth.
+// order), and its set list is put back. Returns its depth.
 int restore_frontier(const i32* rec) {
-  int d = rec[MEMO_DEPTH];
+  int d = rec[MEMO_DEPTH], shared = rec[MEMO_SHARED], nlist = rec[MEMO_NLIST];
+  const i32* at = rec + MEMO_HEAD;
   int new_true[9], nnew;
   NodeBitset newly_false;
-  for (int i = rec[MEMO_SHARED]; i < d; i++) {
-    int s = rec[MEMO_HEAD + i - rec[MEMO_SHARED]];
+  for (int i = shared; i < d; i++) {
+    int s = *at++;
     g_paths_set_list[i] = (i16)s;
     // The set was pushed here: all its pairs were taken.
     int k = collect_pairs(i, s, 9, PATHS_MAX_BRANCH, new_true, &nnew);
     open_level(i, s, k, new_true, nnew, newly_false);
-    if (i + 1 == d) build_level_list(i, new_true, nnew, newly_false);
   }
+  for (int i = 0; i < nlist; i++) level_sets[d][i] = (i16)*at++;
+  level_sets[d][nlist] = -1;
+  level_scan[d] = 0;
+  level_second_done[d] = 0;
   return d;
 }
 

@@ -2,14 +2,15 @@
 // size. A search of size S and one of size S+1 scan and push the same levels in the same order
 // down to level S-1, the last level of the smaller one, where the larger one also pushes. So the
 // smaller search keeps, for each level it reached at its last level (a frontier level) whose
-// scan saw a set with compatible pairs, the sets of its path and the expansions that the levels
-// above counted since the frontier level kept before it. The larger search then pushes only
+// scan saw a set with compatible pairs, the sets of its path, its set list and the expansions
+// that the levels above counted since the frontier level kept before it. The larger search then pushes only
 // those paths again, one after the other (each from where it parts from the one before), and
 // scans only their last levels and the new levels below them. A level whose scan saw no set
 // with pairs changes nothing for the larger search and is not kept.
 //
 // A frontier record, in ints:
-//   length | expansions before | depth | shared | path after the shared part...
+//   length | expansions before | depth | shared | list length | path after the shared part... |
+//   the level's set list...
 // where `shared` counts the leading sets of the path that equal those of the record before it.
 // The records of one size fill one of two pools, the sizes taking turns. A full pool only means
 // that the next size searches that target in full.
@@ -19,7 +20,7 @@
 // Ints of one pool of frontier records; there are two.
 constexpr int PERM_MEMO_POOL = 1 << 22;
 
-enum { MEMO_LENGTH, MEMO_EXPANSIONS, MEMO_DEPTH, MEMO_SHARED, MEMO_HEAD };
+enum { MEMO_LENGTH, MEMO_EXPANSIONS, MEMO_DEPTH, MEMO_SHARED, MEMO_NLIST, MEMO_HEAD };
 
 // A search of `size` for node `start` begins. Returns the first frontier record kept by the
 // search of size-1 for the same target, node layer and parameters, and their number in *count
