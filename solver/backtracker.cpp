@@ -99,6 +99,7 @@ struct BandTables {
   u32 segments[512];
   u32 allowed[512];
   u32 lone[512];
+  u32 fits[512];
 };
 
 constexpr BandTables make_band_tables() {
@@ -113,6 +114,7 @@ constexpr BandTables make_band_tables() {
       for (int r = 0; r < 3; r++) fits = fits && (m >> (r * 3 + box_of_row[r]) & 1);
       if (!fits) continue;
       for (int r = 0; r < 3; r++) t.allowed[m] |= 7u << (r * 9 + box_of_row[r] * 3);
+      for (int r = 0; r < 3; r++) t.fits[m] |= 1u << (r * 3 + box_of_row[r]);
     }
   }
   return t;
@@ -210,33 +212,43 @@ inline bool naked_singles(BtState& s, u32& changed) {
   return true;
 }
 
-// Hidden singles in the columns of the digits in mask: an open cell that is the digit's only
-// position in its column keeps the digit alone. False when a column has no position left.
-inline bool column_singles(BtState& s, u32 digits, u32& changed) {
+// Stacks of the digits in mask: inside each stack the digit's three columns and three boxes must
+// pair up, so a column segment of a band that lies on no such pairing goes. False when a stack
+// has no pairing left.
+inline bool update_stacks(BtState& s, u32 digits, u32& changed) {
   for (; digits; digits = clear_low_bit(digits)) {
     int d = lowest_bit_index(digits);
-    const u32* p = &s.pos[d * 3];
-    // Positions per column: at least one, at least two, across the bands and then the three rows.
-    u32 one = p[0] | p[1] | p[2];
-    u32 two = (p[0] & p[1]) | ((p[0] | p[1]) & p[2]);
-    u32 r0 = one & ROW_IN_BAND, r1 = one >> 9 & ROW_IN_BAND, r2 = one >> 18;
-    u32 any = r0 | r1 | r2;
-    if (any != ROW_IN_BAND) return false;
-    u32 many = ((two | two >> 9 | two >> 18) & ROW_IN_BAND) | (r0 & r1) | ((r0 | r1) & r2);
-    u32 columns = (any & ~many) * COLUMN_IN_BAND;
+    u32* p = &s.pos[d * 3];
+    u32 f0 = (p[0] | p[0] >> 9 | p[0] >> 18) & ROW_IN_BAND;
+    u32 f1 = (p[1] | p[1] >> 9 | p[1] >> 18) & ROW_IN_BAND;
+    u32 f2 = (p[2] | p[2] >> 9 | p[2] >> 18) & ROW_IN_BAND;
+    u32 g0 = 0, g1 = 0, g2 = 0;
+    for (int st = 0; st < 9; st += 3) {
+      u32 m = (f0 >> st & 7) | (f1 >> st & 7) << 3 | (f2 >> st & 7) << 6;
+      u32 fit = k_band.fits[m];
+      if (!fit) return false;
+      g0 |= (fit & 7) << st;
+      g1 |= (fit >> 3 & 7) << st;
+      g2 |= (fit >> 6 & 7) << st;
+    }
+    u32 g[3] = {g0, g1, g2};
     for (int b = 0; b < 3; b++) {
-      u32 x = p[b] & columns & s.open[b];
-      if (x) keep_alone(s, d * 3 + b, x, changed);
+      u32 x = p[b] & g[b] * COLUMN_IN_BAND;
+      if (x == p[b]) continue;
+      p[b] = x;
+      changed |= 1u << (d * 3 + b);
     }
   }
   return true;
 }
 
-// Singles and the band placements to a fixed point. False on a contradiction: an open cell
-// without a digit, or a digit without a place in a row, column or box. The changed digit-bands
-// are updated first (all of them for a new grid; for a branch those that its placement changed,
-// the rest of the grid being a fixed point already), then the naked singles, last the column
-// singles of the digits whose bands changed.
+// Singles and the band and stack pairings to a fixed point. False on a contradiction: an open
+// cell without a digit, or a digit without a place in a row, column or box. The changed
+// digit-bands are updated first (all of them for a new grid; for a branch those that its placement
+// changed, the rest of the grid being a fixed point already), then the naked singles, last the
+// stacks of the digits whose bands changed. Hidden singles need no pass of their own: a column
+// with one place keeps only that place's band in its stack, a box with one place keeps only that
+// place's row in its band, and a row with one place is placed by its band update.
 bool propagate(BtState& s, u32 changed) {
   u32 digits = 0;
   for (;;) {
@@ -248,7 +260,7 @@ bool propagate(BtState& s, u32 changed) {
     }
     if (!naked_singles(s, changed)) return false;
     if (changed) continue;
-    if (!column_singles(s, digits, changed)) return false;
+    if (!update_stacks(s, digits, changed)) return false;
     digits = 0;
     if (!changed) return true;
   }
