@@ -145,6 +145,8 @@ inline void place(BtState& s, int d, int band, int bit, u32& changed) {
   changed |= 7u << (d * 3);
 }
 
+constexpr u8 k_band_of[NDIGIT_BANDS] = {0, 1, 2, 0, 1, 2, 0, 1, 2, 0, 1, 2, 0, 1, 2, 0, 1, 2, 0, 1, 2, 0, 1, 2, 0, 1, 2};
+
 // Leaves digit-band k only the cells that fit a placement of its digit in the band's three rows
 // and boxes, and places the digit in every open cell that is then alone in its row (a box alone
 // in a row is then alone in the box too). False when the digit has no placement in the band.
@@ -155,27 +157,28 @@ inline bool update_band(BtState& s, int k, u32& changed) {
   x &= k_band.allowed[seg];
   if (!x) return false;
   s.pos[k] = x;
-  int b = k % 3;
+  int b = k_band_of[k];
   u32 lone = (k_band.lone[x & ROW_IN_BAND] | k_band.lone[x >> 9 & ROW_IN_BAND] << 9 |
               k_band.lone[x >> 18] << 18) & s.open[b];
   if (!lone) return true;
   // The new cells of the digit: their other digits go, and their columns leave the other bands
   // (rows and boxes inside the band are clear already).
   s.open[b] &= ~lone;
+  u32 cleared = 0;
   for (int j = b; j < NDIGIT_BANDS; j += 3) {
     u32 y = s.pos[j];
-    if (j == k || !(y & lone)) continue;
+    cleared |= (u32)((y & lone) != 0) << j;
     s.pos[j] = y & ~lone;
-    changed |= 1u << j;
   }
   u32 columns = ((lone | lone >> 9 | lone >> 18) & ROW_IN_BAND) * COLUMN_IN_BAND;
-  int first = k - b;
-  for (int j = first; j < first + 3; j++) {
-    u32 y = s.pos[j];
-    if (j == k || !(y & columns)) continue;
-    s.pos[j] = y & ~columns;
-    changed |= 1u << j;
+  u32* p = &s.pos[k - b];
+  for (int o = 0; o < 3; o++) {
+    u32 y = p[o];
+    cleared |= (u32)((y & columns) != 0) << (k - b + o);
+    p[o] = y & ~columns;
   }
+  p[b] = x;
+  changed |= cleared & ~(1u << k);
   return true;
 }
 
@@ -212,13 +215,14 @@ inline bool naked_singles(BtState& s, u32& changed) {
   return true;
 }
 
-// Stacks of the digits in mask: inside each stack the digit's three columns and three boxes must
+// Stacks of the digits with a digit-band in mask: inside each stack the digit's three columns and three boxes must
 // pair up, so a column segment of a band that lies on no such pairing goes. False when a stack
 // has no pairing left.
-inline bool update_stacks(BtState& s, u32 digits, u32& changed) {
-  for (; digits; digits = clear_low_bit(digits)) {
-    int d = lowest_bit_index(digits);
-    u32* p = &s.pos[d * 3];
+inline bool update_stacks(BtState& s, u32 digit_bands, u32& changed) {
+  constexpr u32 FIRST_BANDS = 01111111111;   // digit-band 0 of each digit
+  for (u32 digits = (digit_bands | digit_bands >> 1 | digit_bands >> 2) & FIRST_BANDS; digits; digits = clear_low_bit(digits)) {
+    int first = lowest_bit_index(digits);
+    u32* p = &s.pos[first];
     u32 f0 = (p[0] | p[0] >> 9 | p[0] >> 18) & ROW_IN_BAND;
     u32 f1 = (p[1] | p[1] >> 9 | p[1] >> 18) & ROW_IN_BAND;
     u32 f2 = (p[2] | p[2] >> 9 | p[2] >> 18) & ROW_IN_BAND;
@@ -236,7 +240,7 @@ inline bool update_stacks(BtState& s, u32 digits, u32& changed) {
       u32 x = p[b] & g[b] * COLUMN_IN_BAND;
       if (x == p[b]) continue;
       p[b] = x;
-      changed |= 1u << (d * 3 + b);
+      changed |= 1u << (first + b);
     }
   }
   return true;
@@ -250,18 +254,18 @@ inline bool update_stacks(BtState& s, u32 digits, u32& changed) {
 // with one place keeps only that place's band in its stack, a box with one place keeps only that
 // place's row in its band, and a row with one place is placed by its band update.
 bool propagate(BtState& s, u32 changed) {
-  u32 digits = 0;
+  u32 updated = 0;   // digit-bands updated since the last stack pass
   for (;;) {
     while (changed) {
       int k = lowest_bit_index(changed);
       changed = clear_low_bit(changed);
-      digits |= 1u << (k / 3);
+      updated |= 1u << k;
       if (!update_band(s, k, changed)) return false;
     }
     if (!naked_singles(s, changed)) return false;
     if (changed) continue;
-    if (!update_stacks(s, digits, changed)) return false;
-    digits = 0;
+    if (!update_stacks(s, updated, changed)) return false;
+    updated = 0;
     if (!changed) return true;
   }
 }
