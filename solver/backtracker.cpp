@@ -95,6 +95,8 @@ constexpr PeerTable k_peers = make_peer_table();
 //     of every segment that lies on some placement of the digit in all three rows and all three
 //     boxes (a row to each box); 0 when there is no such placement
 //   lone[row]: the row itself when it holds exactly one position, else 0
+//   fits[matrix]: the segments of the matrix that lie on such a placement, as a matrix
+// The stacks use allowed and fits with the roles turned: bands for rows, columns for boxes.
 struct BandTables {
   u32 segments[512];
   u32 allowed[512];
@@ -121,6 +123,9 @@ constexpr BandTables make_band_tables() {
 }
 constexpr BandTables k_band = make_band_tables();
 
+// The band of each digit-band word.
+constexpr u8 k_band_of[NDIGIT_BANDS] = {0, 1, 2, 0, 1, 2, 0, 1, 2, 0, 1, 2, 0, 1, 2, 0, 1, 2, 0, 1, 2, 0, 1, 2, 0, 1, 2};
+
 // One save area per level; level BT_MAXLEVEL + 1 is written before it is refused.
 BtState g_levels[BT_MAXLEVEL + 2];
 int g_limit;
@@ -145,11 +150,9 @@ inline void place(BtState& s, int d, int band, int bit, u32& changed) {
   changed |= 7u << (d * 3);
 }
 
-constexpr u8 k_band_of[NDIGIT_BANDS] = {0, 1, 2, 0, 1, 2, 0, 1, 2, 0, 1, 2, 0, 1, 2, 0, 1, 2, 0, 1, 2, 0, 1, 2, 0, 1, 2};
-
 // Leaves digit-band k only the cells that fit a placement of its digit in the band's three rows
-// and boxes, and places the digit in every open cell that is then alone in its row (a box alone
-// in a row is then alone in the box too). False when the digit has no placement in the band.
+// and boxes, and places the digit in every open cell that is then alone in its row (a cell alone
+// in its box is then alone in its row too). False when the digit has no placement in the band.
 inline bool update_band(BtState& s, int k, u32& changed) {
   u32 x = s.pos[k];
   u32 seg = k_band.segments[x & ROW_IN_BAND] | k_band.segments[x >> 9 & ROW_IN_BAND] << 3 |
@@ -186,7 +189,8 @@ inline bool update_band(BtState& s, int k, u32& changed) {
 // the digit there.
 inline void keep_alone(BtState& s, int k, u32 cells, u32& changed) {
   u32 x = s.pos[k];
-  for (; cells; cells = clear_low_bit(cells)) x &= ~k_peers.band[(k % 3) * 27 + lowest_bit_index(cells)][k % 3];
+  int b = k_band_of[k];
+  for (; cells; cells = clear_low_bit(cells)) x &= ~k_peers.band[b * 27 + lowest_bit_index(cells)][b];
   s.pos[k] = x;
   changed |= 1u << k;
 }
@@ -215,12 +219,13 @@ inline bool naked_singles(BtState& s, u32& changed) {
   return true;
 }
 
-// Stacks of the digits with a digit-band in mask: inside each stack the digit's three columns and three boxes must
-// pair up, so a column segment of a band that lies on no such pairing goes. False when a stack
-// has no pairing left.
+// The stacks of each digit with a digit-band in digit_bands: inside a stack the digit's three
+// columns and three boxes must pair up, so a column segment of a band that lies on no such pairing
+// goes. False when a stack has no pairing left.
 inline bool update_stacks(BtState& s, u32 digit_bands, u32& changed) {
   constexpr u32 FIRST_BANDS = 01111111111;   // digit-band 0 of each digit
-  for (u32 digits = (digit_bands | digit_bands >> 1 | digit_bands >> 2) & FIRST_BANDS; digits; digits = clear_low_bit(digits)) {
+  u32 digits = (digit_bands | digit_bands >> 1 | digit_bands >> 2) & FIRST_BANDS;
+  for (; digits; digits = clear_low_bit(digits)) {
     int first = lowest_bit_index(digits);
     u32* p = &s.pos[first];
     u32 f0 = (p[0] | p[0] >> 9 | p[0] >> 18) & ROW_IN_BAND;
