@@ -3,10 +3,10 @@
 // down to level S-1, the last level of the smaller one, where the larger one also pushes. So the
 // smaller search keeps, for each level it reached at its last level (a frontier level) whose
 // scan saw a set with compatible pairs, the sets of its path, its set list and the expansions
-// that the levels above counted since the frontier level kept before it. The larger search then pushes only
-// those paths again, one after the other (each from where it parts from the one before), and
-// scans only their last levels and the new levels below them. A level whose scan saw no set
-// with pairs changes nothing for the larger search and is not kept.
+// that the levels above counted since the frontier level kept before it. The larger search then
+// pushes only those paths again, one after the other (each from where it parts from the one
+// before), and scans only their last levels and the new levels below them. A level whose scan
+// saw no set with pairs changes nothing for the larger search and is not kept.
 //
 // A frontier record, in ints:
 //   length | expansions before | depth | shared | list length | path after the shared part... |
@@ -17,7 +17,7 @@
 #pragma once
 #include "engine/core_types.h"
 
-// Ints of one pool of frontier records; there are two.
+// Ints of one pool of frontier records (16 MiB); there are two.
 constexpr int PERM_MEMO_POOL = 1 << 22;
 
 enum { MEMO_LENGTH, MEMO_EXPANSIONS, MEMO_DEPTH, MEMO_SHARED, MEMO_NLIST, MEMO_HEAD };
