@@ -34,6 +34,10 @@ int level_limit[PATHS_MAX_LEVELS];
 // has been taken over.
 i16 level_sets[PATHS_MAX_LEVELS][PATHS_LEVEL_SETS + 1];
 int level_scan[PATHS_MAX_LEVELS];
+// Beside each listed set: its open nodes at the level (the list was built with the level's
+// all-false), or OPEN_UNKNOWN for a list taken from elsewhere.
+constexpr u8 OPEN_UNKNOWN = 0xff;
+u8 level_open[PATHS_MAX_LEVELS][PATHS_LEVEL_SETS + 1];
 u8 level_second_done[PATHS_MAX_LEVELS];
 
 // The compatible (perm, member) pairs of the set being branched on.
@@ -81,13 +85,13 @@ int effective_link_width() {
   return width > g_paths_perm_max ? g_paths_perm_max : width;
 }
 
-// The next listed set of level l, -1 when the list (and, with the second pass, the parent's list
-// once) is used up.
-int next_listed_set(int l) {
+// The next listed set of level l and, in *open, its open nodes (OPEN_UNKNOWN when not known);
+// -1 when the list (and, with the second pass, the parent's list once) is used up.
+int next_listed_set(int l, int* open) {
   for (;;) {
     int s = level_sets[l][level_scan[l]];
     if (s >= 0) {
-      level_scan[l]++;
+      *open = level_open[l][level_scan[l]++];
       return s;
     }
     if (!g_paths_second_pass || l == 0 || level_second_done[l]) return -1;
@@ -97,6 +101,7 @@ int next_listed_set(int l) {
     for (const i16* p = level_sets[l - 1]; *p >= 0; p++)
       if (!paths_bits_meet(g_paths_set_bits[*p], true_nodes)) level_sets[l][n++] = *p;
     level_sets[l][n] = -1;
+    memset(level_open[l], OPEN_UNKNOWN, n);
     level_scan[l] = 0;
   }
 }
@@ -184,6 +189,7 @@ void build_level_list(int l, const int* new_true, int nnew, const NodeBitset& ne
           if (paths_bit(g_paths_set_bits[s], x)) wanted.w[s >> 6] |= 1ull << (s & 63);
       }
   i16* list = level_sets[l + 1];
+  u8* opens = level_open[l + 1];
   int pair_count[PATHS_LEVEL_SETS];
   int n = 0;
   SetMask seen = {};
@@ -195,12 +201,15 @@ void build_level_list(int l, const int* new_true, int nnew, const NodeBitset& ne
       for (; bits && n < PATHS_LEVEL_SETS; bits = clear_low_bit64(bits)) {
         int t = w * 64 + lowest_bit_index64(bits);
         // The set holds no true node and at most `width` nodes still open.
-        if (holds_any(t, level.true_nodes) || open_nodes(t, all_false) > width) continue;
+        if (holds_any(t, level.true_nodes)) continue;
+        int open = open_nodes(t, all_false);
+        if (open > width) continue;
         int pairs = 0;
         if (g_paths_prefer_few)
           for (int j = 0; j < g_paths_set_count[t]; j++)
             for (int p = begin; p < end; p++) pairs += !paths_bit(perm_false[p], g_paths_set_members[t][j]);
         pair_count[n] = pairs;
+        opens[n] = (u8)open;
         list[n++] = (i16)t;
       }
     }
@@ -210,7 +219,7 @@ void build_level_list(int l, const int* new_true, int nnew, const NodeBitset& ne
     for (int i = 0; i < n; i++) total += pair_count[i];
     int kept = 0;
     for (int i = 0; i < n; i++)
-      if ((long)pair_count[i] * n <= total) list[kept++] = list[i];
+      if ((long)pair_count[i] * n <= total) opens[kept] = opens[i], list[kept++] = list[i];
     n = kept;
   }
   list[n] = -1;
@@ -239,7 +248,7 @@ void keep_frontier(int l, int expansions_before) {
   rec[MEMO_NLIST] = nlist;
   i32* at = rec + MEMO_HEAD;
   for (int i = shared; i < l; i++) *at++ = g_paths_set_list[i];
-  for (int i = 0; i < nlist; i++) *at++ = level_sets[l][i];
+  for (int i = 0; i < nlist; i++) *at++ = level_sets[l][i] | level_open[l][i] << 16;
 }
 
 // The frontier level kept last stays kept: the next record's path is told against its path.
@@ -263,7 +272,10 @@ int restore_frontier(const i32* rec) {
     int k = collect_pairs(i, s, 9, PATHS_MAX_BRANCH, new_true, &nnew);
     open_level(i, s, k, new_true, nnew, newly_false);
   }
-  for (int i = 0; i < nlist; i++) level_sets[d][i] = (i16)*at++;
+  for (int i = 0; i < nlist; i++, at++) {
+    level_sets[d][i] = (i16)(*at & 0xffff);
+    level_open[d][i] = (u8)(*at >> 16);
+  }
   level_sets[d][nlist] = -1;
   level_scan[d] = 0;
   level_second_done[d] = 0;
@@ -363,6 +375,7 @@ int paths_search_perms(int start, int size, int max_found) {
     if (n > PATHS_LEVEL_SETS) n = PATHS_LEVEL_SETS;
     for (int i = 0; i < n; i++) level_sets[0][i] = g_paths_node_list[g_paths_node_first[start] + i];
     level_sets[0][n] = -1;
+    memset(level_open[0], OPEN_UNKNOWN, n);
     level_scan[0] = 0;
     level_second_done[0] = 0;
   }
@@ -424,7 +437,8 @@ int paths_search_perms(int start, int size, int max_found) {
   for (;;) {
     if (stop_requested()) return g_paths_found_size;
     const int l = depth;
-    int s = next_listed_set(l);
+    int open;
+    int s = next_listed_set(l, &open);
     if (s < 0) {
       if (leave_level(l)) return search_complete(start);
       continue;
@@ -433,6 +447,9 @@ int paths_search_perms(int start, int size, int max_found) {
 
     int new_true[9], nnew = 0;
     int limit = level_limit[l] < PATHS_MAX_BRANCH ? level_limit[l] : PATHS_MAX_BRANCH;
+    // Each open node forms a pair with some perm: more open nodes than the limit or the width
+    // skip the set at once.
+    if (open != OPEN_UNKNOWN && (open > limit || open > width)) continue;
     int k = collect_pairs(l, s, width, limit, new_true, &nnew);
     if (k < 0) continue;
 
