@@ -3,6 +3,8 @@
 #include <cstring>
 #include <new>
 
+#include "engine/dlx_memo.h"
+
 int g_dlx_rowcap;
 int g_dlx_colcap;
 int g_dlx_depth_limit;
@@ -23,6 +25,10 @@ static void empty_root(DlxMatrix* m) {
   root->row = root->col = root;
   root->index = root->count = root->mult = 0;
 }
+
+// Words of the live bits: one bit per header, and past them a spare word for implied columns.
+static int live_words(const DlxMatrix* m) { return (int)(((long long)m->row_cap + m->col_cap) / 64 + 2); }
+static int spare_live_bit(const DlxMatrix* m) { return (live_words(m) - 1) * 64; }
 
 static void clear_state(DlxMatrix* m) {
   empty_root(m);
@@ -45,6 +51,9 @@ static void clear_state(DlxMatrix* m) {
   m->multi_rows = 0;
   m->nimplied = 0;
   m->hiding = 0;
+  m->memo_active = 0;
+  m->memo_states = DLX_MEMO_NODES_MAX;
+  m->live_on = 0;
 }
 
 DlxMatrix* dlx_alloc(int rows, int cols) {
@@ -89,6 +98,8 @@ void dlx_free(DlxMatrix* m) {
   delete[] m->spent;
   delete[] m->filter_mark;
   delete[] m->filtered;
+  delete[] m->live;
+  dlx_memo_free(m->memo);
   delete m;
 }
 
@@ -130,6 +141,11 @@ static bool ensure_depth_room(DlxMatrix* m) {
 
 // ---- declarations ----
 
+// Keeps the live bits while a search uses its memo.
+static inline void flip_live(DlxMatrix* m, const DlxHeader* h) {
+  if (m->live_on) m->live[h->pool >> 6] ^= (uint64_t)1 << (h->pool & 63);
+}
+
 static inline bool entry_bit(const DlxMatrix* m, int row, int col) {
   long long bit = (long long)row * m->col_cap + col;
   return (m->entry_bits[bit >> 5] >> (bit & 31)) & 1u;
@@ -139,8 +155,9 @@ int dlx_decl_row(DlxMatrix* m, int index, int mult) {
   if (!m->declaring) return DLX_EBUSY;
   if (index < 0 || index >= m->row_cap || mult < 1 || mult > DLX_MAX_MULT) return DLX_EINVAL;
   if (m->row_hdr[index]) return DLX_EEXIST;
-  DlxHeader* h = &m->headers[m->nheaders++];
+  DlxHeader* h = &m->headers[m->nheaders];
   DlxHeader* root = &m->root;
+  h->pool = m->nheaders++;
   h->index = index;
   h->count = 0;
   h->mult = mult;
@@ -164,8 +181,9 @@ int dlx_decl_col(DlxMatrix* m, int index, int mult) {
   if (!m->declaring) return DLX_EBUSY;
   if (index < 0 || index >= m->col_cap || mult < 1 || mult > DLX_MAX_MULT) return DLX_EINVAL;
   if (m->col_hdr[index]) return DLX_EEXIST;
-  DlxHeader* h = &m->headers[m->nheaders++];
+  DlxHeader* h = &m->headers[m->nheaders];
   DlxHeader* root = &m->root;
+  h->pool = m->nheaders++;
   h->index = index;
   h->count = 0;
   h->mult = mult;
@@ -231,11 +249,12 @@ static inline void unlink_in_row(DlxNode* y) {
   y->row->count--;
 }
 
-static inline void relink_in_row(DlxNode* y) {
+static inline void relink_in_row(DlxMatrix* m, DlxNode* y) {
   DlxHeader* r = y->row;
   if (r->hidden) {
     // Undoing the unlink that left the row with its implied column: the row returns to the list.
     r->hidden = 0;
+    flip_live(m, r);
     r->up->down = r;
     r->down->up = r;
   }
@@ -244,12 +263,14 @@ static inline void relink_in_row(DlxNode* y) {
   r->count++;
 }
 
-static inline void unlink_column_header(DlxHeader* c) {
+static inline void unlink_column_header(DlxMatrix* m, DlxHeader* c) {
+  flip_live(m, c);
   c->left->right = c->right;
   c->right->left = c->left;
 }
 
-static inline void relink_column_header(DlxHeader* c) {
+static inline void relink_column_header(DlxMatrix* m, DlxHeader* c) {
+  flip_live(m, c);
   c->left->right = c;
   c->right->left = c;
 }
@@ -262,6 +283,7 @@ static inline void unlink_tracked(DlxMatrix* m, DlxNode* y, bool* dead) {
   if (m->hiding && r->count == 1 && r->mult == 1 && static_cast<DlxNode*>(r)->right->col->implied) {
     // Nothing but its implied column left: the row needs no choice until this is undone.
     r->hidden = 1;
+    flip_live(m, r);
     r->up->down = r->down;
     r->down->up = r->up;
   }
@@ -275,26 +297,26 @@ static inline void unlink_tracked(DlxMatrix* m, DlxNode* y, bool* dead) {
 static void remove_column(DlxMatrix* m, DlxNode* e, bool* dead) {
   DlxHeader* c = e->col;
   for (DlxNode* y = e->down; y != c; y = y->down) unlink_tracked(m, y, dead);
-  unlink_column_header(c);
+  unlink_column_header(m, c);
   for (DlxNode* y = c->down; y != e; y = y->down) unlink_tracked(m, y, dead);
 }
 
-static void restore_column(DlxNode* e) {
+static void restore_column(DlxMatrix* m, DlxNode* e) {
   DlxHeader* c = e->col;
-  for (DlxNode* y = e->up; y != c; y = y->up) relink_in_row(y);
-  relink_column_header(c);
-  for (DlxNode* y = c->up; y != e; y = y->up) relink_in_row(y);
+  for (DlxNode* y = e->up; y != c; y = y->up) relink_in_row(m, y);
+  relink_column_header(m, c);
+  for (DlxNode* y = c->up; y != e; y = y->up) relink_in_row(m, y);
 }
 
 // Takes away a column the filter refused, with all its nodes.
 static void remove_whole_column(DlxMatrix* m, DlxHeader* c, bool* dead) {
-  unlink_column_header(c);
+  unlink_column_header(m, c);
   for (DlxNode* y = c->down; y != c; y = y->down) unlink_tracked(m, y, dead);
 }
 
-static void restore_whole_column(DlxHeader* c) {
-  for (DlxNode* y = c->up; y != c; y = y->up) relink_in_row(y);
-  relink_column_header(c);
+static void restore_whole_column(DlxMatrix* m, DlxHeader* c) {
+  for (DlxNode* y = c->up; y != c; y = y->up) relink_in_row(m, y);
+  relink_column_header(m, c);
 }
 
 // Chooses the column of q at depth: covers each of its rows once; a row that becomes full leaves
@@ -315,6 +337,7 @@ static bool choose_column(DlxMatrix* m, DlxNode* q, int depth, bool track) {
   for (DlxNode* x = s->down; x != s; x = x->down) {
     DlxHeader* r = x->row;
     if (--r->mult != 0) continue;
+    flip_live(m, r);
     r->up->down = r->down;
     r->down->up = r->up;
     for (DlxNode* e = x->right; e != x; e = e->right)
@@ -322,7 +345,7 @@ static bool choose_column(DlxMatrix* m, DlxNode* q, int depth, bool track) {
     spent = true;
   }
   if (spent) {
-    unlink_column_header(s);
+    unlink_column_header(m, s);
     for (DlxNode* x = s->down; x != s; x = x->down) unlink_in_row(x);
   }
   m->spent[depth] = spent;
@@ -333,14 +356,15 @@ static void undo_choice(DlxMatrix* m, int depth) {
   DlxNode* q = m->choice[depth];
   DlxHeader* s = q->col;
   if (m->spent[depth]) {
-    for (DlxNode* x = s->up; x != s; x = x->up) relink_in_row(x);
-    relink_column_header(s);
+    for (DlxNode* x = s->up; x != s; x = x->up) relink_in_row(m, x);
+    relink_column_header(m, s);
   }
   for (DlxNode* x = s->up; x != s; x = x->up) {
     DlxHeader* r = x->row;
     if (r->mult == 0) {
       for (DlxNode* e = x->left; e != x; e = e->left)
-        if (e != r) restore_column(e);
+        if (e != r) restore_column(m, e);
+      flip_live(m, r);
       r->up->down = r;
       r->down->up = r;
     }
@@ -398,11 +422,83 @@ static DlxNode* first_candidate(DlxMatrix* m, int n, bool implied, bool* settled
 }
 
 static void restore_filtered_to(DlxMatrix* m, int height, int* top) {
-  while (*top > height) restore_whole_column(m->filtered[--*top]);
+  while (*top > height) restore_whole_column(m, m->filtered[--*top]);
 }
 
 // Current height of the filtered-column stack.
 static int filtered_height(const DlxMatrix* m, int n) { return m->filter_mark[n]; }
+
+// ---- the memo ----
+
+// The memo replays exactly what the search would do below a state only when the live bits and
+// the row covered next are all the search reads there.
+constexpr int MEMO_UNUSED = 0;    // memo_active: this search does without
+constexpr int MEMO_WAITING = 1;   // it will use the memo if it runs long enough
+constexpr int MEMO_IN_USE = 2;
+// States a search enters before it starts its memo: a small search is over before remembering
+// could pay for itself.
+constexpr int DLX_MEMO_AFTER = 256;
+
+static bool memo_applies(const DlxMatrix* m) {
+  return m->memo_states > 0 && !m->accept_fn && !m->filter_fn && g_dlx_depth_limit == 0 && !m->multi_rows &&
+         m->col_mult_sum == m->ncols;
+}
+
+static int key_words(const DlxMatrix* m) { return (m->nheaders + 63) / 64; }
+
+// Sets the live bits from the row and column lists; the search keeps them from here on.
+static bool start_live(DlxMatrix* m) {
+  if (!m->live) m->live = alloc_array<uint64_t>(live_words(m), false);
+  if (!m->live) return false;
+  memset(m->live, 0, sizeof(uint64_t) * (size_t)live_words(m));
+  m->live_on = 1;
+  for (DlxNode* r = m->root.down; r != &m->root; r = r->down) flip_live(m, static_cast<DlxHeader*>(r));
+  for (DlxNode* c = m->root.right; c != &m->root; c = c->right) flip_live(m, static_cast<DlxHeader*>(c));
+  return true;
+}
+
+static void start_memo(DlxMatrix* m) {
+  bool ok = start_live(m) && dlx_memo_begin(&m->memo, key_words(m), m->depth_cap, m->memo_states);
+  m->memo_active = ok ? MEMO_IN_USE : MEMO_UNUSED;
+  m->live_on = ok;
+}
+
+static void end_memo(DlxMatrix* m) {
+  m->memo_active = MEMO_UNUSED;
+  m->live_on = 0;
+}
+
+// Stops every recording under way up to depth n: once the memo is full they would stay partial.
+static void drop_recordings(DlxMemo* memo, int from, int n) {
+  for (int k = from; k <= n; k++) memo->recording[k] = -1;
+}
+
+// The choice at depth n - 1 led to child (a node or a solution): an edge of the state recorded
+// at depth n - 1.
+static void note_child(DlxMatrix* m, int n, int child) {
+  DlxMemo* memo = m->memo;
+  if (n <= m->npushed) return;
+  int parent = memo->recording[n - 1];
+  if (parent < 0) return;
+  if (!dlx_memo_add_edge(memo, parent, m->stack[n - 1], child)) drop_recordings(memo, m->npushed, n - 1);
+}
+
+// The search below depth n ended: the state recorded there is complete.
+static void finish_recording(DlxMatrix* m, int n) {
+  DlxMemo* memo = m->memo;
+  int node = memo->recording[n];
+  if (node < 0) return;
+  memo->recording[n] = -1;
+  memo->nodes[node].complete = 1;
+  if (memo->nodes[node].first_edge >= 0) note_child(m, n, node);
+}
+
+static const int* solution(DlxMatrix* m, int depth, int* len) {
+  m->last_depth = depth;
+  if (len) *len = depth;
+  m->busy = 0;
+  return m->stack;
+}
 
 const int* dlx_solve_next(DlxMatrix* m, int* len) {
   if (len) *len = 0;
@@ -412,6 +508,7 @@ const int* dlx_solve_next(DlxMatrix* m, int* len) {
   DlxNode* q = nullptr;
   bool implied = m->nimplied > 0 && !m->accept_fn && !m->filter_fn;
   m->hiding = implied;
+  DlxMemo* memo = nullptr;
   if (!m->searching) {
     if (!ensure_depth_room(m)) {
       m->busy = 0;
@@ -422,31 +519,60 @@ const int* dlx_solve_next(DlxMatrix* m, int* len) {
     m->searching = 1;
     m->filter_mark[n] = 0;
     m->tracked_row = nullptr;
+    m->memo_active = memo_applies(m) ? MEMO_WAITING : MEMO_UNUSED;
+    m->memo_wait = DLX_MEMO_AFTER;
     goto enter;
+  }
+  if (m->memo_active == MEMO_IN_USE) {
+    memo = m->memo;
+    if (memo->replaying) {
+      int depth = dlx_memo_replay_next(memo, m->stack);
+      if (depth) return solution(m, depth, len);
+      n = memo->replay_base;
+      goto backtrack;
+    }
   }
   n = m->last_depth;
   goto backtrack;
 
 enter:
+  if (memo) {
+    memo->recording[n] = -1;
+  } else if (m->memo_active == MEMO_WAITING && --m->memo_wait == 0) {
+    start_memo(m);
+    if (m->memo_active == MEMO_IN_USE) memo = m->memo;
+  }
   if (m->accept_fn && !m->accept_fn(m->accept_data, n, m->stack)) goto backtrack;
   if (g_dlx_depth_limit && n > g_dlx_depth_limit) goto backtrack;
   if (m->root.down == &m->root) {
-    m->last_depth = n;
-    if (len) *len = n;
-    m->busy = 0;
-    return m->stack;
+    if (memo) note_child(m, n, DLX_MEMO_SOLUTION);
+    return solution(m, n, len);
   }
   {
     bool settled = false;
     q = first_candidate(m, n, implied, &settled);
     if (settled) {
-      m->last_depth = n;
-      if (len) *len = n;
-      m->busy = 0;
-      return m->stack;
+      if (memo) note_child(m, n, DLX_MEMO_SOLUTION);
+      return solution(m, n, len);
     }
   }
   if (!q) goto backtrack;
+  if (memo) {
+    int row = q->row->pool;
+    uint64_t hash = dlx_memo_hash(m->live, memo->key_words, row);
+    int node = dlx_memo_find(memo, m->live, hash, row);
+    if (node >= 0 && memo->nodes[node].complete) {
+      // Searched before under another prefix: the same solutions follow.
+      if (memo->nodes[node].first_edge < 0) goto backtrack;
+      note_child(m, n, node);
+      return solution(m, dlx_memo_replay_first(memo, node, n, m->stack), len);
+    }
+    if (node < 0) {
+      node = dlx_memo_add_node(memo, m->live, hash, row);
+      if (node < 0) drop_recordings(memo, m->npushed, n);
+      memo->recording[n] = node;
+    }
+  }
 
 try_node:
   if (n >= m->depth_cap) goto next_node;  // cannot happen: the depth room covers every search
@@ -474,8 +600,10 @@ try_node:
   goto enter;
 
 backtrack:
+  if (memo) finish_recording(m, n);
   if (n == m->npushed) {
     m->searching = 0;
+    end_memo(m);
     if (!m->npushed) m->declaring = 1;
     m->busy = 0;
     return nullptr;
@@ -498,7 +626,12 @@ next_node:
 int dlx_end_search(DlxMatrix* m) {
   if (m->busy) return DLX_EBUSY;
   if (!m->searching) return DLX_OK;
+  // During a replay the matrix stands at the depth where the replay began.
   int n = m->last_depth;
+  if (m->memo_active == MEMO_IN_USE && m->memo->replaying) {
+    n = m->memo->replay_base;
+    m->memo->replaying = 0;
+  }
   while (n > m->npushed) {
     int top = m->filter_mark[n];
     restore_filtered_to(m, m->filter_mark[n - 1], &top);
@@ -506,6 +639,7 @@ int dlx_end_search(DlxMatrix* m) {
     undo_choice(m, n);
   }
   m->searching = 0;
+  end_memo(m);
   if (!m->npushed) m->declaring = 1;
   return DLX_OK;
 }
@@ -547,8 +681,21 @@ int dlx_set_implied(DlxMatrix* m, int col) {
   if (col < 0 || col >= m->col_cap || !m->col_hdr[col]) return DLX_ENOENT;
   DlxHeader* c = m->col_hdr[col];
   if (c->count != 1) return DLX_EINVAL;
-  if (!c->implied) m->nimplied++;
+  if (!c->implied) {
+    m->nimplied++;
+    // An implied column is in the list exactly while its row needs covering, and a row left
+    // with its implied column is settled like a covered one: its bit would only tell apart
+    // states the search treats alike. It flips the spare bit, outside every key.
+    c->pool = spare_live_bit(m);
+  }
   c->implied = 1;
+  return DLX_OK;
+}
+
+int dlx_set_memo(DlxMatrix* m, int states) {
+  if (m->searching || m->busy) return DLX_EBUSY;
+  if (states < 0) return DLX_EINVAL;
+  m->memo_states = states < DLX_MEMO_NODES_MAX ? states : DLX_MEMO_NODES_MAX;
   return DLX_OK;
 }
 
