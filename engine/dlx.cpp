@@ -141,9 +141,15 @@ static bool ensure_depth_room(DlxMatrix* m) {
 
 // ---- declarations ----
 
-// Keeps the live bits while a search uses its memo.
 static inline void flip_live(DlxMatrix* m, const DlxHeader* h) {
-  if (m->live_on) m->live[h->pool >> 6] ^= (uint64_t)1 << (h->pool & 63);
+  m->live[h->pool >> 6] ^= (uint64_t)1 << (h->pool & 63);
+}
+
+// The list operations below come in two versions: LIVE keeps the live bits (a search using its
+// memo), the other leaves them alone, so a search without a memo pays nothing for them.
+template <bool LIVE>
+static inline void flip_live_if(DlxMatrix* m, const DlxHeader* h) {
+  if constexpr (LIVE) flip_live(m, h);
 }
 
 static inline bool entry_bit(const DlxMatrix* m, int row, int col) {
@@ -249,12 +255,13 @@ static inline void unlink_in_row(DlxNode* y) {
   y->row->count--;
 }
 
+template <bool LIVE>
 static inline void relink_in_row(DlxMatrix* m, DlxNode* y) {
   DlxHeader* r = y->row;
   if (r->hidden) {
     // Undoing the unlink that left the row with its implied column: the row returns to the list.
     r->hidden = 0;
-    flip_live(m, r);
+    flip_live_if<LIVE>(m, r);
     r->up->down = r;
     r->down->up = r;
   }
@@ -263,19 +270,22 @@ static inline void relink_in_row(DlxMatrix* m, DlxNode* y) {
   r->count++;
 }
 
+template <bool LIVE>
 static inline void unlink_column_header(DlxMatrix* m, DlxHeader* c) {
-  flip_live(m, c);
+  flip_live_if<LIVE>(m, c);
   c->left->right = c->right;
   c->right->left = c->left;
 }
 
+template <bool LIVE>
 static inline void relink_column_header(DlxMatrix* m, DlxHeader* c) {
-  flip_live(m, c);
+  flip_live_if<LIVE>(m, c);
   c->left->right = c;
   c->right->left = c;
 }
 
 // Unlinks y from its row, noting a row left without entries and the row whose count fell lowest.
+template <bool LIVE>
 static inline void unlink_tracked(DlxMatrix* m, DlxNode* y, bool* dead) {
   unlink_in_row(y);
   DlxHeader* r = y->row;
@@ -283,7 +293,7 @@ static inline void unlink_tracked(DlxMatrix* m, DlxNode* y, bool* dead) {
   if (m->hiding && r->count == 1 && r->mult == 1 && static_cast<DlxNode*>(r)->right->col->implied) {
     // Nothing but its implied column left: the row needs no choice until this is undone.
     r->hidden = 1;
-    flip_live(m, r);
+    flip_live_if<LIVE>(m, r);
     r->up->down = r->down;
     r->down->up = r->up;
   }
@@ -294,29 +304,33 @@ static inline void unlink_tracked(DlxMatrix* m, DlxNode* y, bool* dead) {
 }
 
 // Takes away the column of e, whose row is full: its other nodes leave their rows.
+template <bool LIVE>
 static void remove_column(DlxMatrix* m, DlxNode* e, bool* dead) {
   DlxHeader* c = e->col;
-  for (DlxNode* y = e->down; y != c; y = y->down) unlink_tracked(m, y, dead);
-  unlink_column_header(m, c);
-  for (DlxNode* y = c->down; y != e; y = y->down) unlink_tracked(m, y, dead);
+  for (DlxNode* y = e->down; y != c; y = y->down) unlink_tracked<LIVE>(m, y, dead);
+  unlink_column_header<LIVE>(m, c);
+  for (DlxNode* y = c->down; y != e; y = y->down) unlink_tracked<LIVE>(m, y, dead);
 }
 
+template <bool LIVE>
 static void restore_column(DlxMatrix* m, DlxNode* e) {
   DlxHeader* c = e->col;
-  for (DlxNode* y = e->up; y != c; y = y->up) relink_in_row(m, y);
-  relink_column_header(m, c);
-  for (DlxNode* y = c->up; y != e; y = y->up) relink_in_row(m, y);
+  for (DlxNode* y = e->up; y != c; y = y->up) relink_in_row<LIVE>(m, y);
+  relink_column_header<LIVE>(m, c);
+  for (DlxNode* y = c->up; y != e; y = y->up) relink_in_row<LIVE>(m, y);
 }
 
 // Takes away a column the filter refused, with all its nodes.
+template <bool LIVE>
 static void remove_whole_column(DlxMatrix* m, DlxHeader* c, bool* dead) {
-  unlink_column_header(m, c);
-  for (DlxNode* y = c->down; y != c; y = y->down) unlink_tracked(m, y, dead);
+  unlink_column_header<LIVE>(m, c);
+  for (DlxNode* y = c->down; y != c; y = y->down) unlink_tracked<LIVE>(m, y, dead);
 }
 
+template <bool LIVE>
 static void restore_whole_column(DlxMatrix* m, DlxHeader* c) {
-  for (DlxNode* y = c->up; y != c; y = y->up) relink_in_row(m, y);
-  relink_column_header(m, c);
+  for (DlxNode* y = c->up; y != c; y = y->up) relink_in_row<LIVE>(m, y);
+  relink_column_header<LIVE>(m, c);
 }
 
 // Chooses the column of q at depth: covers each of its rows once; a row that becomes full leaves
@@ -324,6 +338,7 @@ static void restore_whole_column(DlxMatrix* m, DlxHeader* c) {
 // multiplicity is used up or one of its rows is full. Returns true at a dead end (a row left
 // without a column), which the caller undoes.
 
+template <bool LIVE>
 static bool choose_column(DlxMatrix* m, DlxNode* q, int depth, bool track) {
   DlxHeader* s = q->col;
   m->stack[depth] = s->index;
@@ -337,40 +352,51 @@ static bool choose_column(DlxMatrix* m, DlxNode* q, int depth, bool track) {
   for (DlxNode* x = s->down; x != s; x = x->down) {
     DlxHeader* r = x->row;
     if (--r->mult != 0) continue;
-    flip_live(m, r);
+    flip_live_if<LIVE>(m, r);
     r->up->down = r->down;
     r->down->up = r->up;
     for (DlxNode* e = x->right; e != x; e = e->right)
-      if (e != r) remove_column(m, e, &dead);
+      if (e != r) remove_column<LIVE>(m, e, &dead);
     spent = true;
   }
   if (spent) {
-    unlink_column_header(m, s);
+    unlink_column_header<LIVE>(m, s);
     for (DlxNode* x = s->down; x != s; x = x->down) unlink_in_row(x);
   }
   m->spent[depth] = spent;
   return dead;
 }
 
+template <bool LIVE>
 static void undo_choice(DlxMatrix* m, int depth) {
   DlxNode* q = m->choice[depth];
   DlxHeader* s = q->col;
   if (m->spent[depth]) {
-    for (DlxNode* x = s->up; x != s; x = x->up) relink_in_row(m, x);
-    relink_column_header(m, s);
+    for (DlxNode* x = s->up; x != s; x = x->up) relink_in_row<LIVE>(m, x);
+    relink_column_header<LIVE>(m, s);
   }
   for (DlxNode* x = s->up; x != s; x = x->up) {
     DlxHeader* r = x->row;
     if (r->mult == 0) {
       for (DlxNode* e = x->left; e != x; e = e->left)
-        if (e != r) restore_column(m, e);
-      flip_live(m, r);
+        if (e != r) restore_column<LIVE>(m, e);
+      flip_live_if<LIVE>(m, r);
       r->up->down = r;
       r->down->up = r;
     }
     r->mult++;
   }
   s->mult++;
+}
+
+// A choice or its undoing during a search, keeping the live bits while the memo is in use.
+static bool choose(DlxMatrix* m, DlxNode* q, int depth) {
+  return m->live_on ? choose_column<true>(m, q, depth, true) : choose_column<false>(m, q, depth, true);
+}
+
+static void undo(DlxMatrix* m, int depth) {
+  if (m->live_on) undo_choice<true>(m, depth);
+  else undo_choice<false>(m, depth);
 }
 
 static inline bool linked_in_row(const DlxNode* x) { return x->right->left == x; }
@@ -422,7 +448,7 @@ static DlxNode* first_candidate(DlxMatrix* m, int n, bool implied, bool* settled
 }
 
 static void restore_filtered_to(DlxMatrix* m, int height, int* top) {
-  while (*top > height) restore_whole_column(m, m->filtered[--*top]);
+  while (*top > height) restore_whole_column<false>(m, m->filtered[--*top]);
 }
 
 // Current height of the filtered-column stack.
@@ -576,8 +602,8 @@ enter:
 
 try_node:
   if (n >= m->depth_cap) goto next_node;  // cannot happen: the depth room covers every search
-  if (choose_column(m, q, n, true)) {
-    undo_choice(m, n);
+  if (choose(m, q, n)) {
+    undo(m, n);
     goto next_node;
   }
   n++;
@@ -589,7 +615,7 @@ try_node:
       DlxNode* next = c->right;
       DlxHeader* h = static_cast<DlxHeader*>(c);
       if (!m->filter_fn(m->filter_data, n, m->stack, h->index)) {
-        remove_whole_column(m, h, &dead);
+        remove_whole_column<false>(m, h, &dead);
         m->filtered[top++] = h;
       }
       c = next;
@@ -614,7 +640,7 @@ backtrack:
     m->filter_mark[n] = top;
   }
   n--;
-  undo_choice(m, n);
+  undo(m, n);
   q = m->choice[n];
 
 next_node:
@@ -636,7 +662,7 @@ int dlx_end_search(DlxMatrix* m) {
     int top = m->filter_mark[n];
     restore_filtered_to(m, m->filter_mark[n - 1], &top);
     n--;
-    undo_choice(m, n);
+    undo(m, n);
   }
   m->searching = 0;
   end_memo(m);
@@ -654,7 +680,7 @@ int dlx_push(DlxMatrix* m, int col) {
   if (!ensure_depth_room(m) || m->npushed >= m->depth_cap) return DLX_EINVAL;
   m->tracked_row = nullptr;
   m->tracked_count = 0;
-  choose_column(m, s->down, m->npushed, false);
+  choose_column<false>(m, s->down, m->npushed, false);
   m->npushed++;
   m->declaring = 0;
   return DLX_OK;
@@ -664,7 +690,7 @@ int dlx_pop(DlxMatrix* m) {
   if (m->searching || m->busy) return DLX_EBUSY;
   if (m->npushed == 0) return DLX_ENOENT;
   m->npushed--;
-  undo_choice(m, m->npushed);
+  undo_choice<false>(m, m->npushed);
   if (m->npushed == 0) m->declaring = 1;
   return DLX_OK;
 }
