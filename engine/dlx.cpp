@@ -494,29 +494,24 @@ static void end_memo(DlxMatrix* m) {
   m->live_on = 0;
 }
 
-// Stops every recording under way up to depth n: once the memo is full they would stay partial.
-static void drop_recordings(DlxMemo* memo, int from, int n) {
-  for (int k = from; k <= n; k++) memo->recording[k] = -1;
-}
-
-// The choice at depth n - 1 led to child (a node or a solution): an edge of the state recorded
-// at depth n - 1.
-static void note_child(DlxMatrix* m, int n, int child) {
+// The search reached the state at depth n with edges first.. (count of them), or a solution
+// (first -1): an edge of the state recorded at depth n - 1.
+static void note_child(DlxMatrix* m, int n, int first, int count) {
   DlxMemo* memo = m->memo;
   if (n <= m->npushed) return;
-  int parent = memo->recording[n - 1];
-  if (parent < 0) return;
-  if (!dlx_memo_add_edge(memo, parent, m->stack[n - 1], child)) drop_recordings(memo, m->npushed, n - 1);
+  if (!dlx_memo_note(memo, n - 1, m->stack[n - 1], first, count)) dlx_memo_drop(memo, m->npushed, n - 1);
 }
 
 // The search below depth n ended: the state recorded there is complete.
 static void finish_recording(DlxMatrix* m, int n) {
   DlxMemo* memo = m->memo;
-  int node = memo->recording[n];
-  if (node < 0) return;
-  memo->recording[n] = -1;
-  memo->nodes[node].complete = 1;
-  if (memo->nodes[node].first_edge >= 0) note_child(m, n, node);
+  if (memo->recording[n] < 0) return;
+  int node = dlx_memo_close(memo, n);
+  if (node < 0) {
+    dlx_memo_drop(memo, m->npushed, n);
+    return;
+  }
+  if (memo->nodes[node].nedges > 0) note_child(m, n, memo->nodes[node].first_edge, memo->nodes[node].nedges);
 }
 
 static const int* solution(DlxMatrix* m, int depth, int* len) {
@@ -571,14 +566,14 @@ enter:
   if (m->accept_fn && !m->accept_fn(m->accept_data, n, m->stack)) goto backtrack;
   if (g_dlx_depth_limit && n > g_dlx_depth_limit) goto backtrack;
   if (m->root.down == &m->root) {
-    if (memo) note_child(m, n, DLX_MEMO_SOLUTION);
+    if (memo) note_child(m, n, -1, 0);
     return solution(m, n, len);
   }
   {
     bool settled = false;
     q = first_candidate(m, n, implied, &settled);
     if (settled) {
-      if (memo) note_child(m, n, DLX_MEMO_SOLUTION);
+      if (memo) note_child(m, n, -1, 0);
       return solution(m, n, len);
     }
   }
@@ -589,14 +584,14 @@ enter:
     int node = dlx_memo_find(memo, m->live, hash, row);
     if (node >= 0 && memo->nodes[node].complete) {
       // Searched before under another prefix: the same solutions follow.
-      if (memo->nodes[node].first_edge < 0) goto backtrack;
-      note_child(m, n, node);
+      if (memo->nodes[node].nedges == 0) goto backtrack;
+      note_child(m, n, memo->nodes[node].first_edge, memo->nodes[node].nedges);
       return solution(m, dlx_memo_replay_first(memo, node, n, m->stack), len);
     }
     if (node < 0) {
       node = dlx_memo_add_node(memo, m->live, hash, row);
-      if (node < 0) drop_recordings(memo, m->npushed, n);
-      memo->recording[n] = node;
+      if (node < 0) dlx_memo_drop(memo, m->npushed, n);
+      else dlx_memo_open(memo, n, node);
     }
   }
 

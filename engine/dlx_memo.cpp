@@ -27,9 +27,12 @@ static void free_memo(DlxMemo* memo) {
   delete[] memo->nodes;
   delete[] memo->keys;
   delete[] memo->edges;
+  delete[] memo->pending;
   delete[] memo->slots;
   delete[] memo->recording;
+  delete[] memo->pending_from;
   delete[] memo->replay_edge;
+  delete[] memo->replay_end;
   delete memo;
 }
 
@@ -49,8 +52,10 @@ static DlxMemo* new_memo() {
   memo->nodes = new (std::nothrow) DlxMemoNode[MEMO_FIRST_NODES];
   memo->keys = new (std::nothrow) uint64_t[MEMO_FIRST_NODES];
   memo->edges = new (std::nothrow) DlxMemoEdge[MEMO_FIRST_EDGES];
+  memo->pending_room = MEMO_FIRST_EDGES;
+  memo->pending = new (std::nothrow) DlxMemoEdge[MEMO_FIRST_EDGES];
   memo->slots = new (std::nothrow) DlxMemoSlot[2 * MEMO_FIRST_NODES]();
-  if (!memo->nodes || !memo->keys || !memo->edges || !memo->slots) {
+  if (!memo->nodes || !memo->keys || !memo->edges || !memo->pending || !memo->slots) {
     free_memo(memo);
     return nullptr;
   }
@@ -65,11 +70,13 @@ bool dlx_memo_begin(DlxMemo** memo_ptr, int key_words, int depth_room, int max_n
   if (!memo) return false;
   // Empty the hash table where the last search filled it.
   for (int k = 0; k < memo->nnodes; k++) memo->slots[memo->nodes[k].slot].node = 0;
-  memo->nnodes = memo->nedges = 0;
+  memo->nnodes = memo->nedges = memo->npending = 0;
   memo->full = 0;
   memo->replaying = 0;
   if (depth_room > memo->depth_room || !memo->recording) {
-    if (!grow(&memo->recording, 0, (long long)depth_room + 1) || !grow(&memo->replay_edge, 0, (long long)depth_room + 1)) {
+    long long n = (long long)depth_room + 1;
+    if (!grow(&memo->recording, 0, n) || !grow(&memo->pending_from, 0, n) || !grow(&memo->replay_edge, 0, n) ||
+        !grow(&memo->replay_end, 0, n)) {
       free_memo(memo);
       *memo_ptr = nullptr;
       return false;
@@ -160,41 +167,75 @@ int dlx_memo_add_node(DlxMemo* memo, const uint64_t* live, uint64_t hash, int ro
   DlxMemoNode& nd = memo->nodes[k];
   nd.hash = hash;
   nd.row = row;
-  nd.first_edge = nd.last_edge = -1;
+  nd.first_edge = -1;
+  nd.nedges = 0;
   nd.complete = 0;
   memcpy(memo->keys + (size_t)k * memo->key_words, live, sizeof(uint64_t) * (size_t)memo->key_words);
   insert_slot(memo, k);
   return k;
 }
 
-bool dlx_memo_add_edge(DlxMemo* memo, int node, int col, int child) {
-  if (memo->full) return false;
-  if (memo->nedges == memo->edge_room) {
-    int room = memo->edge_room * 2 < DLX_MEMO_EDGES_MAX ? memo->edge_room * 2 : DLX_MEMO_EDGES_MAX;
-    if (room == memo->edge_room || !grow(&memo->edges, memo->nedges, room)) {
-      memo->full = 1;
-      return false;
-    }
-    memo->edge_room = room;
-  }
-  int e = memo->nedges++;
-  memo->edges[e] = {col, child, -1};
-  DlxMemoNode& nd = memo->nodes[node];
-  if (nd.last_edge < 0) nd.first_edge = e;
-  else memo->edges[nd.last_edge].next = e;
-  nd.last_edge = e;
+// Makes room for need more entries in *table (used of *room taken), doubling up to most.
+template <typename T>
+static bool make_room(T** table, int used, int* room, int need, int most) {
+  if (used + need <= *room) return true;
+  long long want = *room;
+  while (want < used + need) want *= 2;
+  if (want > most) want = most;
+  if (want < used + need || !grow(table, used, want)) return false;
+  *room = (int)want;
   return true;
 }
 
-// Walks down from the edge at replay_level to the first solution, writing the columns.
+void dlx_memo_open(DlxMemo* memo, int depth, int node) {
+  memo->recording[depth] = node;
+  memo->pending_from[depth] = memo->npending;
+}
+
+void dlx_memo_drop(DlxMemo* memo, int from, int to) {
+  for (int k = from; k <= to; k++) memo->recording[k] = -1;
+}
+
+bool dlx_memo_note(DlxMemo* memo, int depth, int col, int child_first, int child_count) {
+  if (memo->recording[depth] < 0) return true;
+  if (memo->full || !make_room(&memo->pending, memo->npending, &memo->pending_room, 1, DLX_MEMO_EDGES_MAX)) {
+    memo->full = 1;
+    return false;
+  }
+  memo->pending[memo->npending++] = {col, child_first, child_count};
+  return true;
+}
+
+int dlx_memo_close(DlxMemo* memo, int depth) {
+  int node = memo->recording[depth];
+  if (node < 0) return -1;
+  memo->recording[depth] = -1;
+  int from = memo->pending_from[depth], count = memo->npending - from;
+  if (memo->full || !make_room(&memo->edges, memo->nedges, &memo->edge_room, count, DLX_MEMO_EDGES_MAX)) {
+    memo->full = 1;
+    return -1;
+  }
+  DlxMemoNode& nd = memo->nodes[node];
+  nd.first_edge = memo->nedges;
+  nd.nedges = count;
+  nd.complete = 1;
+  memcpy(memo->edges + memo->nedges, memo->pending + from, sizeof(DlxMemoEdge) * (size_t)count);
+  memo->nedges += count;
+  memo->npending = from;
+  return node;
+}
+
+// Walks down from the edge the replay stands on to the first solution, writing the columns.
 static int descend(DlxMemo* memo, int* stack) {
-  for (;;) {
-    int level = memo->replay_level;
+  for (int level = memo->replay_level;; level++) {
     const DlxMemoEdge& e = memo->edges[memo->replay_edge[level]];
     stack[level] = e.col;
-    if (e.child == DLX_MEMO_SOLUTION) return level + 1;
-    memo->replay_level = level + 1;
-    memo->replay_edge[level + 1] = memo->nodes[e.child].first_edge;
+    if (e.child_first < 0) {
+      memo->replay_level = level;
+      return level + 1;
+    }
+    memo->replay_edge[level + 1] = e.child_first;
+    memo->replay_end[level + 1] = e.child_first + e.child_count;
   }
 }
 
@@ -202,21 +243,19 @@ int dlx_memo_replay_first(DlxMemo* memo, int node, int base, int* stack) {
   memo->replaying = 1;
   memo->replay_base = memo->replay_level = base;
   memo->replay_edge[base] = memo->nodes[node].first_edge;
+  memo->replay_end[base] = memo->nodes[node].first_edge + memo->nodes[node].nedges;
   return descend(memo, stack);
 }
 
 int dlx_memo_replay_next(DlxMemo* memo, int* stack) {
-  for (;;) {
-    int level = memo->replay_level;
-    int next = memo->edges[memo->replay_edge[level]].next;
-    if (next >= 0) {
-      memo->replay_edge[level] = next;
+  for (int level = memo->replay_level;; level--) {
+    if (++memo->replay_edge[level] < memo->replay_end[level]) {
+      memo->replay_level = level;
       return descend(memo, stack);
     }
     if (level == memo->replay_base) {
       memo->replaying = 0;
       return 0;
     }
-    memo->replay_level = level - 1;
   }
 }
