@@ -90,14 +90,15 @@ bool dlx_memo_begin(DlxMemo** memo_ptr, int key_words, int depth_room, int max_n
   return memo->node_cap > 0;
 }
 
+// Each word is mixed on its own (the multiplications do not wait for each other), then the sum.
 uint64_t dlx_memo_hash(const uint64_t* live, int key_words, int row) {
   uint64_t h = 0x9e3779b97f4a7c15ull * (uint64_t)(row + 1);
   for (int w = 0; w < key_words; w++) {
-    h ^= live[w];
-    h *= 0xff51afd7ed558ccdull;
-    h ^= h >> 32;
+    uint64_t x = (live[w] ^ (uint64_t)w) * 0xff51afd7ed558ccdull;
+    h += x ^ (x >> 29);
   }
-  return h;
+  h *= 0xc4ceb9fe1a85ec53ull;
+  return h ^ (h >> 32);
 }
 
 static bool same_state(const DlxMemo* memo, int node, const uint64_t* live, uint64_t hash, int row) {
