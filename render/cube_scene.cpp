@@ -75,6 +75,8 @@ float cand_z(int digit) { return (float)(digit * g_scale3d - half_side() + g_hal
 
 int flat_view() { return (g_view_flags & VF_FLAT) || !g_view3d; }
 
+int untilted() { return !g_view3d || g_tilt_sq < UNTILTED_TILT_SQ; }
+
 void spread_in_cell(int d, float* x, float* y) {
   int step = g_cell_unit + 2;
   *x += (float)((d % 3 - 1) * step);
@@ -142,7 +144,7 @@ void draw_candidate_box(int a, int b, int c, int hx, int hy, int hz, int colour,
   } else {
     centre[0] = (float)a, centre[1] = (float)b, centre[2] = (float)c;
   }
-  if ((style & BOX_FLAT_SPREAD) && grid && c >= 0 && c <= 8 && (!g_view3d || g_tilt_sq < 0.0001f))
+  if ((style & BOX_FLAT_SPREAD) && grid && c >= 0 && c <= 8 && untilted())
     spread_in_cell(c, &centre[0], &centre[1]);
   float half[3] = {(float)hx, (float)hy, (float)hz};
   int face_style = style & FACE_STYLE_BITS;
@@ -205,6 +207,8 @@ void draw_candidate_digit(int row, int column, int digit, int size, int colour, 
   if (style & (DIGIT_OPEN | DIGIT_SPREAD)) {
     if (style & DIGIT_OPEN) {
       g_blend_keep = 0.75f;
+      // On its tile: the tiles of an untilted cube spread over the cell's sub-grid.
+      if (untilted()) spread_in_cell(digit, &x, &y);
     } else {
       x += (float)((2 * (digit % 3) - 2) * size);
       y -= (float)((2 * (digit / 3) - 2) * size);

@@ -42,6 +42,10 @@ float cand_y(int row);
 float cand_z(int digit);
 // 1 in the flat view: bit 0x1 of g_view_flags set or the 3D view off.
 int flat_view();
+constexpr float UNTILTED_TILT_SQ = 0.0001f;   // g_tilt_sq below which the cube counts as untilted
+// 1 while the cube is not tilted (the 3D view off or g_tilt_sq below UNTILTED_TILT_SQ): the
+// candidate tiles with BOX_FLAT_SPREAD and the digits on them spread over their cells.
+int untilted();
 // Moves a centre to digit d's square of the cell's 3 x 3 sub-grid (with the set-track offsets
 // while g_bar_overlap is set).
 void spread_in_cell(int d, float* x, float* y);
@@ -62,7 +66,7 @@ void draw_candidate_box(int a, int b, int c, int hx, int hy, int hz, int colour,
 // Every candidate of the 3D view (nothing in the flat view).
 void draw_all_candidates();
 // Style bits of draw_candidate_digit. The glyph and its placement: DIGIT_OPEN the 8 x 14 font at
-// the candidate; DIGIT_SPREAD the same moved to the digit's place in the cell; DIGIT_HELV (3D
+// the candidate (moved with its tile while the cube is untilted); DIGIT_SPREAD the same moved to the digit's place in the cell; DIGIT_HELV (3D
 // only) the 7 x 13 font in front of the candidate; DIGIT_LARGE alone the large digit font. Ink
 // 0xB00000 with DIGIT_RED, else 0x000003 with DIGIT_HELV, else 0x202020.
 constexpr int DIGIT_LARGE = (int)0x80000000;

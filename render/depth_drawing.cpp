@@ -163,11 +163,17 @@ void fill_quad_depth(int cx, int cy, const int* xs, const int* ys, const int* zs
   }
 }
 
+// Cube-space z of the board face: in front of the cube, or behind it with bit 0x8 of g_view_flags.
+static float board_plane_z() {
+  return (g_view_flags & VF_BOARD_BEHIND) ? (float)g_box_depth : -(float)g_box_depth;
+}
+
 void texture_span_depth(int x1, int y, int z1, int x2, int y2, int z2, float v) {
   BoardTexture texture{g_grid_image,
                        g_image_side,
                        (float)(g_grid_side / 2),
                        g_view_matrix,
+                       board_plane_z(),
                        FALLBACK_TEXEL,
                        (int)(256.0f * v),
                        g_colour_intensity,
@@ -179,7 +185,7 @@ void texture_span_depth(int x1, int y, int z1, int x2, int y2, int z2, float v) 
 void draw_face(const float* c0, const float* c1, const float* c2, const float* c3, int colour, int style) {
   const float* corners[4] = {c0, c1, c2, c3};
   bool perspective = g_view3d && (g_display_flags & DF_PERSPECTIVE);
-  float board_z = (g_view_flags & VF_BOARD_BEHIND) ? (float)g_box_depth : -(float)g_box_depth;
+  float board_z = board_plane_z();
   int xs[4], ys[4], zs[4];
   for (int i = 0; i < 4; i++) {
     float v[3] = {corners[i][0], corners[i][1], corners[i][2]};

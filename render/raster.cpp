@@ -1,6 +1,7 @@
 #include "render/raster.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "render/pixel_buffers.h"
 
@@ -241,6 +242,10 @@ void frame_texture_span(int x1, int x2, int y, int z1, int z2, const BoardTextur
   const float m0 = m[0], m1 = m[1], m6 = m[6], m7 = m[7];
   const float fy = (float)(475 - y), row_x = m[3] * fy, row_y = m[4] * fy, half = tex.half;
   const float slope = x2 != x1 ? (float)(z2 - z1) / (float)(x2 - x1) : 0.0f;
+  // The plane's turned depth along the row: plane_depth + plane_slope * (x - 625).
+  const bool on_plane = std::fabs(m[8]) >= EDGE_ON_LIMIT;
+  const float plane_depth = on_plane ? (tex.plane_z - m[5] * fy) / m[8] : 0.0f;
+  const float plane_slope = on_plane ? -m[2] / m[8] : 0.0f;
   const int side = tex.side, fallback = tex.fallback, see = tex.see_through_keep, keep = tex.half_keep;
   const int board = tex.board;
   const bool weak = tex.weak;
@@ -251,7 +256,7 @@ void frame_texture_span(int x1, int x2, int y, int z1, int z2, const BoardTextur
   for (int x = lo; x <= hi; x++) {
     int z = x1 == x2 ? z1 : (int)((float)z1 + slope * (float)(x - x1));
     if (depth[x] <= z) continue;   // every material code needs a nearer point
-    float fx = (float)(x - 625), fz = (float)z;
+    float fx = (float)(x - 625), fz = on_plane ? plane_depth + plane_slope * fx : (float)z;
     int u = (int)(m0 * fx + row_x + m6 * fz + half);
     int w = (int)(half - (m1 * fx + row_y + m7 * fz));
     int texel = fallback;

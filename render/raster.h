@@ -53,16 +53,22 @@ void frame_fill_span_depth(int x1, int x2, int y, int z1, int z2, int colour);
 void frame_blend_span_depth(int x1, int x2, int y, int z1, int z2, int colour, int keep);
 // A square B, G, R picture laid on the frame through an inverse rotation: frame pixel (x, y) with
 // depth z shows texel (trunc(X + half), trunc(half - Y)) where (X, Y) = the first two rows of
-// the transposed rotation applied to (x - 625, 475 - y, z); a point outside the picture shows
-// the fallback texel. By the two lowest bits of the texel's blue byte, where entry > z: 3 the
-// texel is written with its depth; 0 blended keeping see_through_keep / 256 of the old pixel; 1
-// keeping half_keep / 256, or, when weak, the texel blended toward the board colour by half_keep
-// and written whole; 2 nothing. The depth is written only for code 3.
+// the transposed rotation applied to (x - 625, 475 - y, z'), z' being the exact turned depth of
+// the picture's plane (cube z = plane_z) under the pixel. The span's depth z, interpolated
+// between whole numbers, can be a few units off that plane, which would move the texel by up
+// to one and break thin strokes of the picture apart at any tilt; it serves only the depth test.
+// A plane seen edge-on (|M[2][2]| below EDGE_ON_LIMIT) takes z itself. A point outside the
+// picture shows the fallback texel. By the two lowest bits of the texel's blue byte, where
+// entry > z: 3 the texel is written with its depth; 0 blended keeping see_through_keep / 256 of
+// the old pixel; 1 keeping half_keep / 256, or, when weak, the texel blended toward the board
+// colour by half_keep and written whole; 2 nothing. The depth is written only for code 3.
+constexpr float EDGE_ON_LIMIT = 1e-3f;   // plane normal's depth share below which z is used
 struct BoardTexture {
   const u8* image;
   int side;
   float half;
   const float* rotation;   // 3 x 3, row by row
+  float plane_z;           // cube-space z of the picture's plane
   int fallback;
   int see_through_keep;
   int half_keep;

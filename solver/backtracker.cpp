@@ -52,9 +52,9 @@ void bt_init_box_tables() {
   }
 }
 
-// The search works on bands: band b holds rows 3b..3b+2, and cell (row, col) is bit
-// (row % 3) * 9 + col of the band's 27-bit word, so cell = band * 27 + bit and the lowest bit of
-// the first non-empty band is the lowest cell.
+// The search works on digit-bands: band b holds rows 3b..3b+2, and the positions of digit d in
+// band b are one 27-bit word, cell (row, col) at bit (row % 3) * 9 + col, so cell = band * 27 + bit
+// and the lowest bit of the first non-empty band is the lowest cell.
 //
 //   band word:  bits  0- 8 first row of the band, columns 0-8
 //               bits  9-17 second row
@@ -63,12 +63,14 @@ namespace {
 
 constexpr u32 BAND_CELLS = 0x7ffffff;     // the 27 cells of a band
 constexpr u32 ROW_IN_BAND = 0x1ff;        // first row of a band; << 9k for row k
-constexpr u32 BOX_IN_BAND = 0x1c0e07;     // first box of a band; << 3k for box k
 constexpr u32 COLUMN_IN_BAND = 0x40201;   // column 0 of a band; << c for column c
 
+constexpr int NDIGIT_BANDS = 27;             // word digit * 3 + band of the state
+constexpr u32 ALL_DIGIT_BANDS = 0x7ffffff;   // one bit per digit-band word, a new grid checks all
+
 struct BtState {
-  u32 pos[27];   // pos[digit * 3 + band]: cells where the digit is possible or placed
-  u32 open[3];   // cells of each band without a digit
+  u32 pos[NDIGIT_BANDS];   // cells where the digit is possible or placed
+  u32 open[3];             // cells of each band without a digit
 };
 
 struct PeerTable {
@@ -87,60 +89,115 @@ constexpr PeerTable make_peer_table() {
 }
 constexpr PeerTable k_peers = make_peer_table();
 
+// Tables of one digit in one band, indexed by the 9 bits of a row or by a 3x3 segment matrix.
+//   segments[row]: the row's three box segments that hold a position (bit k: box k)
+//   allowed[matrix, bit row * 3 + box set when that segment holds a position]: the band cells
+//     of every segment that lies on some placement of the digit in all three rows and all three
+//     boxes (a row to each box); 0 when there is no such placement
+//   lone[row]: the row itself when it holds exactly one position, else 0
+//   fits[matrix]: the segments of the matrix that lie on such a placement, as a matrix
+// The stacks use allowed and fits with the roles turned: bands for rows, columns for boxes.
+struct BandTables {
+  u32 segments[512];
+  u32 allowed[512];
+  u32 lone[512];
+  u32 fits[512];
+};
+
+constexpr BandTables make_band_tables() {
+  BandTables t{};
+  constexpr int orders[6][3] = {{0, 1, 2}, {0, 2, 1}, {1, 0, 2}, {1, 2, 0}, {2, 0, 1}, {2, 1, 0}};
+  for (int m = 0; m < 512; m++) {
+    for (int k = 0; k < 3; k++)
+      if (m >> (3 * k) & 7) t.segments[m] |= 1u << k;
+    if (m && !(m & (m - 1))) t.lone[m] = (u32)m;
+    for (const auto& box_of_row : orders) {
+      bool fits = true;
+      for (int r = 0; r < 3; r++) fits = fits && (m >> (r * 3 + box_of_row[r]) & 1);
+      if (!fits) continue;
+      for (int r = 0; r < 3; r++) t.allowed[m] |= 7u << (r * 9 + box_of_row[r] * 3);
+      for (int r = 0; r < 3; r++) t.fits[m] |= 1u << (r * 3 + box_of_row[r]);
+    }
+  }
+  return t;
+}
+constexpr BandTables k_band = make_band_tables();
+
+// The band of each digit-band word.
+constexpr u8 k_band_of[NDIGIT_BANDS] = {0, 1, 2, 0, 1, 2, 0, 1, 2, 0, 1, 2, 0, 1, 2, 0, 1, 2, 0, 1, 2, 0, 1, 2, 0, 1, 2};
+
 // One save area per level; level BT_MAXLEVEL + 1 is written before it is refused.
 BtState g_levels[BT_MAXLEVEL + 2];
 int g_limit;
 int g_trace;
 
-// The search hands on the digit-bands whose positions changed since their units were last
-// checked for hidden singles, as bit digit * 3 + band; a new grid starts with all of them.
-constexpr u32 ALL_DIGIT_BANDS = 0x7ffffff;
-
-// For each 9-bit set of digits, the same digits as digit-band bits of band 0 (digit e at bit 3e).
-struct DigitBandTable {
-  u32 bits[512];
-};
-
-constexpr DigitBandTable make_digit_band_table() {
-  DigitBandTable t{};
-  for (int m = 0; m < 512; m++)
-    for (int e = 0; e < 9; e++)
-      if (m >> e & 1) t.bits[m] |= 1u << (e * 3);
-  return t;
-}
-constexpr DigitBandTable k_digit_bands = make_digit_band_table();
-
 // Places digit d in cell (band, bit): the cell loses every other digit and the digit leaves the
 // cell's peers. Adds the digit-bands it changes to changed.
-inline void place(BtState& s, int d, int band, u32 bit, int cell, u32& changed) {
-  // The cell's bit of digit e, moved up by e: the digits the cell held, from the cell's bit up.
-  u64 held = 0;
-  for (int e = 0; e < 9; e++) {
-    u32 x = s.pos[e * 3 + band];
-    held |= (u64)(x & bit) << e;
-    s.pos[e * 3 + band] = x & ~bit;
+inline void place(BtState& s, int d, int band, int bit, u32& changed) {
+  u32 cell_bit = 1u << bit;
+  for (int k = band; k < NDIGIT_BANDS; k += 3) {
+    u32 x = s.pos[k];
+    changed |= (u32)((x & cell_bit) != 0) << k;
+    s.pos[k] = x & ~cell_bit;
   }
-  u32 digits = (u32)(held >> (cell - band * 27));
-  const u32* peer = k_peers.band[cell];
+  const u32* peer = k_peers.band[band * 27 + bit];
   u32* p = &s.pos[d * 3];
   p[0] &= ~peer[0];
   p[1] &= ~peer[1];
   p[2] &= ~peer[2];
-  p[band] |= bit;
-  s.open[band] &= ~bit;
-  changed |= k_digit_bands.bits[digits] << band | 7u << (d * 3);
+  p[band] |= cell_bit;
+  s.open[band] &= ~cell_bit;
+  changed |= 7u << (d * 3);
 }
 
-// Every row and every box of the band holds a position.
-inline bool units_filled(u32 x) {
-  return ((x & ROW_IN_BAND) != 0) & ((x & ROW_IN_BAND << 9) != 0) & ((x & ROW_IN_BAND << 18) != 0) &
-         ((x & BOX_IN_BAND) != 0) & ((x & BOX_IN_BAND << 3) != 0) & ((x & BOX_IN_BAND << 6) != 0);
+// Leaves digit-band k only the cells that fit a placement of its digit in the band's three rows
+// and boxes, and places the digit in every open cell that is then alone in its row (a cell alone
+// in its box is then alone in its row too). False when the digit has no placement in the band.
+inline bool update_band(BtState& s, int k, u32& changed) {
+  u32 x = s.pos[k];
+  u32 seg = k_band.segments[x & ROW_IN_BAND] | k_band.segments[x >> 9 & ROW_IN_BAND] << 3 |
+            k_band.segments[x >> 18] << 6;
+  x &= k_band.allowed[seg];
+  if (!x) return false;
+  s.pos[k] = x;
+  int b = k_band_of[k];
+  u32 lone = (k_band.lone[x & ROW_IN_BAND] | k_band.lone[x >> 9 & ROW_IN_BAND] << 9 |
+              k_band.lone[x >> 18] << 18) & s.open[b];
+  if (!lone) return true;
+  // The new cells of the digit: their other digits go, and their columns leave the other bands
+  // (rows and boxes inside the band are clear already).
+  s.open[b] &= ~lone;
+  u32 cleared = 0;
+  for (int j = b; j < NDIGIT_BANDS; j += 3) {
+    u32 y = s.pos[j];
+    cleared |= (u32)((y & lone) != 0) << j;
+    s.pos[j] = y & ~lone;
+  }
+  u32 columns = ((lone | lone >> 9 | lone >> 18) & ROW_IN_BAND) * COLUMN_IN_BAND;
+  u32* p = &s.pos[k - b];
+  for (int o = 0; o < 3; o++) {
+    u32 y = p[o];
+    cleared |= (u32)((y & columns) != 0) << (k - b + o);
+    p[o] = y & ~columns;
+  }
+  p[b] = x;
+  changed |= cleared & ~(1u << k);
+  return true;
 }
 
-inline bool one_bit(u32 x) { return std::popcount(x) == 1; }
+// Digit-band k keeps, of the cell's row, box and column, only the cell: its next update places
+// the digit there.
+inline void keep_alone(BtState& s, int k, u32 cells, u32& changed) {
+  u32 x = s.pos[k];
+  int b = k_band_of[k];
+  for (; cells; cells = clear_low_bit(cells)) x &= ~k_peers.band[b * 27 + lowest_bit_index(cells)][b];
+  s.pos[k] = x;
+  changed |= 1u << k;
+}
 
-// Naked singles of all cells; false when an open cell has no digit left.
-inline bool naked_singles(BtState& s, bool& placed, u32& changed) {
+// Naked singles: an open cell with one digit left keeps that digit alone. False when an open
+// cell has no digit left.
+inline bool naked_singles(BtState& s, u32& changed) {
   for (int b = 0; b < 3; b++) {
     u32 open = s.open[b];
     if (!open) continue;
@@ -152,84 +209,69 @@ inline bool naked_singles(BtState& s, bool& placed, u32& changed) {
     }
     if (open & ~one) return false;
     u32 singles = open & ~two;
-    while (singles) {
-      int i = lowest_bit_index(singles);
-      singles = clear_low_bit(singles);
-      u32 bit = 1u << i;
-      int d = 0;
-      while (!(s.pos[d * 3 + b] & bit))
-        if (++d == 9) return false;   // an earlier single took its only digit
-      place(s, d, b, bit, b * 27 + i, changed);
-      placed = true;
+    for (int k = b; singles; k += 3) {
+      u32 m = s.pos[k] & singles;
+      if (!m) continue;
+      singles &= ~m;
+      keep_alone(s, k, m, changed);
     }
   }
   return true;
 }
 
-// Hidden singles of digit d in the rows and boxes of the bands in mask, and in the columns;
-// false when a unit has no place left for the digit. The open positions of a digit are exactly
-// its positions in the units where it is not placed yet, so a unit with one open position is a
-// hidden single and a placed unit shows none.
-inline bool hidden_singles(BtState& s, int d, u32 bands, u32& changed) {
-  u32* p = &s.pos[d * 3];
-  for (; bands; bands = clear_low_bit(bands)) {
-    int b = std::countr_zero(bands);
-    if (!units_filled(p[b])) return false;
-    u32 w = p[b] & s.open[b];
-    if (!w) continue;
-    u32 r0 = w & ROW_IN_BAND, r1 = w & ROW_IN_BAND << 9, r2 = w & ROW_IN_BAND << 18;
-    u32 q0 = w & BOX_IN_BAND, q1 = w & BOX_IN_BAND << 3, q2 = w & BOX_IN_BAND << 6;
-    if (!(one_bit(r0) | one_bit(r1) | one_bit(r2) | one_bit(q0) | one_bit(q1) | one_bit(q2))) continue;
-    for (int k = 0; k < 3 && w; k++) {
-      u32 x = w & (ROW_IN_BAND << (9 * k));
-      if (one_bit(x)) {
-        place(s, d, b, x, b * 27 + lowest_bit_index(x), changed);
-        w = p[b] & s.open[b];
-      }
-      x = w & (BOX_IN_BAND << (3 * k));
-      if (one_bit(x)) {
-        place(s, d, b, x, b * 27 + lowest_bit_index(x), changed);
-        w = p[b] & s.open[b];
-      }
+// The stacks of each digit with a digit-band in digit_bands: inside a stack the digit's three
+// columns and three boxes must pair up, so a column segment of a band that lies on no such pairing
+// goes. False when a stack has no pairing left.
+inline bool update_stacks(BtState& s, u32 digit_bands, u32& changed) {
+  constexpr u32 FIRST_BANDS = 01111111111;   // digit-band 0 of each digit
+  u32 digits = (digit_bands | digit_bands >> 1 | digit_bands >> 2) & FIRST_BANDS;
+  for (; digits; digits = clear_low_bit(digits)) {
+    int first = lowest_bit_index(digits);
+    u32* p = &s.pos[first];
+    u32 f0 = (p[0] | p[0] >> 9 | p[0] >> 18) & ROW_IN_BAND;
+    u32 f1 = (p[1] | p[1] >> 9 | p[1] >> 18) & ROW_IN_BAND;
+    u32 f2 = (p[2] | p[2] >> 9 | p[2] >> 18) & ROW_IN_BAND;
+    u32 g0 = 0, g1 = 0, g2 = 0;
+    for (int st = 0; st < 9; st += 3) {
+      u32 m = (f0 >> st & 7) | (f1 >> st & 7) << 3 | (f2 >> st & 7) << 6;
+      u32 fit = k_band.fits[m];
+      if (!fit) return false;
+      g0 |= (fit & 7) << st;
+      g1 |= (fit >> 3 & 7) << st;
+      g2 |= (fit >> 6 & 7) << st;
     }
-  }
-  // Columns cross the bands: count the open positions of each column (none, one, two or more)
-  // across the three bands position by position, then across the three rows of the folded word.
-  u32 w0 = p[0] & s.open[0], w1 = p[1] & s.open[1], w2 = p[2] & s.open[2];
-  u32 all = p[0] | p[1] | p[2];
-  if (((all | all >> 9 | all >> 18) & ROW_IN_BAND) != ROW_IN_BAND) return false;
-  u32 one = w0 | w1 | w2;
-  u32 many = (w0 & w1) | ((w0 | w1) & w2);
-  many |= many >> 9 | many >> 18 | (one & one >> 9) | ((one | one >> 9) & one >> 18);
-  u32 once = (one | one >> 9 | one >> 18) & ~many & ROW_IN_BAND;
-  while (once) {
-    u32 column = COLUMN_IN_BAND << std::countr_zero(once);
-    once = clear_low_bit(once);
-    int b = (w0 & column) ? 0 : (w1 & column) ? 1 : 2;
-    u32 x = p[b] & s.open[b] & column;
-    if (!x) return false;   // a placement of this round took the column's last place
-    place(s, d, b, x, b * 27 + std::countr_zero(x), changed);
+    u32 g[3] = {g0, g1, g2};
+    for (int b = 0; b < 3; b++) {
+      u32 x = p[b] & g[b] * COLUMN_IN_BAND;
+      if (x == p[b]) continue;
+      p[b] = x;
+      changed |= 1u << (first + b);
+    }
   }
   return true;
 }
 
-// Naked and hidden singles in rows, columns and boxes to a fixed point. False on a contradiction:
-// an open cell without a digit, or a digit without a place in a unit (this also catches a cell
-// that is the only place of two digits of a unit). Hidden singles go first, digit-band by
-// digit-band, until no digit-band in changed is left (all of them for a new grid; for a branch
-// those that its placement changed, the rest of the grid being a fixed point already); then one
-// pass of naked singles, whose placements start the next round.
+// Singles and the band and stack pairings to a fixed point. False on a contradiction: an open
+// cell without a digit, or a digit without a place in a row, column or box. The changed
+// digit-bands are updated first (all of them for a new grid; for a branch those that its placement
+// changed, the rest of the grid being a fixed point already), then the naked singles, last the
+// stacks of the digits whose bands changed. Hidden singles need no pass of their own: a column
+// with one place keeps only that place's band in its stack, a box with one place keeps only that
+// place's row in its band, and a row with one place is placed by its band update.
 bool propagate(BtState& s, u32 changed) {
+  u32 updated = 0;   // digit-bands updated since the last stack pass
   for (;;) {
     while (changed) {
-      int d = std::countr_zero(changed) / 3;
-      u32 bands = changed >> (d * 3) & 7;
-      changed &= ~(7u << (d * 3));
-      if (!hidden_singles(s, d, bands, changed)) return false;
+      int k = lowest_bit_index(changed);
+      changed = clear_low_bit(changed);
+      updated |= 1u << k;
+      if (!update_band(s, k, changed)) return false;
     }
-    bool placed = false;
-    if (!naked_singles(s, placed, changed)) return false;
-    if (!placed) return true;
+    if (!naked_singles(s, changed)) return false;
+    if (changed) continue;
+    if (!update_stacks(s, updated, changed)) return false;
+    updated = 0;
+    if (!changed) return true;
   }
 }
 
@@ -300,7 +342,7 @@ int search(int level, u32 changed) {
         BtState& next = g_levels[level + 1];
         next = s;
         u32 next_changed = 0;
-        place(next, d, b, bit, cell, next_changed);
+        place(next, d, b, cell % 27, next_changed);
         if (search(level + 1, next_changed) == SOLVE_SOLVED && g_bt_nsolutions >= g_limit) {
           result = SOLVE_SOLVED;
           break;
@@ -364,7 +406,7 @@ bool load_givens(BtState& s) {
     u32 bit = 1u << (cell % 27);
     if (!(s.pos[(v - 1) * 3 + b] & bit)) return false;
     u32 changed = 0;   // a new grid is checked whole
-    place(s, v - 1, b, bit, cell, changed);
+    place(s, v - 1, b, cell % 27, changed);
   }
   for (int b = 0; b < 3; b++) {
     u32 one = 0;

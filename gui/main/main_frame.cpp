@@ -20,6 +20,7 @@
 #include "gui/main/picture_panel.h"
 #include "gui/main/puzzle_file_dialogs.h"
 #include "gui/main/puzzle_list.h"
+#include "gui/main/toolbar.h"
 #include "platform/engine_lock.h"
 #include "platform/worker_thread.h"
 #include "render/logic_drawing.h"
@@ -170,6 +171,8 @@ void lay_out_main_window(int first) {
   g_log_window->Show(full);
   frame->SetSize(position.x, position.y, g_layout_width, g_layout_height);
   g_main_panel->SetSize(0, PANEL_TOP, g_layout_width - 1, g_layout_height - 100);
+  place_right_toolbar_buttons(full);
+  show_filter_buttons(full);
   {
     EngineLockGuard held;
     init_view_geometry();

@@ -16,7 +16,9 @@
 
 int g_combo_widened;
 
-constexpr int COMBO_GAP = 2;   // pixels between the last toolbar button and the list
+constexpr int COMBO_GAP = 2;      // pixels between the last toolbar button and the list
+constexpr int LIST_TOP = 5;       // the list stands in the toolbar's row, as its buttons do
+constexpr int LIST_HEIGHT = 21;   // the toolbar buttons' height: the row's text whole, the panel clear
 
 void format_puzzle_row(char* out, int size, int i, const char* title, int current, int url) {
   if (size <= 0) return;
@@ -69,6 +71,7 @@ void select_current_in_puzzle_list() {
   else if (g_list_sel >= 0 && g_list_sel <= count)
     row = g_list_sel;
   if (row < (int)list->GetCount()) list->SetSelection(row);
+  show_row_from_left_end();
   list->Refresh();
   update_combo_colour();
 }
@@ -85,11 +88,17 @@ int first_covered_button(int widen) {
 }
 
 void place_puzzle_list() {
-  if (!g_puzzle_combo) return;
-  wxRect at = g_puzzle_combo->GetRect();
-  bool compact = g_options.main_flags & LAYOUT_COMPACT;   // there a click widens the list instead
-  int x = compact ? g_combo_x : std::max(g_combo_x, toolbar_left_end() + COMBO_GAP);
-  g_puzzle_combo->SetSize(x, at.y, g_combo_x + g_combo_width - x, at.height);
+  wxComboBox* list = g_puzzle_combo;
+  if (!list) return;
+  int x = std::max(g_combo_x, toolbar_left_end() + COMBO_GAP);
+  list->SetSize(x, LIST_TOP, g_combo_x + g_combo_width - x, LIST_HEIGHT);
+  show_row_from_left_end();
+}
+
+// GTK's list is an entry that scrolls to its cursor; the cursor at 0 shows the row's number and
+// mark whatever the width.
+void show_row_from_left_end() {
+  if (g_puzzle_combo && !g_puzzle_combo->GetValue().empty()) g_puzzle_combo->SetInsertionPoint(0);
 }
 
 void widen_puzzle_list() {

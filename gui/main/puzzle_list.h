@@ -27,10 +27,12 @@ void update_combo_colour();
 // a null title counts as empty.
 void format_puzzle_row(char* out, int size, int i, const char* title, int current, int url);
 
-// Puts the list at its layout place; in the full layout moved right of the toolbar buttons (GTK
-// may draw them wider than their places) with its right end kept, so no button covers a row's
-// number or mark. The compact layout's narrow list widens on a click instead.
+// Puts the list at its layout place in the toolbar's row, between the buttons left of it and the
+// Load button; should GTK draw the buttons left of it wider than their places, the list starts
+// right of them with its right end kept, so no button covers a row's number or mark.
 void place_puzzle_list();
+// Scrolls the shown row back to its left end (number and mark).
+void show_row_from_left_end();
 // The first toolbar row a list widened by widen pixels covers: a button for 1..23 pixels, one
 // more for every further 24, never below row 4; WIDEN_LAST_ROW + 1 (none) for widen <= 0.
 int first_covered_button(int widen);

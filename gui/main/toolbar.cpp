@@ -191,12 +191,14 @@ static void show_picture(BmpBut* button, int index) {
   redraw(button);
 }
 
+constexpr int BUTTON_PITCH = 24;   // pixels from one toolbar slot to the next
+
 static int toolbar_x(int row) {
   int dx = 0;
   if (row >= 2 && row <= 10) dx = -row;
   else if (row == 11) dx = -4;
-  else if (row >= TOOLBAR_FIRST_RIGHT_ROW) dx = g_bar_right_x;
-  return TOOLBAR_TABLE[row].slot * 24 + 3 + dx;
+  else if (row >= TOOLBAR_UNDO_ROW) dx = g_bar_right_x;
+  return TOOLBAR_TABLE[row].slot * BUTTON_PITCH + 3 + dx;
 }
 
 static void reset_toolbar_now(int mask);
@@ -250,6 +252,22 @@ int toolbar_left_end() {
     if (g_toolbar_buttons[i] && g_toolbar_buttons[i]->IsShown())
       end = std::max(end, g_toolbar_buttons[i]->GetRect().GetRight() + 1);
   return end;
+}
+
+void place_right_toolbar_buttons(bool full) {
+  constexpr int RIGHT_ROWS_X = 411;        // right of the bar geometry's x, where Load stands
+  constexpr int LOAD_EXPLORER_NUDGE = 3;   // Load and Explorer sit this much further left (full)
+  for (int row = TOOLBAR_FIRST_RIGHT_ROW; row < TOOLBAR_BUTTONS; row++) {
+    if (!g_toolbar_buttons[row]) continue;
+    int x = g_bar_right_x + RIGHT_ROWS_X + BUTTON_PITCH * (row - TOOLBAR_FIRST_RIGHT_ROW);
+    if (full && row < TOOLBAR_UNDO_ROW) x -= LOAD_EXPLORER_NUDGE;
+    g_toolbar_buttons[row]->Move(x, 5);
+  }
+}
+
+void show_filter_buttons(bool full) {
+  for (BmpBut* button : g_filter_buttons)
+    if (button) button->Show(full);
 }
 
 void create_filter_buttons() {

@@ -9,7 +9,8 @@
 #include "tools/bitmap_names.h"
 
 constexpr int TOOLBAR_BUTTONS = 23;
-constexpr int TOOLBAR_FIRST_RIGHT_ROW = 19;   // rows from here on stand right of the puzzle list
+constexpr int TOOLBAR_FIRST_RIGHT_ROW = 17;   // Load, Explorer, Undo, Redo and the path arrows stand
+                                              // right of the puzzle list once the layout placed them
 constexpr int FILTER_BUTTONS = 4;
 constexpr int TOOLBAR_DEFAULT_ENABLE = 0xe7ffff;   // all but Undo (row 19) and Redo (row 20)
 constexpr int TOOLBAR_UNDO_ROW = 19, TOOLBAR_REDO_ROW = 20, TOOLBAR_NEW_ROW = 11;
@@ -55,6 +56,11 @@ void release_bitmaps();
 void create_toolbar(int mask);
 // The first x right of every shown toolbar button left of the puzzle list, as the toolkit sized them.
 int toolbar_left_end();
+// Puts the rows right of the puzzle list (17 to 22) at y 5 and x = g_bar_right_x + 411 + 24 per
+// row after 17, Load and Explorer 3 pixels further left in the full layout; sizes unchanged.
+void place_right_toolbar_buttons(bool full);
+// Shows the panel's filter buttons in the full layout, hides them in the compact one.
+void show_filter_buttons(bool full);
 void create_filter_buttons();
 void reset_toolbar_enable(int mask);
 // Rows whose bit differs from the button's enabled state change and are redrawn; the others are

@@ -116,10 +116,14 @@ TEST(MainFrame, LayoutsKeysLabelsAndMenuMarks) {
                 check_layout(0x2A00, {{615, 492}, {0, 28, 614, 392}, 0, 413, 50, 2, false, false, false},
                              "compact, smallest grid");
                 CHILD_EXPECT_EQ(g_cell_unit, 10);
-                // The full layout's list starts right of the toolbar buttons as GTK sizes them.
-                int list_x = std::max(413, toolbar_left_end() + 2);
-                check_layout(0, {{920, 768}, {0, 28, 919, 668}, 338, list_x, 413 + 345 - list_x, 3, true, true, true},
+                CHILD_EXPECT_EQ(g_toolbar_buttons[17]->GetPosition(), wxPoint(468, 5));
+                CHILD_EXPECT(!g_filter_buttons[0]->IsShown());
+                check_layout(0, {{920, 768}, {0, 28, 919, 668}, 338, 413, 345, 3, true, true, true},
                              "full, largest grid");
+                // Load and Explorer stand right of the list, Undo to the path arrows after them.
+                CHILD_EXPECT_EQ(g_toolbar_buttons[17]->GetPosition(), wxPoint(765, 5));
+                CHILD_EXPECT_EQ(g_toolbar_buttons[22]->GetPosition(), wxPoint(888, 5));
+                CHILD_EXPECT(g_filter_buttons[0]->IsShown());
                 CHILD_EXPECT_EQ(g_cell_unit, 14);
                 CHILD_EXPECT_EQ(g_grid_side, 504);
               }),

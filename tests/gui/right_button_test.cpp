@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <wx/uiaction.h>
 
+#include <algorithm>
 #include <chrono>
 #include <memory>
 #include <string>
@@ -138,6 +139,27 @@ TEST(RightButton, DoubleClickOnACandidateSwitchesTheViewAndASingleClickOpensTheM
   EXPECT_EQ(run.exit_code, 0);
 }
 
+namespace {
+
+// The presented picture's outermost ring of pixels, as far as the panel shows it, is all board:
+// nothing of the cube runs past the panel's edges.
+void expect_board_ring_clear() {
+  EngineLockGuard held;
+  int w = std::min(DISPLAY_WIDTH, g_main_panel->GetClientSize().x - g_panel_x);
+  int h = std::min(DISPLAY_HEIGHT, g_main_panel->GetClientSize().y - g_panel_y);
+  const u8* board = g_display;   // the top-left pixel: plain board
+  int other = 0;
+  for (int y = 0; y < h; y++)
+    for (int x = 0; x < w; x++) {
+      if (y > 1 && y < h - 2 && x > 1 && x < w - 2) continue;
+      const u8* p = g_display + 3 * (y * DISPLAY_WIDTH + x);
+      other += p[0] != board[0] || p[1] != board[1] || p[2] != board[2];
+    }
+  CHILD_EXPECT_EQ(other, 0);
+}
+
+}  // namespace
+
 TEST(RightButton, PictureOfTheTiltedCubeWithALogic) {
   std::string home = make_fixture_home("tilted_cube");
   Script script;
@@ -146,10 +168,19 @@ TEST(RightButton, PictureOfTheTiltedCubeWithALogic) {
       pointer_to("the pointer on the candidate", [] { return candidate_point(std::max(s_clicked, 0)); }),
       right_double_click(),
       {"the cube", showing_cube, 15000},
+      // The view key M doubles the tilt a pointer offset gives.
+      do_step("the view key M",
+              [] {
+                g_main_frame->Raise();
+                g_main_frame->SetFocus();
+                wxUIActionSimulator keys;
+                keys.Char('M');
+              }),
+      {"the tilt scale halved", [] { return grid_settled() && g_tilt_scale == 0.5f; }, 5000},
       // The pointer steers the cube: a little right of and below the grid's centre is a shallow tilt.
       pointer_to("steer to a shallow tilt",
-                 [] { return wxPoint(g_panel_x + g_grid_side - g_view_left - 60 + 70, g_grid_side + g_panel_y - g_view_top - 60 + 45); }),
-      {"the cube follows", [] { return grid_settled() && g_angle_a != 0.0f && g_angle_b != 0.0f; }, 5000},
+                 [] { return wxPoint(g_panel_x + g_grid_side - g_view_left - 60 + 35, g_grid_side + g_panel_y - g_view_top - 60 + 22); }),
+      {"the cube follows", [] { return grid_settled() && g_angle_a < -0.3f && g_angle_b > 0.2f; }, 5000},
       do_step("a right click holds the tilt", [] { mouse().MouseClick(wxMOUSE_BTN_RIGHT); }),
       {"steering stopped", [] { return grid_settled() && g_steering == 0; }, 5000},
       do_step("ask for a fresh picture",
@@ -162,6 +193,7 @@ TEST(RightButton, PictureOfTheTiltedCubeWithALogic) {
               [] {
                 CHILD_EXPECT_EQ(g_view3d, 1);
                 CHILD_EXPECT(g_nelims > 0);
+                expect_board_ring_clear();
                 g_main_frame->Raise();
                 g_main_panel->Update();
                 save_screen_picture(g_main_panel->GetScreenRect(), MORVA_SHOT_DIR "/tilted_cube_with_logic.png");

@@ -44,15 +44,6 @@ struct CubeScene {
   Region region;
 };
 
-// The two-row logic of the flat scenes as path 0: the two row truths and the two column links.
-void two_truth_path() {
-  load_scene_puzzle();
-  int ra, rb, ca, cb;
-  int d = set_up_two_truth_logic(&ra, &rb, &ca, &cb) - 1;
-  for (int c = 0; c < NCANDS; c++) g_can_highlight[c] = 0;
-  set_path(0, {set_id_r(ra, d), set_id_r(rb, d)}, {set_id_c(ca, d), set_id_c(cb, d)});
-}
-
 void common_view() {
   g_view_flags = 0x4;
   g_display_flags = 0x2 | 0x20 | 0x200;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "cube_support.h"
 #include "engine/candidate_model.h"
 #include "engine/candidate_nodes.h"
 #include "engine/edit_buffer.h"
@@ -73,4 +74,12 @@ int set_up_two_truth_logic(int* row_a, int* row_b, int* col_a, int* col_b) {
 void paint_scene() {
   draw_grid_lines(1);
   paint_grid_2d();
+}
+
+void two_truth_path() {
+  load_scene_puzzle();
+  int ra, rb, ca, cb;
+  int d = set_up_two_truth_logic(&ra, &rb, &ca, &cb) - 1;
+  for (int c = 0; c < NCANDS; c++) g_can_highlight[c] = 0;
+  set_path(0, {set_id_r(ra, d), set_id_r(rb, d)}, {set_id_c(ca, d), set_id_c(cb, d)});
 }

@@ -13,5 +13,8 @@ void load_scene_puzzle();
 // marks, link flags, roles and virtual set 325 as the logic drawing and the evaluation leave
 // them. Returns the digit (1-9); rows and columns through the pointers.
 int set_up_two_truth_logic(int* row_a, int* row_b, int* col_a, int* col_b);
+// kScenePuzzle loaded with that two-row logic as path 0 of the edit buffer: the two row truths
+// and the two column links, the highlight codes cleared (the logic drawing sets its own).
+void two_truth_path();
 // Paints the flat grid into g_grid_image: grid lines with fills, then the picture.
 void paint_scene();

@@ -161,7 +161,11 @@ TEST_F(ViewLoop, WheelStepsThroughThePathsWithWrapAround) {
     g_cur_path = c.cur;
     auto loop = start();
     ASSERT_TRUE(wait_pictures(1));
-    g_list_pos = c.step;
+    {
+      // As the wheel handler does: the loop finishes a picture under the lock.
+      EngineLockGuard held;
+      g_list_pos = c.step;
+    }
     ASSERT_TRUE(wait_pictures(2));
     EXPECT_EQ(g_cur_path, c.after) << c.cur << " " << c.step;
     EXPECT_EQ(g_list_pos.load(), 0);

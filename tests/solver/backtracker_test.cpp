@@ -4,9 +4,12 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <fstream>
 #include <random>
 #include <set>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/candidate_model.h"
 #include "engine/edit_buffer.h"
@@ -246,6 +249,131 @@ TEST_F(Backtracker, SolveStringOnMutatedTextsMatchesOracle) {
     int expected = std::min((int)oracle_solutions(padded, 2).size(), 2);
     EXPECT_EQ(bt_solve_string(text.c_str()), expected);
   }
+}
+
+// A puzzle with candidates taken out of its open cells, and its number of solutions.
+struct PinnedCase {
+  std::string puzzle;
+  std::vector<std::pair<int, int>> removed;   // (cell, digit 0..8)
+  int count;                                  // 101: more than 100
+};
+
+// tests/data/backtracker_cases.txt: puzzle:eliminations:count, eliminations as rRcC-DIGITS.
+std::vector<PinnedCase> pinned_cases() {
+  std::vector<PinnedCase> cases;
+  std::ifstream in(MORVA_TEST_DATA "/backtracker_cases.txt");
+  for (std::string line; std::getline(in, line);) {
+    if (line.empty() || line[0] == '#') continue;
+    size_t a = line.find(':'), b = line.rfind(':');
+    PinnedCase c{line.substr(0, a), {}, std::stoi(line.substr(b + 1))};
+    std::string list = line.substr(a + 1, b - a - 1);
+    for (size_t at = 0; at + 5 < list.size() + 1; at = list.find(' ', at) + 1) {
+      int cell = (list[at + 1] - '1') * 9 + (list[at + 3] - '1');
+      for (size_t k = at + 5; k < list.size() && list[k] != ' '; k++) c.removed.push_back({cell, list[k] - '1'});
+      if (list.find(' ', at) == std::string::npos) break;
+    }
+    cases.push_back(c);
+  }
+  return cases;
+}
+
+// The candidate states of the puzzle without the removed candidates.
+void load_without(const std::string& puzzle, const std::vector<std::pair<int, int>>& removed) {
+  load_puzzle_candidates(puzzle.c_str());
+  for (auto [cell, d] : removed)
+    if (g_can_state[cell * 9 + d] & CAN_OPEN) g_can_state[cell * 9 + d] = 0;
+}
+
+// The oracle's solutions that use none of the removed candidates (givens are never removed).
+std::set<std::string> surviving(const std::vector<std::string>& solutions, const std::string& puzzle,
+                                const std::vector<std::pair<int, int>>& removed) {
+  std::set<std::string> kept;
+  for (const auto& s : solutions) {
+    bool ok = true;
+    for (auto [cell, d] : removed) ok = ok && (puzzle[cell] == '1' + d || s[cell] != '1' + d);
+    if (ok) kept.insert(s);
+  }
+  return kept;
+}
+
+// After a count of n with the given limit: below the limit the search has found exactly the
+// expected solutions; at the limit, n distinct ones among them (complete: the expected set lists
+// every solution; else each found grid is checked as a solution of the puzzle).
+void expect_found(const std::set<std::string>& expected, bool complete, const std::string& puzzle, int n, bool below_limit) {
+  auto found = bt_solution_set();
+  EXPECT_EQ((int)found.size(), n);
+  if (below_limit) {
+    EXPECT_EQ(found, expected);
+    return;
+  }
+  for (const auto& s : found) EXPECT_TRUE(complete ? expected.count(s) > 0 : oracle_is_solution(puzzle, s)) << s;
+}
+
+// Every call form at every limit callers use (and 1 and 99 around them) on the pinned cases:
+// counts around the limits, candidates taken out, grids that fail without any single showing it.
+TEST_F(Backtracker, PinnedCasesAtEveryLimit) {
+  auto cases = pinned_cases();
+  ASSERT_GE(cases.size(), 20u);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.puzzle + " less " + std::to_string(c.removed.size()) + " candidates");
+    auto oracle = oracle_solutions(c.puzzle, 101);
+    bool complete = oracle.size() <= 100;
+    auto expected = surviving(oracle, c.puzzle, c.removed);
+    // Past 100 solutions the oracle's list is partial: only counts without eliminations are its.
+    if (complete || c.removed.empty()) {
+      ASSERT_EQ(complete ? (int)expected.size() : 101, c.count) << "fixture and oracle disagree";
+    }
+    for (int limit : {1, 2, 3, 99, 100}) {
+      SCOPED_TRACE("limit " + std::to_string(limit));
+      int want = std::min({c.count, limit, BT_MAX_SOLUTIONS});
+      bool below = c.count < std::min(limit, BT_MAX_SOLUTIONS);
+      load_without(c.puzzle, c.removed);
+      EXPECT_EQ(count_solutions(limit, 0), want);
+      expect_found(expected, complete, c.puzzle, want, below);
+      if (!c.removed.empty()) continue;
+      EXPECT_EQ(count_grid(c.puzzle, limit), want);
+      expect_found(expected, complete, c.puzzle, want, below);
+    }
+    if (c.removed.empty()) {
+      EXPECT_EQ(bt_solve_string(c.puzzle.c_str()), std::min(c.count, 2));
+    }
+  }
+  EXPECT_EQ(g_fake_windows.log_text(), "");
+}
+
+// Random candidates taken out of puzzles with up to 100 solutions, half the time sparing one
+// solution: the count from the candidate states matches the oracle's solutions that survive.
+TEST_F(Backtracker, RandomEliminationsMatchOracle) {
+  std::mt19937 rng(2718);
+  std::vector<const SolutionCase*> pool;
+  for (const auto& c : solution_cases())
+    if (c.count >= 1 && c.count <= 100) pool.push_back(&c);
+  int solved = 0, several = 0;
+  for (int i = 0; i < 120; i++) {
+    const SolutionCase& c = *pool[rng() % pool.size()];
+    auto oracle = oracle_solutions(c.puzzle, 101);
+    const std::string& spared = oracle[rng() % oracle.size()];
+    bool spare = rng() % 2;
+    std::vector<std::pair<int, int>> removed;
+    for (int tries = 1 + rng() % 25; tries > 0; tries--) {
+      int cell = rng() % NCELLS, d = rng() % 9;
+      if (c.puzzle[cell] >= '1' && c.puzzle[cell] <= '9') continue;
+      if (spare && spared[cell] == '1' + d) continue;
+      removed.push_back({cell, d});
+    }
+    auto expected = surviving(oracle, c.puzzle, removed);
+    SCOPED_TRACE(c.puzzle + " less " + std::to_string(removed.size()) + " candidates");
+    solved += !expected.empty();
+    several += expected.size() > 1;
+    for (int limit : {2, 3, 100}) {
+      int want = std::min({(int)expected.size(), limit, BT_MAX_SOLUTIONS});
+      load_without(c.puzzle, removed);
+      EXPECT_EQ(count_solutions(limit, 0), want) << "limit " << limit;
+      expect_found(expected, true, c.puzzle, want, (int)expected.size() < std::min(limit, BT_MAX_SOLUTIONS));
+    }
+  }
+  EXPECT_GE(solved, 50);
+  EXPECT_GE(several, 10);
 }
 
 class BatchFile : public Backtracker {
