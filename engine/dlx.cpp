@@ -389,16 +389,6 @@ static void undo_choice(DlxMatrix* m, int depth) {
   s->mult++;
 }
 
-// A choice or its undoing during a search, keeping the live bits while the memo is in use.
-static bool choose(DlxMatrix* m, DlxNode* q, int depth) {
-  return m->live_on ? choose_column<true>(m, q, depth, true) : choose_column<false>(m, q, depth, true);
-}
-
-static void undo(DlxMatrix* m, int depth) {
-  if (m->live_on) undo_choice<true>(m, depth);
-  else undo_choice<false>(m, depth);
-}
-
 static inline bool linked_in_row(const DlxNode* x) { return x->right->left == x; }
 
 // ---- the search ----
@@ -412,7 +402,7 @@ static inline bool implied_only(const DlxHeader* h) {
 // First candidate node at depth n, or null when the row to cover has no column left. With
 // implied columns, rows that need no choice are passed over; *settled tells that no other row
 // is left (a solution).
-static DlxNode* first_candidate(DlxMatrix* m, int n, bool implied, bool* settled) {
+[[gnu::always_inline]] static inline DlxNode* first_candidate(DlxMatrix* m, int n, bool implied, bool* settled) {
   if (n > m->npushed) {
     DlxNode* prev = m->choice[n - 1];
     DlxHeader* pr = prev->row;
@@ -521,31 +511,28 @@ static const int* solution(DlxMatrix* m, int depth, int* len) {
   return m->stack;
 }
 
-const int* dlx_solve_next(DlxMatrix* m, int* len) {
-  if (len) *len = 0;
-  if (!m || m->busy) return nullptr;
-  m->busy = 1;
+// Where a call of search() takes up the search.
+enum SearchEntry {
+  ENTER_START,    // a new search: enter the state above the pushed columns
+  ENTER_RESUME,   // after the solution last returned
+  ENTER_AT,       // enter the state at depth last_depth (the memo has just started)
+};
+
+// The search proper. MEMO: the memo is in use (and the live bits kept). Without it, the search
+// stops when it has entered DLX_MEMO_AFTER states of a search that may use the memo, sets
+// *start_memo and leaves last_depth at the state to enter next, untouched.
+template <bool MEMO>
+[[gnu::always_inline]] static inline const int* search(DlxMatrix* m, int* len, SearchEntry entry, bool* start_memo) {
   int n;
   DlxNode* q = nullptr;
   bool implied = m->nimplied > 0 && !m->accept_fn && !m->filter_fn;
   m->hiding = implied;
-  DlxMemo* memo = nullptr;
-  if (!m->searching) {
-    if (!ensure_depth_room(m)) {
-      m->busy = 0;
-      return nullptr;
-    }
-    n = m->npushed;
-    m->declaring = 0;
-    m->searching = 1;
-    m->filter_mark[n] = 0;
-    m->tracked_row = nullptr;
-    m->memo_active = memo_applies(m) ? MEMO_WAITING : MEMO_UNUSED;
-    m->memo_wait = DLX_MEMO_AFTER;
+  DlxMemo* memo = MEMO ? m->memo : nullptr;
+  if (entry != ENTER_RESUME) {
+    n = entry == ENTER_START ? m->npushed : m->last_depth;
     goto enter;
   }
-  if (m->memo_active == MEMO_IN_USE) {
-    memo = m->memo;
+  if constexpr (MEMO) {
     if (memo->replaying) {
       int depth = dlx_memo_replay_next(memo, m->stack);
       if (depth) return solution(m, depth, len);
@@ -557,28 +544,29 @@ const int* dlx_solve_next(DlxMatrix* m, int* len) {
   goto backtrack;
 
 enter:
-  if (memo) {
+  if constexpr (MEMO) {
     memo->recording[n] = -1;
   } else if (m->memo_active == MEMO_WAITING && --m->memo_wait == 0) {
-    start_memo(m);
-    if (m->memo_active == MEMO_IN_USE) memo = m->memo;
+    m->last_depth = n;
+    *start_memo = true;
+    return nullptr;
   }
   if (m->accept_fn && !m->accept_fn(m->accept_data, n, m->stack)) goto backtrack;
   if (g_dlx_depth_limit && n > g_dlx_depth_limit) goto backtrack;
   if (m->root.down == &m->root) {
-    if (memo) note_child(m, n, -1, 0);
+    if constexpr (MEMO) note_child(m, n, -1, 0);
     return solution(m, n, len);
   }
   {
     bool settled = false;
     q = first_candidate(m, n, implied, &settled);
     if (settled) {
-      if (memo) note_child(m, n, -1, 0);
+      if constexpr (MEMO) note_child(m, n, -1, 0);
       return solution(m, n, len);
     }
   }
   if (!q) goto backtrack;
-  if (memo) {
+  if constexpr (MEMO) {
     int row = q->row->pool;
     uint64_t hash = dlx_memo_hash(m->live, memo->key_words, row);
     int node = dlx_memo_find(memo, m->live, hash, row);
@@ -597,8 +585,8 @@ enter:
 
 try_node:
   if (n >= m->depth_cap) goto next_node;  // cannot happen: the depth room covers every search
-  if (choose(m, q, n)) {
-    undo(m, n);
+  if (choose_column<MEMO>(m, q, n, true)) {
+    undo_choice<MEMO>(m, n);
     goto next_node;
   }
   n++;
@@ -621,7 +609,7 @@ try_node:
   goto enter;
 
 backtrack:
-  if (memo) finish_recording(m, n);
+  if constexpr (MEMO) finish_recording(m, n);
   if (n == m->npushed) {
     m->searching = 0;
     end_memo(m);
@@ -635,13 +623,51 @@ backtrack:
     m->filter_mark[n] = top;
   }
   n--;
-  undo(m, n);
+  undo_choice<MEMO>(m, n);
   q = m->choice[n];
 
 next_node:
   q = q->right;
   if (q == q->row) goto backtrack;  // back at the row header: no column left in this row
   goto try_node;
+}
+
+// The plain search is inlined into dlx_solve_next; these two stay out of line.
+[[gnu::noinline]] static const int* search_with_memo(DlxMatrix* m, int* len, SearchEntry entry) {
+  return search<true>(m, len, entry, nullptr);
+}
+
+// After the memo could not start: the memo stays unused, so the search never stops again.
+[[gnu::noinline]] static const int* search_without_memo(DlxMatrix* m, int* len, SearchEntry entry) {
+  bool start = false;
+  return search<false>(m, len, entry, &start);
+}
+
+const int* dlx_solve_next(DlxMatrix* m, int* len) {
+  if (len) *len = 0;
+  if (!m || m->busy) return nullptr;
+  m->busy = 1;
+  SearchEntry entry = ENTER_RESUME;
+  if (!m->searching) {
+    if (!ensure_depth_room(m)) {
+      m->busy = 0;
+      return nullptr;
+    }
+    m->declaring = 0;
+    m->searching = 1;
+    m->filter_mark[m->npushed] = 0;
+    m->tracked_row = nullptr;
+    m->memo_active = memo_applies(m) ? MEMO_WAITING : MEMO_UNUSED;
+    m->memo_wait = DLX_MEMO_AFTER;
+    entry = ENTER_START;
+  }
+  if (m->memo_active == MEMO_IN_USE) return search_with_memo(m, len, entry);
+  bool start = false;
+  const int* sol = search<false>(m, len, entry, &start);
+  if (!start) return sol;
+  start_memo(m);
+  if (m->memo_active == MEMO_IN_USE) return search_with_memo(m, len, ENTER_AT);
+  return search_without_memo(m, len, ENTER_AT);
 }
 
 int dlx_end_search(DlxMatrix* m) {
@@ -657,7 +683,8 @@ int dlx_end_search(DlxMatrix* m) {
     int top = m->filter_mark[n];
     restore_filtered_to(m, m->filter_mark[n - 1], &top);
     n--;
-    undo(m, n);
+    if (m->live_on) undo_choice<true>(m, n);
+    else undo_choice<false>(m, n);
   }
   m->searching = 0;
   end_memo(m);
