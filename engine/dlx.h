@@ -15,9 +15,16 @@
 // search restores everything in the exact reverse order, so after an enumeration ends (or
 // dlx_end_search) every ring is as it was declared. Column rings are never changed.
 //
+// A search that runs long enough remembers what it found below each state and replays it when
+// the same state comes back under another prefix (dlx_memo.h, dlx_set_memo).
+//
 // The library depends on nothing else in the engine. The matrix and its tables live on the heap
 // (the one engine structure that does), allocated once per problem.
 #pragma once
+
+#include <cstdint>
+
+struct DlxMemo;
 
 // Result codes of the declaring operations: the POSIX errno values of the same meaning.
 constexpr int DLX_OK = 0;
@@ -48,6 +55,7 @@ struct DlxHeader : DlxNode {
   int mult;    // remaining multiplicity: times the row must still be covered, or the column chosen
   int implied; // column: chosen by default when it is the last column of its row (dlx_set_implied)
   int hidden;  // row: out of the row list while an implied column is all it has left
+  int pool;    // place in the header pool: its bit in the matrix's live bits
 };
 
 typedef int (*DlxAcceptFn)(void* data, int depth, const int* stack);
@@ -92,6 +100,15 @@ struct DlxMatrix {
   int multi_rows;           // 1 once a row of multiplicity above 1 is declared
   int nimplied;             // implied columns declared
   int hiding;               // 1 while a search takes rows left with an implied column out of the list
+  // One bit per header (by pool place), set while the row is in the row list or the column in the
+  // column list: with every multiplicity 1 this is the state the search below reads. Kept only
+  // while a search uses its memo (live_on); null until one does.
+  uint64_t* live;
+  int live_on;
+  DlxMemo* memo;            // kept from search to search, null until a search uses one
+  int memo_active;          // whether the search under way uses the memo (dlx.cpp MEMO_...)
+  int memo_wait;            // states the search enters before it starts the memo
+  int memo_states;          // states a search may remember (dlx_set_memo)
 };
 
 // Capacities of the matrix allocated last (each matrix keeps its own in row_cap / col_cap, which
@@ -153,6 +170,14 @@ int dlx_set_filter(DlxMatrix* m, DlxFilterFn fn, void* data);
 // while an accept or filter function is set. DLX_EBUSY outside declaring, DLX_ENOENT for an
 // unknown column, DLX_EINVAL for a column of more than one entry.
 int dlx_set_implied(DlxMatrix* m, int col);
+// How many states a search may remember (0: none; at most, and by default, DLX_MEMO_NODES_MAX).
+// A search that runs long enough remembers the solutions below each state it searched and
+// replays them when the state comes back under another prefix; once the room is used up it goes
+// on searching without remembering more. The solutions and their order are the same either way.
+// The memo is used only when every row and column has multiplicity 1, no accept or filter
+// function is set and g_dlx_depth_limit is 0 when the search starts. DLX_EBUSY during a search,
+// DLX_EINVAL for a negative count.
+int dlx_set_memo(DlxMatrix* m, int states);
 // Ends a search early, restoring every choice above the pushed columns: DLX_EBUSY while
 // dlx_solve_next runs, else 0.
 int dlx_end_search(DlxMatrix* m);

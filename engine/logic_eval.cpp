@@ -296,17 +296,35 @@ int dlx_enum_perms(DlxMatrix* m, int flags) {
     int can = g_col_to_can[col];
     node_of_col[col + 1] = (i16)(can < 0 ? -1 : node_of(can));
   }
+  // The solution's nodes, kept from one solution to the next: consecutive solutions of a deep
+  // search share most of their columns, so only the columns after the first difference change
+  // bits (each column has its own node, so clearing the old ones and setting the new ones is
+  // exact); when less than half is shared the bits are built afresh.
   NodeBitset sol;
+  clear_bits(sol);
+  static int prev[COL_TABLE_SIZE + 1];
+  int prev_len = 0;
   int len = 0;
   while (const int* stack = dlx_solve_next(m, &len)) {
     if (g_stop) return 0;
-    clear_bits(sol);
-    for (int k = 0; k < len; k++) {
-      int col = stack[k];
-      if (col < 1 || col > d_cans) continue;
-      int n = node_of_col[col];
-      if (n >= 0) bit_set(sol, n);
+    int shared = len < prev_len ? len : prev_len;
+    int same = 0;
+    while (same < shared && stack[same] == prev[same]) same++;
+    if (2 * same < len) {
+      clear_bits(sol);
+      same = 0;
+    } else {
+      for (int k = same; k < prev_len; k++) {
+        int col = prev[k];
+        if (col >= 1 && col <= d_cans && node_of_col[col] >= 0) bit_clear(sol, node_of_col[col]);
+      }
     }
+    for (int k = same; k < len; k++) {
+      int col = stack[k];
+      prev[k] = col;
+      if (col >= 1 && col <= d_cans && node_of_col[col] >= 0) bit_set(sol, node_of_col[col]);
+    }
+    prev_len = len;
     if (aurs && breaks_aur(sol)) {
       if (g_aur_perm_count < AUR_SET_ASIDE_MAX) {
         NodeBitset& kept = g_aur_perms[g_aur_perm_count++];
