@@ -39,6 +39,8 @@ int level_scan[PATHS_MAX_LEVELS];
 constexpr u8 OPEN_UNKNOWN = 0xff;
 u8 level_open[PATHS_MAX_LEVELS][PATHS_LEVEL_SETS + 1];
 u8 level_second_done[PATHS_MAX_LEVELS];
+// Per level: the sets that hold a node of its true nodes, which are never listed there.
+SetMask level_blocked[PATHS_MAX_LEVELS];
 
 // The compatible (perm, member) pairs of the set being branched on.
 int pair_perm[PATHS_MAX_BRANCH];
@@ -66,18 +68,41 @@ inline u64 word64(const NodeBitset& b, int i) {
   return x;
 }
 
+// The 64-bit words that hold the nodes of set s: from its lowest member's to its highest's
+// (members are ascending); an empty set gives an empty range.
+inline void set_word_range(int s, int* first, int* end) {
+  int count = g_paths_set_count[s];
+  *first = count ? g_paths_set_members[s][0] >> 6 : 0;
+  *end = count ? (g_paths_set_members[s][count - 1] >> 6) + 1 : 0;
+}
+
 // The nodes of set s that are not in `all_false`.
 inline int open_nodes(int s, const NodeBitset& all_false) {
-  int n = 0;
-  for (int i = 0, words = (g_paths_words + 1) / 2; i < words; i++)
-    n += popcount64(word64(g_paths_set_bits[s], i) & ~word64(all_false, i));
+  int first, end, n = 0;
+  set_word_range(s, &first, &end);
+  for (int i = first; i < end; i++) n += popcount64(word64(g_paths_set_bits[s], i) & ~word64(all_false, i));
   return n;
 }
-// Whether set s holds a node of `nodes`.
-inline bool holds_any(int s, const NodeBitset& nodes) {
-  u64 any = 0;
-  for (int i = 0, words = (g_paths_words + 1) / 2; i < words; i++) any |= word64(g_paths_set_bits[s], i) & word64(nodes, i);
-  return any != 0;
+// Adds the sets that hold node k to `sets`: the four sets of its candidate, as an open node is in
+// all four.
+inline void add_sets_of_node(SetMask& sets, int k) {
+  for (int s : g_paths_can_sets[g_paths_node_can[k]]) sets.w[s >> 6] |= 1ull << (s & 63);
+}
+
+// Per set: the sets that share a node with it, for the node layer of generation
+// sets_meeting_generation.
+SetMask sets_meeting_set[NCONSTRAINTS];
+u32 sets_meeting_generation;
+bool sets_meeting_built;
+
+void build_sets_meeting() {
+  if (sets_meeting_built && sets_meeting_generation == g_paths_generation) return;
+  for (int s = 0; s < NCONSTRAINTS; s++) {
+    sets_meeting_set[s] = {};
+    for (int j = 0; j < g_paths_set_count[s]; j++) add_sets_of_node(sets_meeting_set[s], g_paths_set_members[s][j]);
+  }
+  sets_meeting_generation = g_paths_generation;
+  sets_meeting_built = true;
 }
 
 int effective_link_width() {
@@ -113,8 +138,9 @@ int next_listed_set(int l, int* open) {
 int collect_pairs(int l, int s, int width, int limit, int* new_true, int* nnew) {
   const NodeBitset& all_false = g_paths_levels[l].eliminated;
   // The set's open nodes in ascending order, which is the members' order.
-  int n = 0;
-  for (int i = 0, words = (g_paths_words + 1) / 2; i < words; i++)
+  int first_word, end_word, n = 0;
+  set_word_range(s, &first_word, &end_word);
+  for (int i = first_word; i < end_word; i++)
     for (u64 open = word64(g_paths_set_bits[s], i) & ~word64(all_false, i); open; open = clear_low_bit64(open)) {
       if (n == width) return -1;
       new_true[n++] = i * 64 + lowest_bit_index64(open);
@@ -148,16 +174,27 @@ void open_level(int l, int s, int k, const int* new_true, int nnew, NodeBitset& 
       for (int w = 0; w < g_paths_words; w++) all_false.w[w] &= perm_false[q].w[w];
   }
   perm_end[l + 1] = first_new + k;
-  for (int w = 0; w < NODE_WORDS; w++) {
-    bool used = w < g_paths_words;
-    next.eliminated.w[w] = used ? all_false.w[w] : 0;
-    newly_false.w[w] = used ? all_false.w[w] & ~level.eliminated.w[w] : 0;
-    next.true_nodes.w[w] = used ? level.true_nodes.w[w] | (g_paths_perm_whip ? 0 : g_paths_set_bits[s].w[w]) : 0;
-    next.forced.w[w] = next.left_links.w[w] = next.frontier.w[w] = next.pair_frontier.w[w] = 0;
+  const int words = g_paths_words;
+  const u32* set_nodes = g_paths_set_bits[s].w;
+  for (int w = 0; w < words; w++) {
+    next.eliminated.w[w] = all_false.w[w];
+    newly_false.w[w] = all_false.w[w] & ~level.eliminated.w[w];
+    next.true_nodes.w[w] = level.true_nodes.w[w] | (g_paths_perm_whip ? 0 : set_nodes[w]);
   }
+  for (int w = words; w < NODE_WORDS; w++) next.eliminated.w[w] = newly_false.w[w] = next.true_nodes.w[w] = 0;
+  zero_bits(next.forced);
+  zero_bits(next.left_links);
+  zero_bits(next.frontier);
+  zero_bits(next.pair_frontier);
+  SetMask& blocked = level_blocked[l + 1];
+  const SetMask& added = g_paths_perm_whip ? SetMask{} : sets_meeting_set[s];
+  for (int w = 0; w < SET_MASK_WORDS; w++) blocked.w[w] = level_blocked[l].w[w] | added.w[w];
   for (int i = 0; i < nnew; i++) {
     paths_bit_set(next.forced, new_true[i]);
-    if (g_paths_perm_whip) paths_bit_set(next.true_nodes, new_true[i]);
+    if (g_paths_perm_whip) {
+      paths_bit_set(next.true_nodes, new_true[i]);
+      add_sets_of_node(blocked, new_true[i]);
+    }
   }
   next.node = (i16)new_true[0];
   next.node2 = (i16)(nnew > 1 ? new_true[1] : -1);
@@ -196,12 +233,11 @@ void build_level_list(int l, const int* new_true, int nnew, const NodeBitset& ne
   for (int f = 0; f < forward && n < PATHS_LEVEL_SETS; f++) {
     const SetMask& listed = g_paths_node_set_mask[new_true[f]];
     for (int w = 0; w < SET_MASK_WORDS && n < PATHS_LEVEL_SETS; w++) {
-      u64 bits = listed.w[w] & wanted.w[w] & ~seen.w[w];
+      // The set holds no true node and at most `width` nodes still open.
+      u64 bits = listed.w[w] & wanted.w[w] & ~seen.w[w] & ~level_blocked[l + 1].w[w];
       seen.w[w] |= listed.w[w];
       for (; bits && n < PATHS_LEVEL_SETS; bits = clear_low_bit64(bits)) {
         int t = w * 64 + lowest_bit_index64(bits);
-        // The set holds no true node and at most `width` nodes still open.
-        if (holds_any(t, level.true_nodes)) continue;
         int open = open_nodes(t, all_false);
         if (open > width) continue;
         int pairs = 0;
@@ -231,16 +267,34 @@ void build_level_list(int l, const int* new_true, int nnew, const NodeBitset& ne
 // against.
 i16 kept_path[PATHS_MAX_LEVELS];
 int kept_path_len;
+// The lowest path entry written since the last frontier level was kept for good: the entries
+// below it still equal kept_path.
+int path_changed_from;
+
+inline void set_path_entry(int l, int s) {
+  g_paths_set_list[l] = (i16)s;
+  if (l < path_changed_from) path_changed_from = l;
+}
+
+// The record of the frontier level being scanned (nullptr when the pool took none), and how
+// many of its listed sets the scan has kept: those that formed pairs within the limits. The
+// search of the next size scans the same list at the same level with the same limits, so it
+// would skip the others again, and a contradiction ends its scan as the end of the list does.
+i32* frontier_rec;
+int frontier_kept;
 
 // Keeps level l, the search's last level, for the search of the next size (perm_search_memo.h);
 // `expansions_before` counts the expansions above the last level since the frontier level kept
 // before it.
 void keep_frontier(int l, int expansions_before) {
-  int shared = 0;
+  int shared = path_changed_from < kept_path_len ? path_changed_from : kept_path_len;
+  if (shared > l) shared = l;
   while (shared < l && shared < kept_path_len && kept_path[shared] == g_paths_set_list[shared]) shared++;
   int nlist = 0;
   while (level_sets[l][nlist] >= 0) nlist++;
   i32* rec = perm_memo_add(MEMO_HEAD + l - shared + nlist);
+  frontier_rec = rec;
+  frontier_kept = 0;
   if (!rec) return;
   rec[MEMO_EXPANSIONS] = expansions_before;
   rec[MEMO_DEPTH] = l;
@@ -255,6 +309,18 @@ void keep_frontier(int l, int expansions_before) {
 void confirm_frontier(int l) {
   memcpy(kept_path, g_paths_set_list, l * sizeof(i16));
   kept_path_len = l;
+  path_changed_from = l;
+  if (!frontier_rec) return;
+  int dropped = frontier_rec[MEMO_NLIST] - frontier_kept;
+  frontier_rec[MEMO_NLIST] = frontier_kept;
+  perm_memo_shrink_last(frontier_rec[MEMO_LENGTH] - dropped);
+}
+
+// The scan of the frontier level keeps the set it has just taken.
+void keep_frontier_set(int l) {
+  if (!frontier_rec) return;
+  i32* list = frontier_rec + MEMO_HEAD + (l - frontier_rec[MEMO_SHARED]);
+  list[frontier_kept++] = list[level_scan[l] - 1];
 }
 
 // Makes a kept frontier level the current level: its path's levels are pushed again from where
@@ -267,7 +333,7 @@ int restore_frontier(const i32* rec) {
   NodeBitset newly_false;
   for (int i = shared; i < d; i++) {
     int s = *at++;
-    g_paths_set_list[i] = (i16)s;
+    set_path_entry(i, s);
     // The set was pushed here: all its pairs were taken.
     int k = collect_pairs(i, s, 9, PATHS_MAX_BRANCH, new_true, &nnew);
     open_level(i, s, k, new_true, nnew, newly_false);
@@ -365,6 +431,10 @@ int paths_search_perms(int start, int size, int max_found) {
     root.eliminated.w[w] = w < g_paths_words ? peers_of_node(start).w[w] : 0;
   }
   paths_bit_set(root.true_nodes, start);
+  build_sets_meeting();
+  level_blocked[0] = {};
+  for (int s : g_paths_can_sets[target])
+    if (paths_bit(g_paths_set_bits[s], start)) level_blocked[0].w[s >> 6] |= 1ull << (s & 63);
   root.node = (i16)start;
   root.node2 = root.node3 = -1;
   root.pair_state = 0;
@@ -430,7 +500,8 @@ int paths_search_perms(int start, int size, int max_found) {
     return !resumed || !take_kept();
   };
 
-  kept_path_len = 0;
+  kept_path_len = path_changed_from = 0;
+  frontier_rec = nullptr;
   if (resumed && !take_kept()) return search_complete(start);
   if (memo && !resumed && size == 1) keep_last_level(0);
 
@@ -455,7 +526,7 @@ int paths_search_perms(int start, int size, int max_found) {
 
     if (k == 0) {
       // A contradiction: reported at the last level, else the level is abandoned.
-      g_paths_set_list[l] = (i16)s;
+      set_path_entry(l, s);
       if (l < size - 1) {
         if (l == 0 || leave_level(l)) return search_complete(start);
         continue;
@@ -470,10 +541,11 @@ int paths_search_perms(int start, int size, int max_found) {
     }
 
     if (g_paths_perm_adapt && l > 0 && k < level_limit[l] && k >= g_paths_perm_min) level_limit[l] = k;
-    g_paths_set_list[l] = (i16)s;
+    set_path_entry(l, s);
     g_paths_expansions++;
     if (l + 1 >= size) {  // a level at `size` would be popped at once
       last_level_expanded = true;
+      if (memo) keep_frontier_set(l);
       continue;
     }
     internal++;

@@ -83,6 +83,12 @@ i32* perm_memo_add(int length) {
   return rec;
 }
 
+void perm_memo_shrink_last(int length) {
+  if (!recording || last_record < 0) return;
+  writing->data[last_record] = length;
+  writing->fill = last_record + length;
+}
+
 void perm_memo_drop_last() {
   if (!recording || last_record < 0) return;
   writing->fill = last_record;

@@ -29,6 +29,8 @@ const i32* perm_memo_begin(int start, int size, int* count);
 // Keeps a record of `length` ints; returns where to write it, nullptr when the pool is full (the
 // search's records are then dropped).
 i32* perm_memo_add(int length);
+// Shortens the record added last to `length` ints.
+void perm_memo_shrink_last(int length);
 // Drops the record added last (its level pushed nothing at the last level).
 void perm_memo_drop_last();
 // The search ran to its end (no report limit, stop or full store cut it short): its records

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -50,6 +51,13 @@ const Setting SETTINGS[] = {
        g_paths_perm_min = 2, g_paths_perm_max = 4;
      }},
 };
+
+// The solver's second-phase kind: two new true nodes feed each list and the limits adapt down to
+// two perms, so which sets a level skips depends on the sets scanned before them.
+const Setting TWO_FORWARD = {"two forward", [] {
+                               g_paths_size_mask = 0x3e, g_paths_perm_adapt = 1, g_paths_forward = 2;
+                               g_paths_perm_min = 2, g_paths_perm_max = 4;
+                             }};
 
 std::vector<int> listed(const i16* list, int n) {
   std::vector<int> out(list, list + n);
@@ -138,8 +146,10 @@ static std::string reports_of(int start, int size) {
 // as the solver's schedule does.
 TEST(PermPathSearch, TheNextSizeReportsWhatAFreshSearchReports) {
   std::vector<std::string> puzzles = read_puzzles("path_puzzles.txt");
+  std::vector<Setting> settings(std::begin(SETTINGS), std::end(SETTINGS));
+  settings.push_back(TWO_FORWARD);
   int offset = 0, reported = 0;
-  for (const Setting& setting : SETTINGS) {
+  for (const Setting& setting : settings) {
     for (size_t i = offset++; i < puzzles.size(); i += 28) {
       load_engine_puzzle(puzzles[i].c_str());
       if (paths_singles() == 81) continue;
