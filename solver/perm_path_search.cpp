@@ -1,5 +1,6 @@
 #include "solver/perm_path_search.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "engine/bits.h"
@@ -38,6 +39,10 @@ int level_scan[PATHS_MAX_LEVELS];
 // all-false), or OPEN_UNKNOWN for a list taken from elsewhere.
 constexpr u8 OPEN_UNKNOWN = 0xff;
 u8 level_open[PATHS_MAX_LEVELS][PATHS_LEVEL_SETS + 1];
+// Beside each listed set: the (perm, member) pairs it forms with the level's perms, for a list
+// the level built itself; PAIRS_UNKNOWN otherwise.
+constexpr u16 PAIRS_UNKNOWN = 0xffff;
+u16 level_pairs[PATHS_MAX_LEVELS][PATHS_LEVEL_SETS + 1];
 u8 level_second_done[PATHS_MAX_LEVELS];
 // Per level: the sets that hold a node of its true nodes, which are never listed there.
 SetMask level_blocked[PATHS_MAX_LEVELS];
@@ -76,11 +81,16 @@ inline void set_word_range(int s, int* first, int* end) {
   *end = count ? (g_paths_set_members[s][count - 1] >> 6) + 1 : 0;
 }
 
-// The nodes of set s that are not in `all_false`.
-inline int open_nodes(int s, const NodeBitset& all_false) {
+// The nodes of set s that are not in `all_false`, ascending, into nodes; more than `most` of them
+// give most + 1 with the first most + 1 listed.
+inline int open_nodes(int s, const NodeBitset& all_false, int most, int* nodes) {
   int first, end, n = 0;
   set_word_range(s, &first, &end);
-  for (int i = first; i < end; i++) n += popcount64(word64(g_paths_set_bits[s], i) & ~word64(all_false, i));
+  for (int i = first; i < end; i++)
+    for (u64 open = word64(g_paths_set_bits[s], i) & ~word64(all_false, i); open; open = clear_low_bit64(open)) {
+      nodes[n++] = i * 64 + lowest_bit_index64(open);
+      if (n > most) return n;
+    }
   return n;
 }
 // Adds the sets that hold node k to `sets`: the four sets of its candidate, as an open node is in
@@ -110,13 +120,15 @@ int effective_link_width() {
   return width > g_paths_perm_max ? g_paths_perm_max : width;
 }
 
-// The next listed set of level l and, in *open, its open nodes (OPEN_UNKNOWN when not known);
-// -1 when the list (and, with the second pass, the parent's list once) is used up.
-int next_listed_set(int l, int* open) {
+// The next listed set of level l and, in *open and *pairs, its open nodes and pairs
+// (OPEN_UNKNOWN, PAIRS_UNKNOWN when not known); -1 when the list (and, with the second pass,
+// the parent's list once) is used up.
+int next_listed_set(int l, int* open, int* pairs) {
   for (;;) {
     int s = level_sets[l][level_scan[l]];
     if (s >= 0) {
-      *open = level_open[l][level_scan[l]++];
+      *open = level_open[l][level_scan[l]];
+      *pairs = level_pairs[l][level_scan[l]++];
       return s;
     }
     if (!g_paths_second_pass || l == 0 || level_second_done[l]) return -1;
@@ -127,6 +139,7 @@ int next_listed_set(int l, int* open) {
       if (!paths_bits_meet(g_paths_set_bits[*p], true_nodes)) level_sets[l][n++] = *p;
     level_sets[l][n] = -1;
     memset(level_open[l], OPEN_UNKNOWN, n);
+    std::fill_n(level_pairs[l], n, PAIRS_UNKNOWN);
     level_scan[l] = 0;
   }
 }
@@ -138,13 +151,8 @@ int next_listed_set(int l, int* open) {
 int collect_pairs(int l, int s, int width, int limit, int* new_true, int* nnew) {
   const NodeBitset& all_false = g_paths_levels[l].eliminated;
   // The set's open nodes in ascending order, which is the members' order.
-  int first_word, end_word, n = 0;
-  set_word_range(s, &first_word, &end_word);
-  for (int i = first_word; i < end_word; i++)
-    for (u64 open = word64(g_paths_set_bits[s], i) & ~word64(all_false, i); open; open = clear_low_bit64(open)) {
-      if (n == width) return -1;
-      new_true[n++] = i * 64 + lowest_bit_index64(open);
-    }
+  int n = open_nodes(s, all_false, width, new_true);
+  if (n > width) return -1;
   *nnew = n;
   int begin = level_begin(l), end = perm_end[l], npairs = 0;
   for (int i = 0; i < n; i++)
@@ -183,9 +191,6 @@ void open_level(int l, int s, int k, const int* new_true, int nnew, NodeBitset& 
   }
   for (int w = words; w < NODE_WORDS; w++) next.eliminated.w[w] = newly_false.w[w] = next.true_nodes.w[w] = 0;
   zero_bits(next.forced);
-  zero_bits(next.left_links);
-  zero_bits(next.frontier);
-  zero_bits(next.pair_frontier);
   SetMask& blocked = level_blocked[l + 1];
   const SetMask& added = g_paths_perm_whip ? SetMask{} : sets_meeting_set[s];
   for (int w = 0; w < SET_MASK_WORDS; w++) blocked.w[w] = level_blocked[l].w[w] | added.w[w];
@@ -227,7 +232,7 @@ void build_level_list(int l, const int* new_true, int nnew, const NodeBitset& ne
       }
   i16* list = level_sets[l + 1];
   u8* opens = level_open[l + 1];
-  int pair_count[PATHS_LEVEL_SETS];
+  u16* pair_count = level_pairs[l + 1];
   int n = 0;
   SetMask seen = {};
   for (int f = 0; f < forward && n < PATHS_LEVEL_SETS; f++) {
@@ -238,13 +243,14 @@ void build_level_list(int l, const int* new_true, int nnew, const NodeBitset& ne
       seen.w[w] |= listed.w[w];
       for (; bits && n < PATHS_LEVEL_SETS; bits = clear_low_bit64(bits)) {
         int t = w * 64 + lowest_bit_index64(bits);
-        int open = open_nodes(t, all_false);
+        int nodes[10];
+        int open = open_nodes(t, all_false, width, nodes);
         if (open > width) continue;
+        // A member false in every perm forms no pair, so the open ones form them all.
         int pairs = 0;
-        if (g_paths_prefer_few)
-          for (int j = 0; j < g_paths_set_count[t]; j++)
-            for (int p = begin; p < end; p++) pairs += !paths_bit(perm_false[p], g_paths_set_members[t][j]);
-        pair_count[n] = pairs;
+        for (int i = 0; i < open; i++)
+          for (int p = begin; p < end; p++) pairs += !paths_bit(perm_false[p], nodes[i]);
+        pair_count[n] = (u16)pairs;
         opens[n] = (u8)open;
         list[n++] = (i16)t;
       }
@@ -255,7 +261,7 @@ void build_level_list(int l, const int* new_true, int nnew, const NodeBitset& ne
     for (int i = 0; i < n; i++) total += pair_count[i];
     int kept = 0;
     for (int i = 0; i < n; i++)
-      if ((long)pair_count[i] * n <= total) opens[kept] = opens[i], list[kept++] = list[i];
+      if ((long)pair_count[i] * n <= total) opens[kept] = opens[i], pair_count[kept] = pair_count[i], list[kept++] = list[i];
     n = kept;
   }
   list[n] = -1;
@@ -341,6 +347,7 @@ int restore_frontier(const i32* rec) {
   for (int i = 0; i < nlist; i++, at++) {
     level_sets[d][i] = (i16)(*at & 0xffff);
     level_open[d][i] = (u8)(*at >> 16);
+    level_pairs[d][i] = PAIRS_UNKNOWN;
   }
   level_sets[d][nlist] = -1;
   level_scan[d] = 0;
@@ -446,6 +453,7 @@ int paths_search_perms(int start, int size, int max_found) {
     for (int i = 0; i < n; i++) level_sets[0][i] = g_paths_node_list[g_paths_node_first[start] + i];
     level_sets[0][n] = -1;
     memset(level_open[0], OPEN_UNKNOWN, n);
+    std::fill_n(level_pairs[0], n, PAIRS_UNKNOWN);
     level_scan[0] = 0;
     level_second_done[0] = 0;
   }
@@ -508,8 +516,8 @@ int paths_search_perms(int start, int size, int max_found) {
   for (;;) {
     if (stop_requested()) return g_paths_found_size;
     const int l = depth;
-    int open;
-    int s = next_listed_set(l, &open);
+    int open, pairs;
+    int s = next_listed_set(l, &open, &pairs);
     if (s < 0) {
       if (leave_level(l)) return search_complete(start);
       continue;
@@ -521,8 +529,16 @@ int paths_search_perms(int start, int size, int max_found) {
     // Each open node forms a pair with some perm: more open nodes than the limit or the width
     // skip the set at once.
     if (open != OPEN_UNKNOWN && (open > limit || open > width)) continue;
-    int k = collect_pairs(l, s, width, limit, new_true, &nnew);
-    if (k < 0) continue;
+    int k;
+    if (pairs != PAIRS_UNKNOWN && (pairs > limit || pairs == 0 || l + 1 >= size)) {
+      // Known pairs that skip the set, end the path or expand the last level: the pairs
+      // themselves are not needed.
+      if (pairs > limit) continue;
+      k = pairs;
+    } else {
+      k = collect_pairs(l, s, width, limit, new_true, &nnew);
+      if (k < 0) continue;
+    }
 
     if (k == 0) {
       // A contradiction: reported at the last level, else the level is abandoned.
