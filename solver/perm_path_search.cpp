@@ -59,8 +59,11 @@ inline bool stop_requested() { return g_stop.load(std::memory_order_relaxed) != 
 inline int level_begin(int l) { return l == 0 ? 0 : perm_end[l - 1]; }
 inline const NodeBitset& peers_of_node(int k) { return g_paths_peers[g_paths_node_can[k]]; }
 
+// Whole-bitset operations: the words past g_paths_words are 0 in every operand (peers, set
+// nodes and the start's perm are built so), so they stay 0, and the fixed width lets the
+// compiler do each in a few wide operations.
 void bits_or(NodeBitset& out, const NodeBitset& a, const NodeBitset& b) {
-  for (int w = 0; w < g_paths_words; w++) out.w[w] = a.w[w] | b.w[w];
+  for (int w = 0; w < NODE_WORDS; w++) out.w[w] = a.w[w] | b.w[w];
 }
 
 void zero_bits(NodeBitset& b) { memset(&b, 0, sizeof b); }
@@ -73,46 +76,45 @@ inline u64 word64(const NodeBitset& b, int i) {
   return x;
 }
 
-// The 64-bit words that hold the nodes of set s: from its lowest member's to its highest's
-// (members are ascending); an empty set gives an empty range.
-inline void set_word_range(int s, int* first, int* end) {
-  int count = g_paths_set_count[s];
-  *first = count ? g_paths_set_members[s][0] >> 6 : 0;
-  *end = count ? (g_paths_set_members[s][count - 1] >> 6) + 1 : 0;
-}
-
-// The nodes of set s that are not in `all_false`, ascending, into nodes; more than `most` of them
-// give most + 1 with the first most + 1 listed.
-inline int open_nodes(int s, const NodeBitset& all_false, int most, int* nodes) {
-  int first, end, n = 0;
-  set_word_range(s, &first, &end);
-  for (int i = first; i < end; i++)
-    for (u64 open = word64(g_paths_set_bits[s], i) & ~word64(all_false, i); open; open = clear_low_bit64(open)) {
-      nodes[n++] = i * 64 + lowest_bit_index64(open);
-      if (n > most) return n;
-    }
-  return n;
-}
 // Adds the sets that hold node k to `sets`: the four sets of its candidate, as an open node is in
 // all four.
 inline void add_sets_of_node(SetMask& sets, int k) {
   for (int s : g_paths_can_sets[g_paths_node_can[k]]) sets.w[s >> 6] |= 1ull << (s & 63);
 }
 
-// Per set: the sets that share a node with it, for the node layer of generation
-// sets_meeting_generation.
+// Per set, for the node layer of generation set_tables_generation: the sets that share a node
+// with it, and the 64-bit words that hold its nodes, from its lowest member's to its highest's
+// (members are ascending; an empty set has an empty range).
 SetMask sets_meeting_set[NCONSTRAINTS];
-u32 sets_meeting_generation;
-bool sets_meeting_built;
+u8 set_first_word[NCONSTRAINTS];
+u8 set_end_word[NCONSTRAINTS];
+u32 set_tables_generation;
+bool set_tables_built;
 
-void build_sets_meeting() {
-  if (sets_meeting_built && sets_meeting_generation == g_paths_generation) return;
+void build_set_tables() {
+  if (set_tables_built && set_tables_generation == g_paths_generation) return;
   for (int s = 0; s < NCONSTRAINTS; s++) {
+    int count = g_paths_set_count[s];
+    const i32* members = g_paths_set_members[s];
     sets_meeting_set[s] = {};
-    for (int j = 0; j < g_paths_set_count[s]; j++) add_sets_of_node(sets_meeting_set[s], g_paths_set_members[s][j]);
+    for (int j = 0; j < count; j++) add_sets_of_node(sets_meeting_set[s], members[j]);
+    set_first_word[s] = (u8)(count ? members[0] >> 6 : 0);
+    set_end_word[s] = (u8)(count ? (members[count - 1] >> 6) + 1 : 0);
   }
-  sets_meeting_generation = g_paths_generation;
-  sets_meeting_built = true;
+  set_tables_generation = g_paths_generation;
+  set_tables_built = true;
+}
+
+// The nodes of set s that are not in `all_false`, ascending, into nodes; more than `most` of them
+// give most + 1 with the first most + 1 listed.
+inline int open_nodes(int s, const NodeBitset& all_false, int most, int* nodes) {
+  int n = 0;
+  for (int i = set_first_word[s], end = set_end_word[s]; i < end; i++)
+    for (u64 open = word64(g_paths_set_bits[s], i) & ~word64(all_false, i); open; open = clear_low_bit64(open)) {
+      nodes[n++] = i * 64 + lowest_bit_index64(open);
+      if (n > most) return n;
+    }
+  return n;
 }
 
 int effective_link_width() {
@@ -179,17 +181,15 @@ void open_level(int l, int s, int k, const int* new_true, int nnew, NodeBitset& 
     if (i == 0)
       all_false = perm_false[q];
     else
-      for (int w = 0; w < g_paths_words; w++) all_false.w[w] &= perm_false[q].w[w];
+      for (int w = 0; w < NODE_WORDS; w++) all_false.w[w] &= perm_false[q].w[w];
   }
   perm_end[l + 1] = first_new + k;
-  const int words = g_paths_words;
-  const u32* set_nodes = g_paths_set_bits[s].w;
-  for (int w = 0; w < words; w++) {
-    next.eliminated.w[w] = all_false.w[w];
-    newly_false.w[w] = all_false.w[w] & ~level.eliminated.w[w];
-    next.true_nodes.w[w] = level.true_nodes.w[w] | (g_paths_perm_whip ? 0 : set_nodes[w]);
-  }
-  for (int w = words; w < NODE_WORDS; w++) next.eliminated.w[w] = newly_false.w[w] = next.true_nodes.w[w] = 0;
+  next.eliminated = all_false;
+  for (int w = 0; w < NODE_WORDS; w++) newly_false.w[w] = all_false.w[w] & ~level.eliminated.w[w];
+  if (g_paths_perm_whip)
+    next.true_nodes = level.true_nodes;
+  else
+    bits_or(next.true_nodes, level.true_nodes, g_paths_set_bits[s]);
   zero_bits(next.forced);
   SetMask& blocked = level_blocked[l + 1];
   const SetMask& added = g_paths_perm_whip ? SetMask{} : sets_meeting_set[s];
@@ -438,7 +438,7 @@ int paths_search_perms(int start, int size, int max_found) {
     root.eliminated.w[w] = w < g_paths_words ? peers_of_node(start).w[w] : 0;
   }
   paths_bit_set(root.true_nodes, start);
-  build_sets_meeting();
+  build_set_tables();
   level_blocked[0] = {};
   for (int s : g_paths_can_sets[target])
     if (paths_bit(g_paths_set_bits[s], start)) level_blocked[0].w[s >> 6] |= 1ull << (s & 63);
