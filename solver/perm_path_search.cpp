@@ -226,9 +226,8 @@ void build_level_list(int l, const int* new_true, int nnew, const NodeBitset& ne
   if (need_new)
     for (int w = 0; w < g_paths_words; w++)
       for (u32 bits = newly_false.w[w]; bits; bits = clear_low_bit(bits)) {
-        int x = w * 32 + lowest_bit_index(bits);
-        for (int s : g_paths_can_sets[g_paths_node_can[x]])
-          if (paths_bit(g_paths_set_bits[s], x)) wanted.w[s >> 6] |= 1ull << (s & 63);
+        // Perms are false only on open nodes (peers hold no removed node).
+        add_sets_of_node(wanted, w * 32 + lowest_bit_index(bits));
       }
   i16* list = level_sets[l + 1];
   u8* opens = level_open[l + 1];
