@@ -2,15 +2,16 @@
 // size. A search of size S and one of size S+1 scan and push the same levels in the same order
 // down to level S-1, the last level of the smaller one, where the larger one also pushes. So the
 // smaller search keeps, for each level it reached at its last level (a frontier level) whose
-// scan saw a set with compatible pairs, the sets of its path, its set list and the expansions
-// that the levels above counted since the frontier level kept before it. The larger search then
+// scan saw a set with compatible pairs, the sets of its path, the listed sets whose pairs that
+// scan took (the larger search would skip the others there again) and the expansions that the
+// levels above counted since the frontier level kept before it. The larger search then
 // pushes only those paths again, one after the other (each from where it parts from the one
 // before), and scans only their last levels and the new levels below them. A level whose scan
 // saw no set with pairs changes nothing for the larger search and is not kept.
 //
 // A frontier record, in ints:
 //   length | expansions before | depth | shared | list length | path after the shared part... |
-//   the level's set list...
+//   the level's kept sets...
 // where `shared` counts the leading sets of the path that equal those of the record before it.
 // The records of one size fill one of two pools, the sizes taking turns. A full pool only means
 // that the next size searches that target in full.
