@@ -175,32 +175,39 @@ bool takes_click(int can) {
   return eliminated(can) || (node >= 0 && node < MAX_NODES && bit_test(g_perm_mask, node));
 }
 
+// The set of the logic that a candidate in row r, column c with digit d shares with the last
+// click: the shared sets are tried in the order cell, row, column, box, going on to the next when
+// one is in neither the truths nor the links; -1 when none of them is in the logic. A candidate
+// in the last click's cell with another digit shares the cell alone.
+int shared_logic_set(int r, int c, int d, int lr, int lc, int ld) {
+  int shared[4], n = 0;
+  if (r == lr && c == lc) shared[n++] = set_id_n(r, c);
+  if (d == ld && r == lr) shared[n++] = set_id_r(r, d);
+  if (d == ld && c == lc) shared[n++] = set_id_c(c, d);
+  if (d == ld && cell_box(r, c) == cell_box(lr, lc)) shared[n++] = set_id_b(cell_box(r, c), d);
+  for (int i = 0; i < n; i++)
+    if (set_link_char(shared[i]) != '*') return shared[i];
+  return -1;
+}
+
 // Adds a later node to the chain, or with Shift edits the last one; a click that shares no set of
-// the logic with the last click adds nothing. False only when the text had no room.
+// the logic with the last click, or a plain click on the last click itself, adds nothing. False
+// only when the text had no room.
 bool add_partner(int can) {
   int r = can_row(can), c = can_col(can), d = can_digit(can);
   int lr = can_row(s_last_click), lc = can_col(s_last_click), ld = can_digit(s_last_click);
   bool shift = g_key_mods & KEY_MOD_SHIFT;
-  char s[40];
+  int set = shared_logic_set(r, c, d, lr, lc, ld);
+  if (set < 0 || (can == s_last_click && !shift)) return true;
+  char ch = set_link_char(set);
   NodeSpan n;
-  if (r == lr && c == lc) {
-    char ch = set_link_char(PLANE_N + r * 9 + c);
-    if (ch == '*' || !find_last_node(n)) return true;
+  char s[40];
+  if (set == set_id_n(r, c)) {
+    if (!find_last_node(n)) return true;
     if (shift) return toggle_digit(n.group_open + 1, n.group_close, (char)('1' + d));
     snprintf(s, sizeof s, "%c%d", ch, d + 1);
     return insert_text(n.group_close, s);
   }
-  if (d != ld) return true;
-  char ch;
-  if (r == lr)
-    ch = set_link_char(PLANE_R + r * 9 + d);
-  else if (c == lc)
-    ch = set_link_char(PLANE_C + c * 9 + d);
-  else if (cell_box(r, c) == cell_box(lr, lc))
-    ch = set_link_char(PLANE_B + cell_box(r, c) * 9 + d);
-  else
-    return true;
-  if (ch == '*') return true;
   if (shift && r == lr) return !find_last_node(n) || toggle_digit(n.cols_begin, n.cols_end, (char)('1' + c));
   if (shift && c == lc) return !find_last_node(n) || toggle_digit(n.rows_begin, n.rows_end, (char)('1' + r));
   snprintf(s, sizeof s, shift ? "[%c(%d)r%dc%d]" : "%c(%d)r%dc%d", ch, d + 1, r + 1, c + 1);

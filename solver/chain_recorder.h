@@ -1,8 +1,10 @@
 // The chain recorder: while it is on, every candidate the user clicks becomes a node of a chain in
 // Eureka-like notation, "(5)r1c2=(5)r1c7-...", joined by '=' where the set the two nodes share is a
-// truth of the current logic, '-' where it is a link and '*' otherwise. Typed notation characters
-// are added too; Left/Right step through the recorded states; Enter sends the chain to the dump
-// file. The text and the history change only under the engine exclusion.
+// truth of the current logic and '-' where it is a link; of several shared sets (the cell, the
+// row, the column, the box) the first in that order that is in the logic joins them, and a click
+// sharing none in the logic adds no node. Typed notation characters are added too; Left/Right
+// step through the recorded states; Enter sends the chain to the dump file. The text and the
+// history change only under the engine exclusion.
 #pragma once
 
 extern int g_chaining;   // 1 while the chain recorder is on
@@ -25,8 +27,8 @@ void toggle_chaining(int key);
 int chain_key(int key);
 // Adds the clicked candidate (row*81 + column*9 + digit) to the chain. Only an open candidate
 // that is a base candidate of the current logic or marked eliminated is taken; anything else, or
-// an index outside 0..728, changes nothing. A node that would not fit the 800-character text is
-// refused with "Chain text full\n".
+// an index outside 0..728, changes nothing. A plain click on the last clicked candidate adds no
+// node. A node that would not fit the 800-character text is refused with "Chain text full\n".
 void chain_add_click(int candidate);
 // The candidate of the last click, -1 when none.
 int chain_last_click();

@@ -11,6 +11,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "engine/candidate_model.h"
 #include "engine/candidate_nodes.h"
@@ -30,11 +31,11 @@ int cand(const char* drc) { return can_index(drc[2] - '1', drc[4] - '1', drc[0] 
 
 class ChainRecorder : public ::testing::Test {
  protected:
-  // Digit 5 open in r1c2, r1c7, r3c2, r2c3, r5c5 and r9c9; digit 8 in r1c2. The logic: truths
-  // row 1 digit 5 and cell r1c2, links column 2 digit 5 and box 1 digit 5.
+  // Digit 5 open in r1c2, r1c3, r1c7, r2c3, r3c2, r5c2, r5c5 and r9c9; digit 8 in r1c2. The
+  // logic: truths row 1 digit 5 and cell r1c2, links column 2 digit 5 and box 1 digit 5.
   void SetUp() override {
     reset_engine_state();
-    for (const char* c : {"5r1c2", "5r1c7", "5r3c2", "5r2c3", "5r5c5", "5r9c9", "8r1c2", "3r4c4"})
+    for (const char* c : {"5r1c2", "5r1c3", "5r1c7", "5r2c3", "5r3c2", "5r5c2", "5r5c5", "5r9c9", "8r1c2", "3r4c4"})
       g_can_state[cand(c)] = CAN_OPEN;
     rebuild_candidate_model();
     memset(&g_perm_mask, 0, sizeof g_perm_mask);
@@ -65,6 +66,12 @@ class ChainRecorder : public ::testing::Test {
     snprintf(g_home_dir, sizeof g_home_dir, "%s", saved_home.c_str());
     std::filesystem::remove_all(home);
     g_key_mods = 0;
+  }
+  // Clicks of a space-separated list; a leading '+' is a Shift-click.
+  void clicks(const char* list) {
+    std::istringstream in(list);
+    std::string w;
+    while (in >> w) click(w.c_str() + (w[0] == '+'), w[0] == '+');
   }
   void click(const char* c, bool shift = false) {
     g_key_mods = shift ? KEY_MOD_SHIFT : 0;
@@ -112,12 +119,90 @@ TEST_F(ChainRecorder, ClicksBuildNodesJoinedByTheSetTheyShare) {
   };
   for (const Case& c : cases) {
     toggle_chaining(0);
-    std::istringstream in(c.clicks);
-    std::string w;
-    while (in >> w) click(w.c_str() + (w[0] == '+'), w[0] == '+');
+    clicks(c.clicks);
     EXPECT_EQ(std::string(g_chain_text), c.text) << c.clicks;
     toggle_chaining(CHAIN_KEY_ESC);
     g_chain_text[0] = 0;
+  }
+}
+
+// Set ids of "5r1" (row 1, digit 5), "5c2" (column), "5b1" (box) and "r1c2" (cell) names.
+std::vector<int> set_ids(const char* names) {
+  std::vector<int> ids;
+  std::istringstream in(names);
+  std::string w;
+  while (in >> w) {
+    if (w[0] == 'r') {
+      ids.push_back(PLANE_N + (w[1] - '1') * 9 + (w[3] - '1'));
+      continue;
+    }
+    int plane = w[1] == 'r' ? PLANE_R : w[1] == 'c' ? PLANE_C : PLANE_B;
+    ids.push_back(plane + (w[2] - '1') * 9 + (w[0] - '1'));
+  }
+  return ids;
+}
+
+// Every set two clicks can share (the cell, the row, the column, the box, and a row or column
+// together with the box), each a truth, a link or neither: the first of the shared sets in the
+// order cell, row, column, box that is in the logic gives the link character, and a click that
+// shares only sets outside the logic adds nothing.
+TEST_F(ChainRecorder, EverySharedSetAsTruthLinkOrNeither) {
+  struct Case {
+    const char* truths;
+    const char* links;
+    const char* clicks;  // after a first click on 5r1c2
+    const char* text;
+  } cases[] = {
+      // The row alone (5r1c7: another box).
+      {"5r1", "", "5r1c7", "(5)r1c2=(5)r1c7"},
+      {"", "5r1", "5r1c7", "(5)r1c2-(5)r1c7"},
+      {"5c2 5b1 r1c2", "5b3 5c7", "5r1c7", "(5)r1c2"},
+      // The column alone (5r5c2).
+      {"5c2", "", "5r5c2", "(5)r1c2=(5)r5c2"},
+      {"", "5c2", "5r5c2", "(5)r1c2-(5)r5c2"},
+      {"5r1 5b1 r1c2", "5r5 5b4", "5r5c2", "(5)r1c2"},
+      // The box alone (5r2c3).
+      {"5b1", "", "5r2c3", "(5)r1c2=(5)r2c3"},
+      {"", "5b1", "5r2c3", "(5)r1c2-(5)r2c3"},
+      {"5r1 5c2 r1c2", "5r2 5c3", "5r2c3", "(5)r1c2"},
+      // The row and the box (5r1c3): the row first, the box when the row is not in the logic.
+      {"5r1", "5b1", "5r1c3", "(5)r1c2=(5)r1c3"},
+      {"5b1", "5r1", "5r1c3", "(5)r1c2-(5)r1c3"},
+      {"5b1", "", "5r1c3", "(5)r1c2=(5)r1c3"},
+      {"5c2", "5b1", "5r1c3", "(5)r1c2-(5)r1c3"},
+      {"5c2 r1c2", "5c3", "5r1c3", "(5)r1c2"},
+      // The column and the box (5r3c2).
+      {"5c2", "5b1", "5r3c2", "(5)r1c2=(5)r3c2"},
+      {"5b1", "5c2", "5r3c2", "(5)r1c2-(5)r3c2"},
+      {"5r1", "5b1", "5r3c2", "(5)r1c2-(5)r3c2"},
+      {"5b1", "5r1", "5r3c2", "(5)r1c2=(5)r3c2"},
+      {"5r1 r1c2", "5r3", "5r3c2", "(5)r1c2"},
+      // The cell (8r1c2 shares nothing else).
+      {"r1c2", "", "8r1c2", "(5=8)r1c2"},
+      {"", "r1c2", "8r1c2", "(5-8)r1c2"},
+      {"5r1 5c2 5b1", "", "8r1c2", "(5)r1c2"},
+      // The candidate itself: a plain click adds nothing, whichever of its sets is in the logic.
+      {"r1c2 5r1", "5c2 5b1", "5r1c2", "(5)r1c2"},
+      {"", "5b1", "5r1c2", "(5)r1c2"},
+      // Shift: the set found decides whether anything changes, the place of the click how.
+      {"5b1", "", "+5r1c3", "(5)r1c23"},
+      {"", "5b1", "+5r3c2", "(5)r13c2"},
+      {"5b1", "", "+5r2c3", "(5)r1c2[=(5)r2c3]"},
+      {"5b1", "", "+5r1c3 +5r1c3", "(5)r1c2"},
+      {"5c2", "", "+5r1c3", "(5)r1c2"},
+      {"", "r1c2", "+8r1c2", "(58)r1c2"},
+      {"5r1 5b1", "", "+8r1c2", "(5)r1c2"},
+  };
+  for (const Case& c : cases) {
+    memset(&truths, 0, sizeof truths);
+    memset(&links, 0, sizeof links);
+    for (int s : set_ids(c.truths)) set_bit_set(truths, s);
+    for (int s : set_ids(c.links)) set_bit_set(links, s);
+    toggle_chaining(0);
+    click("5r1c2");
+    clicks(c.clicks);
+    EXPECT_EQ(std::string(g_chain_text), c.text) << "truths " << c.truths << ", links " << c.links << ": " << c.clicks;
+    toggle_chaining(CHAIN_KEY_ESC);
   }
 }
 
