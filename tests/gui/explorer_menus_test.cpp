@@ -332,7 +332,7 @@ TEST(ExplorerMenus, TreeMenuAndItsCommands) {
                 CHILD_EXPECT(read_file_bytes(puzzle_dir() + "/d2/b.sud") == a_bytes);
                 // Pasting over d2/a.sud asks; Cancel keeps it.
                 use_entry("d2");
-                wxTEST_DIALOG(command(ID_EXPLORER_PASTE_ENTRY), Answer("Overwrite Current file?", wxID_CANCEL));
+                wxTEST_DIALOG(command(ID_EXPLORER_PASTE_ENTRY), Answer("Confirm File Replace", wxID_CANCEL));
                 CHILD_EXPECT(entry("d2/b.sud") > 0);
               }),
       do_step("Rename File, Cut File and its paste, Delete File into the trash",
@@ -342,7 +342,7 @@ TEST(ExplorerMenus, TreeMenuAndItsCommands) {
                 CHILD_EXPECT(fs::exists(puzzle_dir() + "/d2/c.sud") && !fs::exists(puzzle_dir() + "/d2/b.sud"));
                 CHILD_EXPECT(entry("d2/c.sud") > 0);
                 use_entry("d2/c.sud");
-                command(ID_EXPLORER_CUT_ENTRY);
+                wxTEST_DIALOG(command(ID_EXPLORER_CUT_ENTRY), Answer("Confirm File Move", wxID_OK));
                 CHILD_EXPECT(!fs::exists(puzzle_dir() + "/d2/c.sud"));
                 CHILD_EXPECT_EQ(entry("d2/c.sud"), -1);
                 use_entry("d1");
