@@ -223,6 +223,25 @@ TrashVolume home_volume(const std::string&) {
 }
 std::string volume_trash() { return s_volume + "/.Trash-" + std::to_string(getuid()); }
 
+// Settles, gives the run a trash of its own in the test home, then opens the explorer and waits
+// for d1/a.sud in its tree.
+std::vector<ScriptStep> explorer_on_tree() {
+  return {{"settle", settled, 15000},
+          do_step("a test trash", [] { setenv("XDG_DATA_HOME", (s_home + "/data").c_str(), 1); }),
+          open_explorer(),
+          {"explorer ready", [] { return explorer_ready() && entry("d1/a.sud") > 0; }, 10000},
+          explorer_placed()};
+}
+// Runs the steps, then closes the program; the run must end cleanly.
+void run_to_clean_end(const std::vector<ScriptStep>& steps) {
+  Script script;
+  script.steps = steps;
+  script.steps.push_back(close_program());
+  RunReport run = run_program(s_home, script, 60000);
+  expect_clean_run(run);
+  EXPECT_EQ(run.exit_code, 0);
+}
+
 // The tree for the file commands: d1/a.sud, d1/sub/b.sud, d2/c.sud, none holding the current
 // puzzle.
 void write_file_tree() {
@@ -342,13 +361,8 @@ TEST(ExplorerMenus, ListMenuAndItsCommands) {
 TEST(ExplorerMenus, FileCommandsAskUnlessNoFileConfirmationIsChecked) {
   s_home = make_fixture_home("explorer_confirm");
   write_file_tree();
-  Script script;
-  script.steps = {
-      {"settle", settled, 15000},
-      do_step("a test trash", [] { setenv("XDG_DATA_HOME", (s_home + "/data").c_str(), 1); }),
-      open_explorer(),
-      {"explorer ready", [] { return explorer_ready() && entry("d1/a.sud") > 0; }, 10000},
-      explorer_placed(),
+  std::vector<ScriptStep> steps = explorer_on_tree();
+  std::vector<ScriptStep> more = {
       do_step("Delete File and Delete Dir: Cancel, then OK",
               [] {
                 CHILD_EXPECT_EQ(g_no_file_confirm, 0);
@@ -411,11 +425,9 @@ TEST(ExplorerMenus, FileCommandsAskUnlessNoFileConfirmationIsChecked) {
                 wxTEST_DIALOG(command(ID_EXPLORER_DELETE_ENTRY), Answer("Confirm Folder Delete", wxID_CANCEL));
                 CHILD_EXPECT(fs::exists(puzzle_dir() + "/d1"));
               }),
-      close_program(),
   };
-  RunReport run = run_program(s_home, script, 60000);
-  expect_clean_run(run);
-  EXPECT_EQ(run.exit_code, 0);
+  steps.insert(steps.end(), more.begin(), more.end());
+  run_to_clean_end(steps);
 }
 
 // The home on a file system of its own. While its top directory takes no trash, no delete, cut
@@ -427,18 +439,11 @@ TEST(ExplorerMenus, OnAnotherFileSystemNothingVanishesUnasked) {
   write_file_tree();
   s_volume = fs::canonical(s_home).string();
   static const std::string temp = s_home + "/_temp";
-  Script script;
-  script.steps = {
-      {"settle", settled, 15000},
-      do_step("a volume without a trash",
-              [] {
-                setenv("XDG_DATA_HOME", (s_home + "/data").c_str(), 1);
-                g_trash_volume_of = home_volume;
-                std::ofstream(volume_trash()) << "not a directory";
-              }),
-      open_explorer(),
-      {"explorer ready", [] { return explorer_ready() && entry("d1/a.sud") > 0; }, 10000},
-      explorer_placed(),
+  // The home on a volume whose top directory takes no trash, until the file in the way goes.
+  g_trash_volume_of = home_volume;
+  std::ofstream(volume_trash()) << "not a directory";
+  std::vector<ScriptStep> steps = explorer_on_tree();
+  std::vector<ScriptStep> more = {
       click_no_confirm(1),
       do_step("Delete File asks before deleting for good",
               [] {
@@ -493,13 +498,11 @@ TEST(ExplorerMenus, OnAnotherFileSystemNothingVanishesUnasked) {
               [] {
                 CHILD_EXPECT(fs::is_empty(temp));
                 CHILD_EXPECT(fs::exists(volume_trash() + "/files/c.sud"));
-                g_trash_volume_of = find_trash_volume;
               }),
-      close_program(),
   };
-  RunReport run = run_program(s_home, script, 60000);
-  expect_clean_run(run);
-  EXPECT_EQ(run.exit_code, 0);
+  steps.insert(steps.end(), more.begin(), more.end());
+  run_to_clean_end(steps);
+  g_trash_volume_of = find_trash_volume;
 }
 
 TEST(ExplorerMenus, TreeMenuAndItsCommands) {
@@ -509,13 +512,8 @@ TEST(ExplorerMenus, TreeMenuAndItsCommands) {
   fs::copy_file(puzzle_dir() + "/__mnew__.su_", puzzle_dir() + "/d1/a.sud");
   static std::vector<unsigned char> a_bytes;
   a_bytes = read_file_bytes(puzzle_dir() + "/d1/a.sud");
-  Script script;
-  script.steps = {
-      {"settle", settled, 15000},
-      do_step("a test trash", [] { setenv("XDG_DATA_HOME", (s_home + "/data").c_str(), 1); }),
-      open_explorer(),
-      {"explorer ready", [] { return explorer_ready() && entry("d1/a.sud") > 0; }, 10000},
-      explorer_placed(),
+  std::vector<ScriptStep> steps = explorer_on_tree();
+  std::vector<ScriptStep> more = {
       do_step("a right click on the selected file",
               [] {
                 int k = entry("d1/a.sud");
@@ -592,9 +590,7 @@ TEST(ExplorerMenus, TreeMenuAndItsCommands) {
                 CHILD_EXPECT(log_text().find("Can't Delete root") != std::string::npos);
                 CHILD_EXPECT(fs::is_directory(puzzle_dir()));
               }),
-      close_program(),
   };
-  RunReport run = run_program(s_home, script, 60000);
-  expect_clean_run(run);
-  EXPECT_EQ(run.exit_code, 0);
+  steps.insert(steps.end(), more.begin(), more.end());
+  run_to_clean_end(steps);
 }
