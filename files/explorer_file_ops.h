@@ -36,7 +36,8 @@ void explorer_reset_copy_buffer();
 // At the explorer's close: the buffer empties and the work directory with it. A copy (a copied
 // item, or a cut one already pasted) is removed for good; a cut item never pasted, and whatever
 // else lies there, goes to the trash, else is removed only when the user agrees, declined it
-// stays and "Kept in the work directory: <path>\n" is logged (4).
+// stays and "Kept in the work directory: <path>\n" is logged (4). A work directory that is a
+// link is left alone; a link inside it goes without what it points at.
 void explorer_release_copy_buffer();
 
 // 1 when name can become the name of a new item in a directory; logs "Invalid name\n" (4) and

@@ -154,9 +154,3 @@ int put_in_trash(const TrashPlace& place, std::string* stored, std::string* info
   }
   return 0;
 }
-
-int move_to_trash(const char* path) {
-  TrashPlace place;
-  std::string stored, info;
-  return find_trash(path, &place) && put_in_trash(place, &stored, &info);
-}

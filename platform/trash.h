@@ -36,5 +36,3 @@ int find_trash(const char* path, TrashPlace* place);
 // Moves the item into the trash found for it; stored and info get where the item and its info
 // file went. 1 moved; 0 left where it was.
 int put_in_trash(const TrashPlace& place, std::string* stored, std::string* info);
-// find_trash, then put_in_trash. 1 moved; 0 when no trash takes it (the item left in place).
-int move_to_trash(const char* path);
