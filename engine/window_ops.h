@@ -17,6 +17,9 @@ int confirm_bad_links(int count);        // 0 OK, non-zero Cancel
 void load_case_dialog(int mods);         // asks for the case number, sets g_puzzle_num
 // Asked on the GUI thread by the image export before it replaces a file: true only for OK.
 bool confirm_overwrite(const char* path);
+// Asked on the GUI thread by the explorer's file operations before they delete, move or replace
+// an item: a box with caption, message, OK and Cancel, parent the explorer. True only for OK.
+bool confirm_file_operation(const char* caption, const char* message);
 
 // Window state that the engine switches.
 void layout_main_window(int first);

@@ -32,9 +32,29 @@ void explorer_reset_copy_buffer() {
   g_file_copy_path[0] = 0;
 }
 
+// The flags that delete the buffered item: silently, and for good unasked when no trash takes
+// it, unless it is the only copy of what the user cut (a cut item not pasted yet).
+static int buffer_delete_flags() {
+  bool only_copy = (g_file_copy_kind & FILE_COPY_CUT) && !(g_file_copy_kind & FILE_COPY_PASTED);
+  return SHELL_SILENT | (only_copy ? 0 : SHELL_DISCARD);
+}
+
 void explorer_release_copy_buffer() {
-  if (g_file_copy_kind & FILE_COPY_CUT) move_to_trash(g_file_copy_path);
+  std::error_code ec;
+  if ((g_file_copy_kind & (FILE_COPY_CUT | FILE_COPY_COPIED)) && (buffer_delete_flags() & SHELL_DISCARD))
+    fs::remove_all(g_file_copy_path, ec);
   explorer_reset_copy_buffer();
+  char work[FILE_PATH_LEN];
+  if (!explorer_work_dir(work, sizeof work) || fs::symlink_status(work, ec).type() != fs::file_type::directory) return;
+  // What is left (a cut never pasted, or one the user kept before) goes to the trash, else is
+  // kept unless the user agrees.
+  for (const fs::directory_entry& entry : fs::directory_iterator(work, ec)) {
+    std::string path = entry.path().string();
+    if (shell_file_operation(path.c_str(), nullptr, SHELL_DELETE, SHELL_SILENT) != 0) {
+      std::string kept = "Kept in the work directory: " + path + "\n";
+      log_message(kept.c_str(), 4);
+    }
+  }
 }
 
 int check_entry_name(const char* name) {
@@ -143,7 +163,7 @@ int explorer_copy_entry_at(const char* root, const char* rel, const char* label,
     return 0;
   }
   if (g_file_copy_kind & (FILE_COPY_CUT | FILE_COPY_COPIED)) {
-    int r = shell_file_operation(g_file_copy_path, nullptr, SHELL_DELETE, SHELL_SILENT);
+    int r = shell_file_operation(g_file_copy_path, nullptr, SHELL_DELETE, buffer_delete_flags());
     if (r & SHELL_ABORTED) return 0;
     if ((r & SHELL_FAILED) && fs::exists(fs::symlink_status(g_file_copy_path, ec))) {
       log_message("Copy:delete buffer fail 31\n", 3);
@@ -197,12 +217,12 @@ int explorer_delete_entry_at(const char* root, const char* rel, int index, int c
   int r;
   if (k.directory) {
     r = shell_file_operation(full.c_str(), nullptr, SHELL_DELETE, 4);
-    explorer_forget_copy_source(full.c_str());
     if (r & SHELL_FAILED) {
       log_message("Del dir error 22\n", 3);
       return 0;
     }
-    if (g_puzzle_num != -1 && check_entry_id(nullptr, g_puzzle_num) == -2) {
+    if (!r) explorer_forget_copy_source(full.c_str());
+    if (!r && g_puzzle_num != -1 && check_entry_id(nullptr, g_puzzle_num) == -2) {
       log_message("Puzzle saved in buffer\n", 4);
       g_puzzle_num = -1;
       remember_last_puzzle(0);
@@ -210,17 +230,18 @@ int explorer_delete_entry_at(const char* root, const char* rel, int index, int c
   } else {
     bool holds_current = g_puzzle_num != -1 && check_entry_id(full.c_str(), g_puzzle_num) >= 0;
     if (holds_current && !confirmed) return 0;
+    // The user agreed to the question about the current puzzle: the shell asks nothing more.
     r = shell_file_operation(full.c_str(), nullptr, SHELL_DELETE, holds_current ? SHELL_SILENT : 0);
     if (r & SHELL_FAILED) {
       log_message("Del file error 23\n", 3);
       return 0;
     }
     // The current puzzle now lives only in the edit buffer.
-    if (holds_current) {
+    if (!r && holds_current) {
       g_puzzle_num = -1;
       remember_last_puzzle(0);
     }
-    explorer_forget_copy_source(full.c_str());
+    if (!r) explorer_forget_copy_source(full.c_str());
   }
   if (r & SHELL_ABORTED) log_message("Delete was aborted.", 4);
   return 1;
@@ -267,6 +288,7 @@ int explorer_paste_entry_at(const char* root, const char* rel, int index, const 
     log_message(g_file_copy_kind & FILE_COPY_CUT ? "Move failed 42\n" : "Copy Failed 43\n", 3);
     return 0;
   }
+  if (g_file_copy_kind & FILE_COPY_CUT) g_file_copy_kind |= FILE_COPY_PASTED;
   if (!(g_file_copy_kind & FILE_COPY_DIR)) relative_to_root(destination, root, wanted, wanted_size);
   return 1;
 }

@@ -4,9 +4,10 @@
 // pane root, the entry's path relative to it ("" the root itself) and its entry number
 // (-1 none); it logs its refusals and returns whether the trees must be rebuilt.
 //
-// Beyond the checks of each command, three rules hold everywhere: a typed name is refused when
+// Beyond the checks of each command, four rules hold everywhere: a typed name is refused when
 // it holds '/', is "." or "..", or is empty, so nothing lands outside the entry's directory; no
-// command replaces an existing item without the user's consent (rename never does); the files
+// command replaces an existing item without the user's consent (rename never does); nothing the
+// user cut or deleted is removed for good, where no trash takes it, without a question; the files
 // the program returns to (the default puzzle file, the file of the puzzle last loaded and the
 // file of the puzzle the explorer's close may restore; compared as the same file on disk, not as
 // strings) are never moved, renamed or replaced, nor a directory that holds one of them. Of
@@ -23,6 +24,7 @@ constexpr int EXPLORER_PATH_MAX = 498;   // a renamed entry's relative directory
 constexpr int FILE_COPY_CUT = 1;
 constexpr int FILE_COPY_COPIED = 2;
 constexpr int FILE_COPY_DIR = 4;
+constexpr int FILE_COPY_PASTED = 8;  // a cut item pasted at least once: no longer the only copy
 extern int g_file_copy_kind;
 extern char g_file_copy_name[FILE_COPY_NAME_LEN];
 extern char g_file_copy_path[FILE_PATH_LEN];   // "_temp/<name>" in the home directory
@@ -31,8 +33,11 @@ extern char g_file_copy_path[FILE_PATH_LEN];   // "_temp/<name>" in the home dir
 int explorer_work_dir(char* out, int size);
 // Empties the copy buffer's memory (the work directory is left as it is).
 void explorer_reset_copy_buffer();
-// Before the work directory is emptied: a cut item still in the buffer goes to the trash (it
-// may never have been pasted, and the work directory is emptied for good); the buffer empties.
+// At the explorer's close: the buffer empties and the work directory with it. A copy (a copied
+// item, or a cut one already pasted) is removed for good; a cut item never pasted, and whatever
+// else lies there, goes to the trash, else is removed only when the user agrees, declined it
+// stays and "Kept in the work directory: <path>\n" is logged (4). A work directory that is a
+// link is left alone; a link inside it goes without what it points at.
 void explorer_release_copy_buffer();
 
 // 1 when name can become the name of a new item in a directory; logs "Invalid name\n" (4) and
@@ -43,15 +48,17 @@ int check_entry_name(const char* name);
 int is_protected_entry(const char* path);
 
 // Copy (cut 0) or cut (cut 1) the entry into the buffer, replacing (and deleting into the
-// trash) what the buffer held. 1 when the buffer now holds it; after a cut the trees are to be
-// rebuilt. A refused or failed cut leaves the entry where it was.
+// trash, or for good when it is a copy no trash takes) what the buffer held. 1 when the buffer
+// now holds it; after a cut the trees are to be rebuilt. A refused, declined or failed cut
+// leaves the entry where it was.
 int explorer_copy_entry_at(const char* root, const char* rel, const char* label, int index, int cut);
 
 // 1 when deleting the file entry would delete the current puzzle's file, so the user is asked
 // first ("Delete File").
 int explorer_delete_asks(const char* root, const char* rel, int index);
 // Deletes the entry into the trash (confirmed: the user agreed to delete the current puzzle's
-// file). 1 when the trees are to be rebuilt.
+// file; else the shell asks). 1 when the trees are to be rebuilt, also after the user declined
+// ("Delete was aborted.", 4).
 int explorer_delete_entry_at(const char* root, const char* rel, int index, int confirmed);
 // Empties the buffer when its path is path (logs "cleared copybuf\n", 4).
 void explorer_forget_copy_source(const char* path);

@@ -8,87 +8,16 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <ctime>
 #include <filesystem>
 #include <vector>
 
 #include "engine/window_ops.h"
 #include "files/file_io.h"
+#include "platform/trash.h"
 
 namespace fs = std::filesystem;
 
 int g_no_file_confirm;
-
-std::string trash_directory() {
-  const char* data = getenv("XDG_DATA_HOME");
-  if (data && data[0] == '/') return std::string(data) + "/Trash";
-  const char* home = getenv("HOME");
-  return std::string(home ? home : "") + "/.local/share/Trash";
-}
-
-// The original path as the trash info file stores it: bytes other than unreserved URI
-// characters and '/' percent-encoded.
-static std::string percent_encoded(const std::string& path) {
-  static const char HEX[] = "0123456789ABCDEF";
-  std::string out;
-  for (unsigned char c : path) {
-    if (isalnum(c) || strchr("/-_.!~*'()", c)) {
-      out += (char)c;
-    } else {
-      out += '%';
-      out += HEX[c >> 4];
-      out += HEX[c & 15];
-    }
-  }
-  return out;
-}
-
-// Creates info/<name>.trashinfo exclusively, so two deletes never claim one name. 1 made.
-static int write_trash_info(const std::string& info, const std::string& original) {
-  int fd = open(info.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-  if (fd < 0) return 0;
-  char date[32];
-  time_t now = time(nullptr);
-  struct tm local;
-  localtime_r(&now, &local);
-  strftime(date, sizeof date, "%Y-%m-%dT%H:%M:%S", &local);
-  std::string text = "[Trash Info]\nPath=" + percent_encoded(original) + "\nDeletionDate=" + date + "\n";
-  bool ok = write_all(fd, text.data(), (long)text.size()) && fsync(fd) == 0;
-  if (close(fd) != 0) ok = false;
-  if (!ok) unlink(info.c_str());
-  return ok;
-}
-
-// Moves path into the trash; stored and info get where the item and its info file went.
-static int trash_item(const char* path, std::string* stored, std::string* info) {
-  std::error_code ec;
-  if (!path || !path[0] || !fs::exists(fs::symlink_status(path, ec))) return 0;
-  fs::path original = fs::absolute(path, ec).lexically_normal();
-  if (ec || !original.has_filename()) return 0;
-  std::string trash = trash_directory();
-  fs::create_directories(trash + "/files", ec);
-  fs::create_directories(trash + "/info", ec);
-  std::string name = original.filename().string();
-  for (int k = 1; k <= TRASH_NAME_TRIES; k++) {
-    std::string slot = k == 1 ? name : name + "." + std::to_string(k);
-    *info = trash + "/info/" + slot + ".trashinfo";
-    if (!write_trash_info(*info, original.string())) {
-      if (errno == EEXIST) continue;
-      return 0;
-    }
-    *stored = trash + "/files/" + slot;
-    if (rename_no_replace(original.c_str(), stored->c_str())) return 1;
-    int why = errno;
-    unlink(info->c_str());
-    if (why != EEXIST) return 0;
-  }
-  return 0;
-}
-
-int move_to_trash(const char* path) {
-  std::string stored, info;
-  return trash_item(path, &stored, &info);
-}
 
 // Copies one regular file with checked writes and an fsync into a new file. 1 copied.
 static int copy_file_checked(const fs::path& from, const fs::path& to) {
@@ -157,32 +86,66 @@ static bool inside_source(const fs::path& from, const fs::path& to) {
   return true;
 }
 
+// The questions a desktop shell asks before it changes something, each naming the item.
+enum Question { ASK_TRASH, ASK_FOR_GOOD, ASK_MOVE, ASK_REPLACE };
+static bool agreed(Question question, const fs::path& item, const fs::path& other = {}) {
+  std::error_code ec;
+  bool dir = fs::is_directory(fs::symlink_status(item, ec));
+  std::string name = "'" + item.string() + "'";
+  std::string caption, text;
+  switch (question) {
+    case ASK_TRASH:
+      caption = dir ? "Confirm Folder Delete" : "Confirm File Delete";
+      text = dir ? "Are you sure you want to remove the folder " + name + " and move all its contents to the trash?"
+                 : "Are you sure you want to move " + name + " to the trash?";
+      break;
+    case ASK_FOR_GOOD:
+      caption = "Confirm Permanent Delete";
+      text = name + " cannot be moved to the trash.\n\nAre you sure you want to delete " +
+             (dir ? "the folder and all its contents" : "it") + " for good?";
+      break;
+    case ASK_MOVE:
+      caption = dir ? "Confirm Folder Move" : "Confirm File Move";
+      text = "Are you sure you want to move " + name + " to '" + other.parent_path().string() + "'?";
+      break;
+    case ASK_REPLACE:
+      caption = dir ? "Confirm Folder Replace" : "Confirm File Replace";
+      text = name + " already exists.\n\nDo you want to replace it with '" + other.string() + "'?";
+      break;
+  }
+  return confirm_file_operation(caption.c_str(), text.c_str());
+}
+
+// 1 when the operation shows its questions: flags do not say silent and "No File Confirmation"
+// is not checked.
+static bool asks(int flags) { return !(flags & SHELL_SILENT) && !g_no_file_confirm; }
+
+// Whether an item that no trash takes may be removed for good: without a question only when
+// flags say so, else when the user agrees.
+static bool may_remove_untrashable(const fs::path& item, int flags) {
+  return (flags & SHELL_DISCARD) || agreed(ASK_FOR_GOOD, item);
+}
+
 // An existing destination set aside while its replacement is put in place: into the trash
-// with undo, else into the private staging directory; put back when the replacement fails.
+// with undo, else (or, agreed, when no trash takes it) into the private staging directory; put
+// back when the replacement fails. 0 set aside, else the result bits.
 struct SetAside {
   fs::path original;
   std::string now, info;
 };
-static int set_aside(const fs::path& to, const fs::path& stage, bool undo, SetAside* s) {
+static int set_aside(const fs::path& to, const fs::path& stage, int flags, SetAside* s) {
   s->original = to;
-  if (undo) return trash_item(to.c_str(), &s->now, &s->info);
+  if (!(flags & SHELL_NO_UNDO)) {
+    TrashPlace place;
+    if (find_trash(to.c_str(), &place) && put_in_trash(place, &s->now, &s->info)) return 0;
+    if (!may_remove_untrashable(to, flags)) return SHELL_ABORTED;
+    s->info.clear();
+  }
   s->now = (stage / "old").string();
-  return rename_no_replace(to.c_str(), s->now.c_str());
+  return rename_no_replace(to.c_str(), s->now.c_str()) ? 0 : SHELL_FAILED;
 }
 static void put_back(const SetAside& s) {
   if (rename_no_replace(s.now.c_str(), s.original.c_str()) && !s.info.empty()) unlink(s.info.c_str());
-}
-
-// The final step of a copy or move: from (the finished copy or the source itself) renamed to to,
-// an existing to set aside first and put back when the rename fails.
-static bool put_in_place(const fs::path& from, const fs::path& to, const fs::path& stage, bool replace, bool undo) {
-  SetAside old;
-  if (replace && !set_aside(to, stage, undo, &old)) return false;
-  if (!g_io_faults.fail_rename && rename_no_replace(from.c_str(), to.c_str())) return true;
-  int why = errno;
-  if (replace) put_back(old);
-  errno = g_io_faults.fail_rename ? EIO : why;
-  return false;
 }
 
 // A private directory beside to for the copy being built and the destination set aside; it
@@ -201,37 +164,63 @@ struct Stage {
   }
 };
 
+// Puts from (moved, or a copy built in the stage) at to, which is free. 1 done.
+static bool place_item(const fs::path& from, const fs::path& to, int operation, const fs::path& stage) {
+  if (operation == SHELL_MOVE) {
+    if (!g_io_faults.fail_rename && rename_no_replace(from.c_str(), to.c_str())) return true;
+    if (g_io_faults.fail_rename || errno != EXDEV) return false;
+    // Another file system: copy, and the caller removes the source once the copy is in place.
+  }
+  fs::path built = stage / "new";
+  return copy_tree(from, built) && !g_io_faults.fail_rename && rename_no_replace(built.c_str(), to.c_str());
+}
+
 static int move_or_copy(const fs::path& from, const fs::path& to, int operation, int flags) {
   std::error_code ec;
   if (!fs::exists(fs::symlink_status(from, ec)) || to.empty() || !to.has_filename()) return SHELL_FAILED;
   if (inside_source(from, to)) return SHELL_FAILED;
-  bool undo = !(flags & SHELL_NO_UNDO);
+  if (operation == SHELL_MOVE && asks(flags) && !agreed(ASK_MOVE, from, to)) return SHELL_ABORTED;
   bool replace = fs::exists(fs::symlink_status(to, ec));
-  if (replace && !(flags & SHELL_SILENT) && !g_no_file_confirm && !confirm_overwrite(to.c_str()))
-    return SHELL_ABORTED;
+  if (replace && asks(flags) && !agreed(ASK_REPLACE, to, from)) return SHELL_ABORTED;
   Stage stage;
   if (!stage.make(to)) return SHELL_FAILED;
-  if (operation == SHELL_MOVE) {
-    if (put_in_place(from, to, stage.dir, replace, undo)) return 0;
-    if (errno != EXDEV) return SHELL_FAILED;
-    // Another file system: copy, and remove the source only once the copy is in place.
+  SetAside old;
+  if (replace) {
+    int r = set_aside(to, stage.dir, flags, &old);
+    if (r) return r;
   }
-  fs::path built = stage.dir / "new";
-  if (!copy_tree(from, built) || !put_in_place(built, to, stage.dir, replace, undo)) return SHELL_FAILED;
-  if (operation != SHELL_MOVE) return 0;
+  if (!place_item(from, to, operation, stage.dir)) {
+    if (replace) put_back(old);
+    return SHELL_FAILED;
+  }
+  if (operation != SHELL_MOVE || !fs::exists(fs::symlink_status(from, ec))) return 0;
   std::error_code removed;
   fs::remove_all(from, removed);
   return removed ? SHELL_FAILED : 0;
 }
 
-static int one_item(const fs::path& from, const fs::path& to, int operation, int flags) {
-  if (operation == SHELL_DELETE) {
-    std::error_code ec;
-    if (!fs::exists(fs::symlink_status(from, ec))) return SHELL_FAILED;
-    if (!(flags & SHELL_NO_UNDO)) return move_to_trash(from.c_str()) ? 0 : SHELL_FAILED;
-    fs::remove_all(from, ec);
-    return ec ? SHELL_FAILED : 0;
+// A delete with undo moves the item into its trash; one that no trash takes, or a delete
+// without undo, removes it for good.
+static int delete_item(const fs::path& from, int flags) {
+  std::error_code ec;
+  if (!fs::exists(fs::symlink_status(from, ec))) return SHELL_FAILED;
+  if (!(flags & SHELL_NO_UNDO)) {
+    TrashPlace place;
+    if (find_trash(from.c_str(), &place)) {
+      if (asks(flags) && !agreed(ASK_TRASH, from)) return SHELL_ABORTED;
+      std::string stored, info;
+      if (put_in_trash(place, &stored, &info)) return 0;
+    }
+    if (!may_remove_untrashable(from, flags)) return SHELL_ABORTED;
+  } else if (asks(flags) && !agreed(ASK_FOR_GOOD, from)) {
+    return SHELL_ABORTED;
   }
+  fs::remove_all(from, ec);
+  return ec ? SHELL_FAILED : 0;
+}
+
+static int one_item(const fs::path& from, const fs::path& to, int operation, int flags) {
+  if (operation == SHELL_DELETE) return delete_item(from, flags);
   if (operation == SHELL_MOVE || operation == SHELL_COPY) return move_or_copy(from, to, operation, flags);
   return SHELL_FAILED;
 }

@@ -1,20 +1,24 @@
 // Moves, copies and deletes of files and whole directories for the explorer, done the way a
-// desktop shell does them: a delete "with undo" moves the item into the user's trash (the
-// freedesktop trash under $XDG_DATA_HOME/Trash, where a file manager can restore it); a copy
-// is built under a temporary name beside its destination and renamed into place only when every
-// write and fsync succeeded, so no partial destination is ever left; an existing destination is
-// replaced only after the user agreed (confirm_overwrite), the old one going to the trash while
-// undo is allowed; nothing is replaced by a plain rename.
+// desktop shell does them: a delete "with undo" moves the item into the trash of its own file
+// system (platform/trash.h), where a file manager can restore it; a copy is built under a
+// temporary name beside its destination and renamed into place only when every write and fsync
+// succeeded, so no partial destination is ever left; an existing destination is replaced only
+// after the user agreed, the old one going to the trash while undo is allowed; nothing is
+// replaced by a plain rename.
+//
+// Unless flags say silent or "No File Confirmation" is checked, the operation asks first
+// (confirm_file_operation, parent the explorer) before a delete, a move, and a copy or move onto
+// an existing item. An item that no trash can take is removed for good only after the user
+// agreed, whatever the flags and the check box, unless flags hold SHELL_DISCARD.
 #pragma once
-#include <string>
 
 enum ShellOperation { SHELL_MOVE = 1, SHELL_COPY = 2, SHELL_DELETE = 3 };
 constexpr int SHELL_SILENT = 8;    // flags: ask nothing; an existing destination is replaced
 constexpr int SHELL_NO_UNDO = 16;  // flags: deleted and replaced items are removed for good
+constexpr int SHELL_DISCARD = 32;  // flags: an item no trash takes is removed for good unasked
+                                   // (the program's own copies)
 constexpr int SHELL_ABORTED = 1;   // result: the user declined; nothing changed
 constexpr int SHELL_FAILED = 2;    // result: the operation failed; the source is whole
-
-constexpr int TRASH_NAME_TRIES = 1000;  // "name", "name.2", ... tried for a free name in the trash
 
 // State of the explorer's "No File Confirmation" check box: while set no operation asks.
 extern int g_no_file_confirm;
@@ -24,10 +28,3 @@ extern int g_no_file_confirm;
 // Returns 0 when done, else the result bits above. Moving or copying an item onto itself or into
 // itself fails.
 int shell_file_operation(const char* from, const char* to, int operation, int flags);
-
-// Moves path into the trash as files/<name> with info/<name>.trashinfo holding the original path
-// and the deletion time; <name> is the item's name made unique. 1 moved; 0 when the trash cannot
-// take it (for example it lies on another file system), the item then left where it was.
-int move_to_trash(const char* path);
-// The trash directory: $XDG_DATA_HOME/Trash, else $HOME/.local/share/Trash.
-std::string trash_directory();

@@ -6,6 +6,7 @@ void gui_notify(int, int) {}
 int confirm_bad_links(int) { return 0; }
 void load_case_dialog(int) {}
 bool confirm_overwrite(const char*) { return true; }
+bool confirm_file_operation(const char*, const char*) { return true; }
 void enable_last_region_item() {}
 void layout_main_window(int) {}
 void enable_top_menus(int, int) {}

@@ -58,6 +58,10 @@ static bool ask_ok(const wxString& message, const wxString& caption) {
   return box.ShowModal() == wxID_OK;
 }
 
+bool confirm_file_operation(const char* caption, const char* message) {
+  return ask_ok(wxString::FromUTF8(message), wxString::FromUTF8(caption));
+}
+
 // ---------------------------------------------------------------------------------------------
 // The list
 

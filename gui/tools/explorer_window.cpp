@@ -397,23 +397,8 @@ void D_POP5::OnClose(wxCloseEvent& event) {
 
 void explorer_temp_dir(char* out, int size) { explorer_work_dir(out, size); }
 
-// Removes what the home's own work directory holds. A work directory that is a link is left
-// alone, and links inside it go without what they point at.
-static void empty_temp_dir() {
-  namespace fs = std::filesystem;
-  char temp[FILE_PATH_LEN];
-  explorer_temp_dir(temp, sizeof temp);
-  std::error_code error;
-  if (fs::symlink_status(temp, error).type() != fs::file_type::directory) return;
-  for (const fs::directory_entry& entry : fs::directory_iterator(temp, error)) {
-    std::error_code ignored;
-    fs::remove_all(entry.path(), ignored);
-  }
-}
-
 void explorer_exit_cleanup() {
   clear_copy_file();
   open_puzzle_file(g_explorer_restore ? 1 : 0);
   explorer_release_copy_buffer();
-  empty_temp_dir();
 }

@@ -2,17 +2,21 @@
 // tree under the pane root (every other item unchanged), each refusal with its message and
 // nothing changed, the copy buffer in the work directory, and deletes into a test trash.
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstring>
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "files/entry_ops.h"
 #include "files/explorer_file_ops.h"
 #include "files/file_io.h"
 #include "files/puzzle_file.h"
 #include "platform/shell_file_ops.h"
+#include "platform/trash.h"
 #include "support/dir_listing.h"
 #include "support/fake_window_ops.h"
 #include "temp_home.h"
@@ -27,7 +31,7 @@ class ExplorerFiles : public TempHome {
     TempHome::SetUp();
     trash = std::make_unique<TestTrash>(home + "/data");
     g_fake_windows.clear();
-    g_fake_windows.overwrite_reply = false;
+    g_fake_windows.file_reply = true;
     g_no_file_confirm = 0;
     explorer_reset_copy_buffer();
     root = home + "/puzzle";
@@ -71,10 +75,11 @@ TEST_F(ExplorerFiles, CopiedFilePastesAgainAndAsksBeforeReplacing) {
   // The same paste again meets the pasted file: declined, then agreed (the old one to the trash).
   put_file(root + "/d2/a.sud", "edited");
   std::string pasted = listing();
+  g_fake_windows.file_reply = false;
   EXPECT_EQ(explorer_paste_entry_at(root.c_str(), "d2", 5, nullptr, wanted, sizeof wanted), 0);
-  EXPECT_EQ(g_fake_windows.count("confirm_overwrite"), 1);
+  EXPECT_EQ(g_fake_windows.file_questions, std::vector<std::string>{"Confirm File Replace"});
   EXPECT_EQ(listing(), pasted);
-  g_fake_windows.overwrite_reply = true;
+  g_fake_windows.file_reply = true;
   ASSERT_EQ(explorer_paste_entry_at(root.c_str(), "d2", 5, nullptr, wanted, sizeof wanted), 1);
   EXPECT_EQ(file_text(root + "/d2/a.sud"), "aaa");
   EXPECT_EQ(file_text(trash->dir() / "files/a.sud"), "edited");
@@ -118,6 +123,7 @@ TEST_F(ExplorerFiles, FailingFileLayerKeepsEverySource) {
 
   for (int cut : {0, 1}) {
     g_fake_windows.clear();
+    g_fake_windows.file_reply = true;
     ASSERT_EQ(explorer_copy_entry_at(root.c_str(), "d1/sub", "sub", 3, cut), 1);
     std::string held = tree_listing(home + "/_temp/sub"), now = listing();
     g_io_faults.write_fail_at = 1;
@@ -179,6 +185,137 @@ TEST_F(ExplorerFiles, DeleteGoesToTheTrashAndAsksForTheCurrentPuzzlesFile) {
   EXPECT_EQ(g_puzzle_num, -1);
   EXPECT_EQ(read_bytes(trash->dir() / "files/cur.sud"), current);
   EXPECT_FALSE(g_fake_windows.logged("Puzzle saved in buffer\n"));
+}
+
+// Delete File, Delete Dir and a cut ask first unless "No File Confirmation" is checked; a
+// declined delete logs "Delete was aborted." and changes nothing, a declined cut changes
+// nothing. The current puzzle's file, asked about by the explorer, is not asked again.
+TEST_F(ExplorerFiles, DeleteAndCutAskUnlessConfirmationsAreOff) {
+  struct Case {
+    const char* what;
+    std::function<int()> run;
+    const char* rel;
+    const char* question;
+    int declined_result;
+  } cases[] = {
+      {"delete file", [&] { return explorer_delete_entry_at(root.c_str(), "d1/a.sud", 2, 0); }, "d1/a.sud", "Confirm File Delete", 1},
+      {"delete dir", [&] { return explorer_delete_entry_at(root.c_str(), "d1", 1, 0); }, "d1", "Confirm Folder Delete", 1},
+      {"cut file", [&] { return explorer_copy_entry_at(root.c_str(), "d1/a.sud", "a.sud", 2, 1); }, "d1/a.sud", "Confirm File Move", 0},
+      {"cut dir", [&] { return explorer_copy_entry_at(root.c_str(), "d1", "d1", 1, 1); }, "d1", "Confirm Folder Move", 0},
+  };
+  for (const Case& c : cases) {
+    for (int no_confirm : {0, 1}) {
+      for (bool reply : {false, true}) {
+        SCOPED_TRACE(std::string(c.what) + " no_confirm " + std::to_string(no_confirm) + " reply " + std::to_string(reply));
+        put_file(root + "/d1/a.sud", "aaa");
+        put_file(root + "/d1/sub/b.sud", "bbb");
+        fs::remove_all(trash->dir());
+        explorer_reset_copy_buffer();
+        fs::remove_all(home + "/_temp");
+        g_fake_windows.clear();
+        g_fake_windows.file_reply = reply;
+        g_no_file_confirm = no_confirm;
+        std::string before = listing();
+        bool declined = !no_confirm && !reply;
+        EXPECT_EQ(c.run(), declined ? c.declined_result : 1);
+        EXPECT_EQ(g_fake_windows.file_questions, no_confirm ? std::vector<std::string>{} : std::vector<std::string>{c.question});
+        EXPECT_EQ(fs::exists(root + "/" + c.rel), declined);
+        if (declined) {
+          EXPECT_EQ(listing(), before);
+        }
+        bool deleting = c.declined_result == 1;
+        EXPECT_EQ(g_fake_windows.logged("Delete was aborted.", 4), declined && deleting);
+        if (!declined && deleting) {
+          EXPECT_TRUE(fs::exists(trash->dir() / "files" / fs::path(c.rel).filename()));
+        }
+        if (!declined && !deleting) {
+          EXPECT_TRUE(fs::exists(home + "/_temp/" + fs::path(c.rel).filename().string()));
+        }
+      }
+    }
+  }
+  g_no_file_confirm = 0;
+  g_fake_windows.clear();
+  ASSERT_EQ(explorer_delete_entry_at(root.c_str(), "d2/cur.sud", 4, 1), 1);
+  EXPECT_TRUE(g_fake_windows.file_questions.empty());
+  EXPECT_FALSE(fs::exists(root + "/d2/cur.sud"));
+}
+
+// The home on another file system whose top directory takes a trash: deletes, pastes over an
+// existing item and every later copy work through that volume's trash.
+TEST_F(ExplorerFiles, OnAnotherFileSystemTheVolumesTrashTakesTheItems) {
+  TestVolume volume(home);
+  fs::path own = volume.top() / (".Trash-" + std::to_string(getuid()));
+  g_no_file_confirm = 1;
+  ASSERT_EQ(explorer_delete_entry_at(root.c_str(), "d1/sub", 3, 0), 1);
+  EXPECT_EQ(file_text(own / "files/sub/b.sud"), "bbb");
+  EXPECT_NE(file_text(own / "info/sub.trashinfo").find("\nPath=puzzle/d1/sub\n"), std::string::npos);
+  for (int round = 0; round < 3; round++) {
+    ASSERT_EQ(explorer_copy_entry_at(root.c_str(), "d1/a.sud", "a.sud", 2, 0), 1) << round;
+    ASSERT_EQ(explorer_paste_entry_at(root.c_str(), "d2", 5, nullptr, wanted, sizeof wanted), 1) << round;
+  }
+  // Two buffered copies and two pasted files replaced, then the delete.
+  ASSERT_EQ(explorer_delete_entry_at(root.c_str(), "d2/a.sud", 5, 0), 1);
+  EXPECT_NE(file_text(own / "info/a.sud.5.trashinfo").find("\nPath=puzzle/d2/a.sud\n"), std::string::npos);
+  for (const char* error : {"Del dir error 22\n", "Del file error 23\n", "Copy:delete buffer fail 31\n", "Copy Failed 43\n"})
+    EXPECT_FALSE(g_fake_windows.logged(error)) << error;
+  EXPECT_TRUE(g_fake_windows.file_questions.empty());
+  EXPECT_FALSE(fs::exists(trash->dir()));
+}
+
+// Where no trash takes an item, nothing the user cut or deleted goes for good unasked; the
+// program's own copies in the work directory do.
+TEST_F(ExplorerFiles, WithoutATrashDeletesAndCutsGoForGoodOnlyWhenAgreed) {
+  TestVolume volume(home);
+  put_file(volume.top() / (".Trash-" + std::to_string(getuid())), "not a directory");
+  g_no_file_confirm = 1;
+  const std::vector<std::string> for_good{"Confirm Permanent Delete"};
+  g_fake_windows.file_reply = false;
+  std::string before = listing();
+  ASSERT_EQ(explorer_delete_entry_at(root.c_str(), "d1/a.sud", 2, 0), 1);
+  ASSERT_EQ(explorer_delete_entry_at(root.c_str(), "d1", 1, 0), 1);
+  EXPECT_EQ(listing(), before);
+  EXPECT_TRUE(g_fake_windows.logged("Delete was aborted.", 4));
+  EXPECT_FALSE(g_fake_windows.logged("Del file error 23\n") || g_fake_windows.logged("Del dir error 22\n"));
+  g_fake_windows.file_reply = true;
+  ASSERT_EQ(explorer_delete_entry_at(root.c_str(), "d1/sub", 3, 0), 1);
+  EXPECT_FALSE(fs::exists(root + "/d1/sub"));
+
+  // Copies replace each other unasked.
+  g_fake_windows.clear();
+  ASSERT_EQ(explorer_copy_entry_at(root.c_str(), "d2/c.sud", "c.sud", 3, 0), 1);
+  ASSERT_EQ(explorer_copy_entry_at(root.c_str(), "d1/a.sud", "a.sud", 2, 0), 1);
+  EXPECT_TRUE(g_fake_windows.file_questions.empty());
+  EXPECT_FALSE(fs::exists(home + "/_temp/c.sud"));
+
+  // A cut never pasted is asked about before the next copy replaces it; declined, it stays.
+  ASSERT_EQ(explorer_copy_entry_at(root.c_str(), "d1/a.sud", "a.sud", 2, 1), 1);
+  g_fake_windows.file_reply = false;
+  EXPECT_EQ(explorer_copy_entry_at(root.c_str(), "d2/c.sud", "c.sud", 3, 0), 0);
+  EXPECT_EQ(g_fake_windows.file_questions, for_good);
+  EXPECT_EQ(buffered("a.sud"), "aaa");
+  EXPECT_EQ(g_file_copy_kind, FILE_COPY_CUT);
+  EXPECT_FALSE(g_fake_windows.logged("Copy:delete buffer fail 31\n"));
+  // Once pasted it is a copy of its own.
+  g_fake_windows.clear();
+  ASSERT_EQ(explorer_paste_entry_at(root.c_str(), "d2", 5, nullptr, wanted, sizeof wanted), 1);
+  ASSERT_EQ(explorer_copy_entry_at(root.c_str(), "d2/c.sud", "c.sud", 3, 1), 1);
+  EXPECT_TRUE(g_fake_windows.file_questions.empty());
+  EXPECT_EQ(file_text(root + "/d2/a.sud"), "aaa");
+
+  // The close asks about the cut never pasted: declined, it stays where the log says.
+  std::string kept = home + "/_temp/c.sud";
+  explorer_release_copy_buffer();
+  EXPECT_EQ(g_fake_windows.file_questions, for_good);
+  EXPECT_EQ(file_text(kept), "ccc");
+  EXPECT_TRUE(g_fake_windows.logged("Kept in the work directory: " + kept + "\n", 4));
+  EXPECT_EQ(g_file_copy_kind, 0);
+  // The next close asks again; agreed, the work directory empties.
+  g_fake_windows.clear();
+  g_fake_windows.file_reply = true;
+  explorer_release_copy_buffer();
+  EXPECT_EQ(g_fake_windows.file_questions, for_good);
+  EXPECT_TRUE(fs::is_empty(home + "/_temp"));
 }
 
 TEST_F(ExplorerFiles, DeletingTheDirectoryOfTheCurrentPuzzleKeepsItInTheBuffer) {

@@ -7,9 +7,12 @@
 #include <wx/uiaction.h>
 
 #include <dlfcn.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <functional>
 #include <set>
 #include <string>
 
@@ -22,6 +25,9 @@
 #include "gui/main/picture_panel.h"
 #include "gui/tools/explorer_menus.h"
 #include "gui/tools/explorer_window.h"
+#include "explorer_fixture.h"
+#include "platform/shell_file_ops.h"
+#include "platform/trash.h"
 #include "program_run.h"
 
 namespace fs = std::filesystem;
@@ -120,6 +126,7 @@ class Answer : public wxExpectModalBase<wxMessageDialog, Answer> {
  protected:
   int OnInvoked(wxMessageDialog* box) const override {
     CHILD_EXPECT_EQ(box->GetCaption().ToStdString(), m_caption);
+    CHILD_EXPECT(g_explorer_window && box->GetParent() == g_explorer_window);
     return m_answer;
   }
 
@@ -180,6 +187,68 @@ ScriptStep explorer_placed() {
             return wxGetLocalTimeMillis() - since > 600;
           },
           10000};
+}
+
+// Runs code that must show no dialog: one that shows fails the run and is answered with Cancel.
+void without_dialog(const std::function<void()>& code) {
+  wxTestingModalHook no_dialog;
+  code();
+}
+
+// A real click on the check box "No File Confirmation".
+ScriptStep click_no_confirm(int want) {
+  return {"a real click on \"No File Confirmation\"",
+          [want] {
+            wxCheckBox* box = g_explorer_window->m_no_confirm;
+            if (g_no_file_confirm == want && box->GetValue() == (want != 0)) return true;
+            g_explorer_window->Raise();
+            wxUIActionSimulator mouse;
+            mouse.MouseMove(box->ClientToScreen(wxPoint(8, box->GetSize().y / 2)));
+            wxYield();
+            mouse.MouseClick();
+            wxYield();
+            return false;
+          },
+          8000};
+}
+
+bool logged(const std::string& text) { return log_text().find(text) != std::string::npos; }
+
+// The test home as a file system of its own, away from the user's trash.
+std::string s_volume;
+TrashVolume home_volume(const std::string&) {
+  TrashVolume v;
+  v.top = s_volume;
+  return v;
+}
+std::string volume_trash() { return s_volume + "/.Trash-" + std::to_string(getuid()); }
+
+// Settles, gives the run a trash of its own in the test home, then opens the explorer and waits
+// for d1/a.sud in its tree.
+std::vector<ScriptStep> explorer_on_tree() {
+  return {{"settle", settled, 15000},
+          do_step("a test trash", [] { setenv("XDG_DATA_HOME", (s_home + "/data").c_str(), 1); }),
+          open_explorer(),
+          {"explorer ready", [] { return explorer_ready() && entry("d1/a.sud") > 0; }, 10000},
+          explorer_placed()};
+}
+// Runs the steps, then closes the program; the run must end cleanly.
+void run_to_clean_end(const std::vector<ScriptStep>& steps) {
+  Script script;
+  script.steps = steps;
+  script.steps.push_back(close_program());
+  RunReport run = run_program(s_home, script, 60000);
+  expect_clean_run(run);
+  EXPECT_EQ(run.exit_code, 0);
+}
+
+// The tree for the file commands: d1/a.sud, d1/sub/b.sud, d2/c.sud, none holding the current
+// puzzle.
+void write_file_tree() {
+  for (const char* file : {"/d1/a.sud", "/d1/sub/b.sud", "/d2/c.sud"}) {
+    fs::create_directories(fs::path(puzzle_dir() + file).parent_path());
+    write_numbered_puzzle_file(puzzle_dir() + file, 2);
+  }
 }
 
 }  // namespace
@@ -286,6 +355,156 @@ TEST(ExplorerMenus, ListMenuAndItsCommands) {
   EXPECT_EQ(run.exit_code, 0);
 }
 
+// With "No File Confirmation" unchecked, Delete File, Delete Dir, Cut and a paste over an
+// existing item ask in a box on the explorer; Cancel changes nothing (a delete logs "Delete was
+// aborted."). Checked by a real click, they ask nothing.
+TEST(ExplorerMenus, FileCommandsAskUnlessNoFileConfirmationIsChecked) {
+  s_home = make_fixture_home("explorer_confirm");
+  write_file_tree();
+  std::vector<ScriptStep> steps = explorer_on_tree();
+  std::vector<ScriptStep> more = {
+      do_step("Delete File and Delete Dir: Cancel, then OK",
+              [] {
+                CHILD_EXPECT_EQ(g_no_file_confirm, 0);
+                use_entry("d1/a.sud");
+                wxTEST_DIALOG(command(ID_EXPLORER_DELETE_ENTRY), Answer("Confirm File Delete", wxID_CANCEL));
+                CHILD_EXPECT(fs::exists(puzzle_dir() + "/d1/a.sud"));
+                CHILD_EXPECT(logged("Delete was aborted."));
+                use_entry("d1/a.sud");
+                wxTEST_DIALOG(command(ID_EXPLORER_DELETE_ENTRY), Answer("Confirm File Delete", wxID_OK));
+                CHILD_EXPECT(!fs::exists(puzzle_dir() + "/d1/a.sud"));
+                CHILD_EXPECT(fs::exists(s_home + "/data/Trash/files/a.sud"));
+                CHILD_EXPECT_EQ(entry("d1/a.sud"), -1);
+                use_entry("d1/sub");
+                wxTEST_DIALOG(command(ID_EXPLORER_DELETE_ENTRY), Answer("Confirm Folder Delete", wxID_CANCEL));
+                CHILD_EXPECT(fs::exists(puzzle_dir() + "/d1/sub/b.sud"));
+                use_entry("d1/sub");
+                wxTEST_DIALOG(command(ID_EXPLORER_DELETE_ENTRY), Answer("Confirm Folder Delete", wxID_OK));
+                CHILD_EXPECT(fs::exists(s_home + "/data/Trash/files/sub/b.sud"));
+                CHILD_EXPECT_EQ(entry("d1/sub"), -1);
+              }),
+      do_step("Cut File: Cancel, then OK; a paste over it asks",
+              [] {
+                use_entry("d2/c.sud");
+                wxTEST_DIALOG(command(ID_EXPLORER_CUT_ENTRY), Answer("Confirm File Move", wxID_CANCEL));
+                CHILD_EXPECT(fs::exists(puzzle_dir() + "/d2/c.sud"));
+                CHILD_EXPECT_EQ(g_file_copy_kind, 0);
+                use_entry("d2/c.sud");
+                wxTEST_DIALOG(command(ID_EXPLORER_CUT_ENTRY), Answer("Confirm File Move", wxID_OK));
+                CHILD_EXPECT(!fs::exists(puzzle_dir() + "/d2/c.sud"));
+                use_entry("d1");
+                command(ID_EXPLORER_PASTE_ENTRY);
+                std::string pasted = puzzle_dir() + "/d1/c.sud";
+                std::vector<unsigned char> cut = read_file_bytes(pasted);
+                CHILD_EXPECT(!cut.empty());
+                write_numbered_puzzle_file(pasted, 3);
+                std::vector<unsigned char> other = read_file_bytes(pasted);
+                use_entry("d1");
+                wxTEST_DIALOG(command(ID_EXPLORER_PASTE_ENTRY), Answer("Confirm File Replace", wxID_CANCEL));
+                CHILD_EXPECT(read_file_bytes(pasted) == other);
+                use_entry("d1");
+                wxTEST_DIALOG(command(ID_EXPLORER_PASTE_ENTRY), Answer("Confirm File Replace", wxID_OK));
+                CHILD_EXPECT(read_file_bytes(pasted) == cut);
+              }),
+      click_no_confirm(1),
+      do_step("checked: nothing asks",
+              [] {
+                use_entry("d1");
+                without_dialog([] { command(ID_EXPLORER_PASTE_ENTRY); });
+                use_entry("d1/c.sud");
+                without_dialog([] { command(ID_EXPLORER_CUT_ENTRY); });
+                CHILD_EXPECT(!fs::exists(puzzle_dir() + "/d1/c.sud"));
+                use_entry("d2");
+                without_dialog([] { command(ID_EXPLORER_DELETE_ENTRY); });
+                CHILD_EXPECT(!fs::exists(puzzle_dir() + "/d2"));
+              }),
+      click_no_confirm(0),
+      do_step("unchecked again: the delete asks",
+              [] {
+                use_entry("d1");
+                wxTEST_DIALOG(command(ID_EXPLORER_DELETE_ENTRY), Answer("Confirm Folder Delete", wxID_CANCEL));
+                CHILD_EXPECT(fs::exists(puzzle_dir() + "/d1"));
+              }),
+  };
+  steps.insert(steps.end(), more.begin(), more.end());
+  run_to_clean_end(steps);
+}
+
+// The home on a file system of its own. While its top directory takes no trash, no delete, cut
+// or copy fails: the user's items go for good only when agreed (else stay, even across the
+// explorer's close), the buffer's own copies go unasked. Once the volume's trash can be made,
+// items go there.
+TEST(ExplorerMenus, OnAnotherFileSystemNothingVanishesUnasked) {
+  s_home = make_fixture_home("explorer_volume");
+  write_file_tree();
+  s_volume = fs::canonical(s_home).string();
+  static const std::string temp = s_home + "/_temp";
+  // The home on a volume whose top directory takes no trash, until the file in the way goes.
+  g_trash_volume_of = home_volume;
+  std::ofstream(volume_trash()) << "not a directory";
+  std::vector<ScriptStep> steps = explorer_on_tree();
+  std::vector<ScriptStep> more = {
+      click_no_confirm(1),
+      do_step("Delete File asks before deleting for good",
+              [] {
+                use_entry("d1/a.sud");
+                wxTEST_DIALOG(command(ID_EXPLORER_DELETE_ENTRY), Answer("Confirm Permanent Delete", wxID_CANCEL));
+                CHILD_EXPECT(fs::exists(puzzle_dir() + "/d1/a.sud"));
+                CHILD_EXPECT(logged("Delete was aborted."));
+                CHILD_EXPECT(!logged("Del file error 23"));
+              }),
+      do_step("copies replace each other unasked",
+              [] {
+                for (const char* rel : {"d1/a.sud", "d2/c.sud", "d1/a.sud"}) {
+                  use_entry(rel);
+                  without_dialog([] { command(ID_EXPLORER_COPY_ENTRY); });
+                }
+                CHILD_EXPECT(!logged("Copy:delete buffer fail 31"));
+                CHILD_EXPECT(fs::exists(temp + "/a.sud") && !fs::exists(temp + "/c.sud"));
+              }),
+      do_step("a cut never pasted is asked about before the next copy",
+              [] {
+                use_entry("d2/c.sud");
+                without_dialog([] { command(ID_EXPLORER_CUT_ENTRY); });
+                CHILD_EXPECT(fs::exists(temp + "/c.sud"));
+                use_entry("d1/a.sud");
+                wxTEST_DIALOG(command(ID_EXPLORER_COPY_ENTRY), Answer("Confirm Permanent Delete", wxID_CANCEL));
+                CHILD_EXPECT(fs::exists(temp + "/c.sud"));
+                CHILD_EXPECT_EQ(g_file_copy_kind, FILE_COPY_CUT);
+              }),
+      do_step("closing the explorer asks about it too",
+              [] { wxTEST_DIALOG(g_explorer_window->Close(), Answer("Confirm Permanent Delete", wxID_CANCEL)); }),
+      {"explorer closed", [] { return g_explorer_mode == 0 && settled(); }, 10000},
+      do_step("the cut is kept",
+              [] {
+                CHILD_EXPECT(fs::exists(temp + "/c.sud"));
+                CHILD_EXPECT(logged("Kept in the work directory: ") && logged("/_temp/c.sud"));
+                fs::remove(volume_trash());
+              }),
+      open_explorer(),
+      {"explorer ready again", [] { return explorer_ready() && entry("d1/a.sud") > 0; }, 10000},
+      explorer_placed(),
+      do_step("now the volume's trash takes a deleted file",
+              [] {
+                use_entry("d1/a.sud");
+                wxTEST_DIALOG(command(ID_EXPLORER_DELETE_ENTRY), Answer("Confirm File Delete", wxID_OK));
+                CHILD_EXPECT(fs::exists(volume_trash() + "/files/a.sud"));
+                CHILD_EXPECT(!fs::exists(puzzle_dir() + "/d1/a.sud"));
+              }),
+      do_step("and the kept cut at the close",
+              [] { without_dialog([] { g_explorer_window->Close(); }); }),
+      {"explorer closed again", [] { return g_explorer_mode == 0 && settled(); }, 10000},
+      do_step("the work directory empty, the cut in the trash",
+              [] {
+                CHILD_EXPECT(fs::is_empty(temp));
+                CHILD_EXPECT(fs::exists(volume_trash() + "/files/c.sud"));
+              }),
+  };
+  steps.insert(steps.end(), more.begin(), more.end());
+  run_to_clean_end(steps);
+  g_trash_volume_of = find_trash_volume;
+}
+
 TEST(ExplorerMenus, TreeMenuAndItsCommands) {
   s_home = make_fixture_home("explorer_tree_menu");
   fs::create_directories(puzzle_dir() + "/d1");
@@ -293,13 +512,8 @@ TEST(ExplorerMenus, TreeMenuAndItsCommands) {
   fs::copy_file(puzzle_dir() + "/__mnew__.su_", puzzle_dir() + "/d1/a.sud");
   static std::vector<unsigned char> a_bytes;
   a_bytes = read_file_bytes(puzzle_dir() + "/d1/a.sud");
-  Script script;
-  script.steps = {
-      {"settle", settled, 15000},
-      do_step("a test trash", [] { setenv("XDG_DATA_HOME", (s_home + "/data").c_str(), 1); }),
-      open_explorer(),
-      {"explorer ready", [] { return explorer_ready() && entry("d1/a.sud") > 0; }, 10000},
-      explorer_placed(),
+  std::vector<ScriptStep> steps = explorer_on_tree();
+  std::vector<ScriptStep> more = {
       do_step("a right click on the selected file",
               [] {
                 int k = entry("d1/a.sud");
@@ -332,7 +546,7 @@ TEST(ExplorerMenus, TreeMenuAndItsCommands) {
                 CHILD_EXPECT(read_file_bytes(puzzle_dir() + "/d2/b.sud") == a_bytes);
                 // Pasting over d2/a.sud asks; Cancel keeps it.
                 use_entry("d2");
-                wxTEST_DIALOG(command(ID_EXPLORER_PASTE_ENTRY), Answer("Overwrite Current file?", wxID_CANCEL));
+                wxTEST_DIALOG(command(ID_EXPLORER_PASTE_ENTRY), Answer("Confirm File Replace", wxID_CANCEL));
                 CHILD_EXPECT(entry("d2/b.sud") > 0);
               }),
       do_step("Rename File, Cut File and its paste, Delete File into the trash",
@@ -342,7 +556,7 @@ TEST(ExplorerMenus, TreeMenuAndItsCommands) {
                 CHILD_EXPECT(fs::exists(puzzle_dir() + "/d2/c.sud") && !fs::exists(puzzle_dir() + "/d2/b.sud"));
                 CHILD_EXPECT(entry("d2/c.sud") > 0);
                 use_entry("d2/c.sud");
-                command(ID_EXPLORER_CUT_ENTRY);
+                wxTEST_DIALOG(command(ID_EXPLORER_CUT_ENTRY), Answer("Confirm File Move", wxID_OK));
                 CHILD_EXPECT(!fs::exists(puzzle_dir() + "/d2/c.sud"));
                 CHILD_EXPECT_EQ(entry("d2/c.sud"), -1);
                 use_entry("d1");
@@ -376,9 +590,7 @@ TEST(ExplorerMenus, TreeMenuAndItsCommands) {
                 CHILD_EXPECT(log_text().find("Can't Delete root") != std::string::npos);
                 CHILD_EXPECT(fs::is_directory(puzzle_dir()));
               }),
-      close_program(),
   };
-  RunReport run = run_program(s_home, script, 60000);
-  expect_clean_run(run);
-  EXPECT_EQ(run.exit_code, 0);
+  steps.insert(steps.end(), more.begin(), more.end());
+  run_to_clean_end(steps);
 }

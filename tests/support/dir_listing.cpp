@@ -6,6 +6,8 @@
 #include <set>
 #include <sstream>
 
+#include "platform/trash.h"
+
 namespace fs = std::filesystem;
 
 std::string file_text(const fs::path& path) {
@@ -49,3 +51,20 @@ TestTrash::~TestTrash() {
   if (had_) setenv("XDG_DATA_HOME", saved_.c_str(), 1);
   else unsetenv("XDG_DATA_HOME");
 }
+
+static fs::path s_volume_top;
+static TrashVolume volume_of_test(const std::string& directory) {
+  TrashVolume v;
+  fs::path rel = fs::path(directory).lexically_relative(s_volume_top);
+  if (!rel.empty() && *rel.begin() != "..") v.top = s_volume_top.string();
+  else v.home = true;
+  return v;
+}
+
+TestVolume::TestVolume(const fs::path& top) {
+  fs::create_directories(top);
+  s_volume_top = fs::canonical(top);
+  g_trash_volume_of = volume_of_test;
+}
+TestVolume::~TestVolume() { g_trash_volume_of = find_trash_volume; }
+fs::path TestVolume::top() const { return s_volume_top; }

@@ -1,6 +1,6 @@
 // Helpers for tests on temporary directory trees: whole-file text, a file written with its
 // directories, a listing of a tree with every file's content (for "nothing else changed"), and
-// a trash of the test's own while it lives.
+// a trash of the test's own and a file system of its own while they live.
 #pragma once
 #include <filesystem>
 #include <string>
@@ -22,4 +22,14 @@ class TestTrash {
   std::filesystem::path data_;
   std::string saved_;
   bool had_ = false;
+};
+
+// Plays a file system of its own whose top directory is top (made when missing): the trash
+// sees the directories below top on it and every other one on the home trash's; restored on
+// destruction.
+class TestVolume {
+ public:
+  explicit TestVolume(const std::filesystem::path& top);
+  ~TestVolume();
+  std::filesystem::path top() const;
 };

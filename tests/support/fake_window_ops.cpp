@@ -12,6 +12,9 @@ void FakeWindows::clear() {
   calls.clear();
   confirm_reply = 0;
   overwrite_reply = false;
+  answer_file_question = nullptr;
+  file_reply = false;
+  file_questions.clear();
   case_number = -1;
   close_requests = 0;
   on_call = nullptr;
@@ -62,6 +65,16 @@ void load_case_dialog(int mods) {
 bool confirm_overwrite(const char*) {
   record("confirm_overwrite");
   return g_fake_windows.overwrite_reply;
+}
+bool confirm_file_operation(const char* caption, const char*) {
+  record("confirm_file_operation");
+  std::function<bool(const std::string&)> answer;
+  {
+    std::lock_guard<std::mutex> hold(g_fake_windows.lock);
+    g_fake_windows.file_questions.push_back(caption);
+    answer = g_fake_windows.answer_file_question;
+  }
+  return answer ? answer(caption) : g_fake_windows.file_reply;
 }
 void enable_last_region_item() { record("enable_last_region_item"); }
 void layout_main_window(int first) { record("layout_main_window", first); }

@@ -21,6 +21,10 @@ struct FakeWindows {
   std::vector<WindowCall> calls;
   int confirm_reply = 0;     // answer of confirm_bad_links
   bool overwrite_reply = false;  // answer of confirm_overwrite
+  // Answer of confirm_file_operation for its caption; null answers file_reply.
+  std::function<bool(const std::string& caption)> answer_file_question;
+  bool file_reply = false;
+  std::vector<std::string> file_questions;  // the captions asked, in order
   int case_number = -1;      // answer of load_case_dialog (0-based), -1 leaves g_puzzle_num
   int close_requests = 0;
   // Called (outside the lock) after every recorded window call, with its name: a test can act
