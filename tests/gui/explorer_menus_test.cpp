@@ -10,8 +10,10 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "engine/requests.h"
 #include "engine/window_words.h"
@@ -210,18 +212,26 @@ ScriptStep explorer_placed() {
           10000};
 }
 
+// Runs the program in s_home: the explorer opens, is ready once ready holds and is placed, then
+// the steps run and the program closes cleanly.
+void run_with_explorer(std::function<bool()> ready, std::vector<ScriptStep> steps) {
+  Script script;
+  script.steps = {{"settle", settled, 15000}, open_explorer(), {"explorer ready", std::move(ready), 10000},
+                  explorer_placed()};
+  script.steps.insert(script.steps.end(), steps.begin(), steps.end());
+  script.steps.push_back(close_program());
+  RunReport run = run_program(s_home, script, 60000);
+  expect_clean_run(run);
+  EXPECT_EQ(run.exit_code, 0);
+}
+
 }  // namespace
 
 TEST(ExplorerMenus, ListMenuAndItsCommands) {
   s_home = make_fixture_home("explorer_list_menu");
   static int count = 0;
   static std::string first_title;
-  Script script;
-  script.steps = {
-      {"settle", settled, 15000},
-      open_explorer(),
-      {"explorer ready", [] { return explorer_ready() && pane0().file_open && pane0().puzzle_count > 2; }, 10000},
-      explorer_placed(),
+  std::vector<ScriptStep> steps = {
       do_step("the one selected line",
               [] {
                 count = pane0().puzzle_count;
@@ -302,11 +312,8 @@ TEST(ExplorerMenus, ListMenuAndItsCommands) {
                 wxTEST_DIALOG(command(ID_EXPLORER_SET_BROWSER), TypeText("Edit ", "*", "/bin/true"));
                 CHILD_EXPECT_EQ(std::string(g_options.browser), std::string("/bin/true"));
               }),
-      close_program(),
   };
-  RunReport run = run_program(s_home, script, 60000);
-  expect_clean_run(run);
-  EXPECT_EQ(run.exit_code, 0);
+  run_with_explorer([] { return explorer_ready() && pane0().file_open && pane0().puzzle_count > 2; }, steps);
 }
 
 TEST(ExplorerMenus, TreeMenuAndItsCommands) {
@@ -412,12 +419,7 @@ TEST(ExplorerMenus, TreeMenuAndItsCommands) {
 TEST(ExplorerMenus, ListMenuOpensOnTheSelectedLineUnderThePointer) {
   s_home = make_fixture_home("explorer_list_hits");
   write_numbered_puzzle_file(puzzle_dir() + "/morvan.sud", 80);
-  Script script;
-  script.steps = {
-      {"settle", settled, 15000},
-      open_explorer(),
-      {"explorer ready", [] { return explorer_ready() && pane0().file_open && pane0().puzzle_count == 80; }, 10000},
-      explorer_placed(),
+  std::vector<ScriptStep> steps = {
       do_step("line 5 selected, the list at its top",
               [] {
                 select_lines({5});
@@ -457,11 +459,8 @@ TEST(ExplorerMenus, ListMenuOpensOnTheSelectedLineUnderThePointer) {
       popup_closed(),
       do_step("none on the unselected line between them",
               [] { CHILD_EXPECT_EQ(s_note->title, std::string()); }),
-      close_program(),
   };
-  RunReport run = run_program(s_home, script, 60000);
-  expect_clean_run(run);
-  EXPECT_EQ(run.exit_code, 0);
+  run_with_explorer([] { return explorer_ready() && pane0().file_open && pane0().puzzle_count == 80; }, steps);
 }
 
 // "Paste After Here" on the closing "<new case N>" line of a file that shows no current puzzle
@@ -470,12 +469,7 @@ TEST(ExplorerMenus, ListMenuOpensOnTheSelectedLineUnderThePointer) {
 TEST(WindowManagerExplorerMenus, PasteAfterTheClosingLineMakesTheFirstPastedEntryCurrent) {
   s_home = make_fixture_home("explorer_paste_end");
   write_numbered_puzzle_file(puzzle_dir() + "/other.sud", 70);
-  Script script;
-  script.steps = {
-      {"settle", settled, 15000},
-      open_explorer(),
-      {"explorer ready", [] { return explorer_ready() && entry("other.sud") > 0; }, 10000},
-      explorer_placed(),
+  std::vector<ScriptStep> steps = {
       {"other.sud opened by a click on its tree entry",
        [] {
          if (pane0().file_open && pane0().puzzle_count == 70 && std::string(pane0().file) == "other.sud") return true;
@@ -506,9 +500,6 @@ TEST(WindowManagerExplorerMenus, PasteAfterTheClosingLineMakesTheFirstPastedEntr
                 CHILD_EXPECT(pane0().list->IsSelected(70));
                 CHILD_EXPECT_EQ(std::string(g_puzzle_titles[70]) + "|" + g_puzzle_titles[71], std::string("Entry 4|Entry 5"));
               }),
-      close_program(),
   };
-  RunReport run = run_program(s_home, script, 60000);
-  expect_clean_run(run);
-  EXPECT_EQ(run.exit_code, 0);
+  run_with_explorer([] { return explorer_ready() && entry("other.sud") > 0; }, steps);
 }
