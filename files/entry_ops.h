@@ -40,8 +40,9 @@ int copy_puzzle_entries(const u16* list, int count);
 // Removes the listed entries. Returns the new index of entry tracked, -1 when it was cut or is
 // no entry, -2 on failure.
 int cut_puzzle_entries(const u16* list, int count, int tracked);
-// Inserts every entry of the copy file before entry n, each with a new id. Returns the number
-// pasted; 0 on failure or for n below 0.
+// Inserts every entry of the copy file before entry n (n past the count appends), each with a
+// new id; g_puzzle_case becomes the first pasted entry. Returns the number pasted; 0 on failure
+// or for n below 0.
 int paste_puzzle_entries(int n);
 
 // Remembers the current puzzle in g_orgi_slot and writes the grid and its settings block to

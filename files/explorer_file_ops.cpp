@@ -11,6 +11,7 @@
 #include "engine/log_format.h"
 #include "engine/window_ops.h"
 #include "files/entry_ops.h"
+#include "files/explorer_names.h"
 #include "files/file_io.h"
 #include "files/puzzle_file.h"
 #include "platform/shell_file_ops.h"
@@ -58,7 +59,7 @@ void explorer_release_copy_buffer() {
 }
 
 int check_entry_name(const char* name) {
-  if (name && name[0] && strcmp(name, ".") != 0 && strcmp(name, "..") != 0 && !strchr(name, '/')) return 1;
+  if (explorer_name_allowed(name)) return 1;
   log_message("Invalid name\n", 4);
   return 0;
 }
@@ -321,9 +322,11 @@ int explorer_rename_check(const char* root, const char* rel, const char* label, 
 int explorer_rename_entry_at(const char* root, const char* rel, const char* label, const char* typed, char* wanted,
                              int wanted_size) {
   if (!typed || !typed[0] || !strcmp(typed, label) || !rel || !label_ends_path(rel, label)) return 0;
-  std::string name = typed;
-  if (strstr(label, PUZZLE_SUFFIX)) name += PUZZLE_SUFFIX;
-  if (name.size() > (size_t)EXPLORER_NAME_MAX) name.resize(EXPLORER_NAME_MAX);
+  // The typed name is cut first, on a character boundary, so a file keeps its suffix.
+  bool file = strstr(label, PUZZLE_SUFFIX) != nullptr;
+  int room = EXPLORER_NAME_MAX - (file ? (int)strlen(PUZZLE_SUFFIX) : 0);
+  std::string name(typed, (size_t)explorer_name_cut(typed, room));
+  if (file) name += PUZZLE_SUFFIX;
   if (name == label) return 0;
   if (!check_entry_name(name.c_str())) return 0;
   std::string parent(rel, strlen(rel) - strlen(label));

@@ -5,7 +5,7 @@
 // (-1 none); it logs its refusals and returns whether the trees must be rebuilt.
 //
 // Beyond the checks of each command, four rules hold everywhere: a typed name is refused when
-// it holds '/', is "." or "..", or is empty, so nothing lands outside the entry's directory; no
+// it holds '/', begins with '.' or is empty, so nothing lands outside its directory or hides; no
 // command replaces an existing item without the user's consent (rename never does); nothing the
 // user cut or deleted is removed for good, where no trash takes it, without a question; the files
 // the program returns to (the default puzzle file, the file of the puzzle last loaded and the
@@ -17,7 +17,7 @@
 #include "files/home_dir.h"
 
 constexpr int FILE_COPY_NAME_LEN = 608;  // g_file_copy_name: the buffered item's name
-constexpr int EXPLORER_NAME_MAX = 200;   // a renamed entry's new name is cut to this length
+constexpr int EXPLORER_NAME_MAX = 200;   // a renamed entry's new name, its suffix included, at most
 constexpr int EXPLORER_PATH_MAX = 498;   // a renamed entry's relative directory plus its new name
 
 // g_file_copy_kind bits; 0 is an empty buffer.
@@ -41,7 +41,7 @@ void explorer_reset_copy_buffer();
 void explorer_release_copy_buffer();
 
 // 1 when name can become the name of a new item in a directory; logs "Invalid name\n" (4) and
-// returns 0 when it is empty, "." or "..", or holds '/'.
+// returns 0 when it is empty, begins with '.' or holds '/' (explorer_name_allowed).
 int check_entry_name(const char* name);
 // 1 when path (a full path) is one of the files the program returns to, or a directory that
 // holds one of them.

@@ -93,12 +93,25 @@ int explorer_first_line(int line, int top, int page, int centre) {
   return first < 0 ? 0 : first;
 }
 
-void explorer_line_metrics(int client_height, int visible, int* height, int* page_lines) {
-  if (client_height <= 0 || visible <= 0) {
+void explorer_line_metrics(int client_height, int line_height, int* height, int* page_lines) {
+  if (client_height <= 0 || line_height <= 0) {
     *height = 13;
     *page_lines = 35;
     return;
   }
-  *height = (client_height + visible / 2) / visible;
-  *page_lines = visible;
+  *height = line_height;
+  *page_lines = (line_height + client_height - 1) / line_height;
+}
+
+int explorer_name_allowed(const char* name) { return name && name[0] && name[0] != '.' && !strchr(name, '/'); }
+
+int explorer_name_cut(const char* name, int max) {
+  int n = name ? (int)strlen(name) : 0;
+  if (n <= max) return n;
+  if (max <= 0) return 0;
+  // Back over the continuation bytes (10xxxxxx) of a sequence the cut would split; a sequence
+  // has at most three, so bytes that are no UTF-8 cost at most three.
+  int cut = max;
+  while (cut > 0 && cut > max - 3 && ((unsigned char)name[cut] & 0xC0) == 0x80) cut--;
+  return cut;
 }

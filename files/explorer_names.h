@@ -42,7 +42,16 @@ int split_explorer_path(const char* root, const char* rel, char* dir, int dir_si
 // The first visible line that shows line, page lines to a page: when line lies outside
 // top..top + page, line - page / 2 (centre 1) or line - page (centre 0), never below 0; else top.
 int explorer_first_line(int line, int top, int page, int centre);
-// The list's line height and lines per page from its client height and the number of whole lines
-// visible in it: height client_height / visible rounded half up, page lines visible. Nothing
-// measured (a count or height of 0 or less) gives 13 pixels and 35 lines.
-void explorer_line_metrics(int client_height, int visible, int* height, int* page_lines);
+// The list's line height and lines per page from its client height and the height of one line:
+// page lines are the lines a page shows at least in part, (line_height + client_height - 1) /
+// line_height. Nothing measured (a height of 0 or less) gives 13 pixels and 35 lines.
+void explorer_line_metrics(int client_height, int line_height, int* height, int* page_lines);
+
+// Typed names of files and directories (UTF-8 bytes).
+//
+// 1 when name may name a new item in a directory: not empty, no '/', and no leading '.' (which
+// would make it "." or "..", or a hidden item the explorer then refuses to touch).
+int explorer_name_allowed(const char* name);
+// The length of the longest start of name of at most max bytes that ends on a character
+// boundary, so a cut never splits a UTF-8 sequence.
+int explorer_name_cut(const char* name, int max);

@@ -62,9 +62,10 @@ int explorer_paste_lines(int selected, int line, int after, int current_line) {
     return 0;
   }
   if (line < 0) return 0;
-  int at = line + after;
-  int k = paste_puzzle_entries(at);
+  int k = paste_puzzle_entries(line + after);
   if (k == 0) return 0;
+  // After the closing line the entries are appended: the first pasted entry is where they went.
+  int at = g_puzzle_case;
   g_list_sel = at;
   if (current_line == -1) g_puzzle_num = at;
   else if (g_puzzle_num >= at) g_puzzle_num += k;

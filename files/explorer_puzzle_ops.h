@@ -23,8 +23,9 @@ int explorer_copy_lines(const int* lines, int n);
 int explorer_delete_lines(const int* lines, int n, int current_line, DeleteQuestion ask);
 // Copy, then delete the same lines only when the copy succeeded.
 int explorer_cut_lines(const int* lines, int n, int current_line, DeleteQuestion ask);
-// Pastes the copied entries before line + after (after 0 or 1); selected is the number of
-// selected lines. Returns the number of entries pasted.
+// Pastes the copied entries before line + after (after 0 or 1; past the last entry they are
+// appended); selected is the number of selected lines. The first pasted entry becomes the
+// selected line, and the current puzzle when current_line is -1. Returns the number pasted.
 int explorer_paste_lines(int selected, int line, int after, int current_line);
 
 // The title part of a list line: after the number (padded to three columns) and its marker

@@ -22,7 +22,6 @@
 namespace fs = std::filesystem;
 
 constexpr int MENU_OFFSET = 5;        // the menus open this many pixels right of and below the click
-constexpr int LINE_HIT_PIXELS = 9;    // a right click within this of a selected line's centre
 constexpr int DIALOG_WIDTH = 400;     // width of the text-entry dialogs
 
 wxMenu* g_explorer_popup;
@@ -77,12 +76,11 @@ void YList::OnRightDown(wxMouseEvent& event) {
   int n = (int)lines.size();
   if (g_library_mode == 1 || n == 0 || !pane.file_open) return;
   if (n == 1) g_list_sel = pane.list_sel = lines[0];
-  int top = GetTopItem();
-  if (top < 0) top = 0;
-  int h = g_explorer_line_height, y = event.GetPosition().y;
-  bool on_line = false;
-  for (int line : lines) on_line |= std::abs((line - top) * h + h / 2 - y) <= LINE_HIT_PIXELS;
-  if (!on_line) return;
+  // The menu opens only on a selected line: the one the toolkit shows under the pointer, wherever
+  // the list is scrolled.
+  MeasureLines(this);
+  int under = HitTest(event.GetPosition());
+  if (under == wxNOT_FOUND || !IsSelected(under)) return;
 
   int count = pane.puzzle_count, first = lines[0];
   char plural = n == 1 ? ' ' : 's';

@@ -242,14 +242,6 @@ int explorer_open_puzzle_file(const char* root, const char* rel, int pane) {
   return 1;
 }
 
-// Measures the list's lines once it shows some.
-static void measure_list_lines(YList* list) {
-  if (!list->IsShownOnScreen() || list->GetCount() == 0) return;
-  int visible = list->GetCountPerPage();
-  if (visible <= 0) return;
-  explorer_line_metrics(list->GetClientSize().y, visible, &g_explorer_line_height, &g_explorer_page_lines);
-}
-
 // The other pane's list follows this one: the same lines and selection (2, the same file) or
 // only without its marker (1, another file).
 static void sync_other_list(ExplorerPane& from) {
@@ -283,6 +275,7 @@ void explorer_fill_puzzle_list(int sel, int recount) {
     p.puzzle_count = g_puzzle_count;
   }
   if (!list) return;
+  YList::MeasureLines(list);   // on the lines laid out before they are replaced
   int top = list->GetTopItem();
   if (top < 0 || (int)list->GetCount() <= top) top = 0;
 
@@ -303,7 +296,6 @@ void explorer_fill_puzzle_list(int sel, int recount) {
   if (sel != -1) g_list_sel = sel;
   p.list_sel = g_list_sel;
   if (g_list_sel >= 0 && g_list_sel < (int)list->GetCount()) list->SetSelection(g_list_sel);
-  measure_list_lines(list);
   YList::ScrollLineToCentre(list, g_list_sel, top);
   sync_other_list(p);
   g_explorer_sync = 0;
@@ -420,6 +412,7 @@ void YList::OnWheelOrLeave(wxMouseEvent& event) {
   SetSelection(next);
   g_list_sel = next;
   current_pane().list_sel = next;
+  MeasureLines(this);
   int top = GetTopItem();
   ScrollLineIntoView(this, next + 2, top < 0 ? 0 : top);
   if ((g_key_mods & 1) || g_explorer_viewer_mode) explorer_load_puzzle(next);
@@ -444,6 +437,32 @@ void YList::ScrollLineToCentre(YList* list, int line, int top) {
 
 void YList::ScrollLineIntoView(YList* list, int line, int top) {
   show_from(list, explorer_first_line(line, top, g_explorer_page_lines, 0));
+}
+
+// The height of a line is the distance between the first and the last row where the toolkit's
+// hit test starts a new line, over the lines between them (line by line the hit test may place
+// a boundary a pixel up or down).
+void YList::MeasureLines(YList* list) {
+  if (!list->IsShownOnScreen()) return;
+  wxSize client = list->GetClientSize();
+  int x = client.x / 3, previous = list->HitTest(wxPoint(x, 0));
+  int first_y = -1, first_line = 0, last_y = -1, last_line = 0;
+  for (int y = 1; y < client.y; y++) {
+    int line = list->HitTest(wxPoint(x, y));
+    if (line != previous && line != wxNOT_FOUND && previous != wxNOT_FOUND) {
+      if (first_y < 0) {
+        first_y = y;
+        first_line = line;
+      }
+      last_y = y;
+      last_line = line;
+    }
+    previous = line;
+  }
+  int lines = last_line - first_line;
+  if (lines <= 0) return;
+  explorer_line_metrics(client.y, (last_y - first_y + lines / 2) / lines, &g_explorer_line_height,
+                        &g_explorer_page_lines);
 }
 
 void D_POP5::OnListBoxDClick(wxCommandEvent& event) {

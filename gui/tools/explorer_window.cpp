@@ -189,6 +189,7 @@ static void reset_built_state() {
   g_explorer_sync = 0;
   g_explorer_keep_enabled = 0;
   g_explorer_pane = 0;
+  g_explorer_line_height = 0;   // measured on the new lists once they are laid out
 }
 
 void D_POP5::CreateControls() {

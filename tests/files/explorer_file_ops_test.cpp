@@ -352,6 +352,20 @@ TEST_F(ExplorerFiles, RenameNewFileAndNewDirectory) {
   EXPECT_EQ(g_fake_windows.log.size(), 0u);
 }
 
+// A long typed name is cut before a file's suffix is added, and never inside a character.
+TEST_F(ExplorerFiles, LongNamesAreCutBeforeTheSuffixOnACharacterBoundary) {
+  std::string typed = "a", kept = "a";
+  for (int i = 0; i < 150; i++) typed += "é";   // 301 bytes; 196 for the name would split an é
+  for (int i = 0; i < 97; i++) kept += "é";
+  ASSERT_EQ(explorer_rename_entry_at(root.c_str(), "d1/a.sud", "a.sud", typed.c_str(), wanted, sizeof wanted), 1);
+  EXPECT_EQ(std::string(wanted), "d1/" + kept + ".sud");
+  EXPECT_EQ(file_text(root + "/d1/" + kept + ".sud"), "aaa");
+  ASSERT_EQ(explorer_rename_entry_at(root.c_str(), "d1/sub", "sub", std::string(300, 's').c_str(), wanted,
+                                     sizeof wanted),
+            1);
+  EXPECT_EQ(file_text(root + "/d1/" + std::string(200, 's') + "/b.sud"), "bbb");
+}
+
 // Every refusal logs its line and leaves the tree and the buffer as they were.
 TEST_F(ExplorerFiles, RefusalsChangeNothing) {
   put_file(root + "/d1/.hidden.sud", "h");
@@ -398,6 +412,8 @@ TEST_F(ExplorerFiles, RefusalsChangeNothing) {
       {"rename onto a file", [&] { return explorer_rename_entry_at(r, "d1/a.sud", "a.sud", "sub/b", out, sizeof out); }, "Invalid name\n", 4},
       {"rename to ..", [&] { return explorer_rename_entry_at(r, "d1/sub", "sub", "..", out, sizeof out); }, "Invalid name\n", 4},
       {"rename to .", [&] { return explorer_rename_entry_at(r, "d1/sub", "sub", ".", out, sizeof out); }, "Invalid name\n", 4},
+      {"rename a file to .", [&] { return explorer_rename_entry_at(r, "d1/a.sud", "a.sud", ".", out, sizeof out); }, "Invalid name\n", 4},
+      {"rename to a hidden name", [&] { return explorer_rename_entry_at(r, "d1/sub", "sub", ".sub", out, sizeof out); }, "Invalid name\n", 4},
       {"rename to existing", [&] { return explorer_rename_entry_at(r, "d2/c.sud", "c.sud", "cur", out, sizeof out); }, "Name already exists\n", 4},
       {"rename too long", [&] {
          return explorer_rename_entry_at(r, (deep + "/x.sud").c_str(), "x.sud", std::string(195, 'n').c_str(), out, sizeof out);

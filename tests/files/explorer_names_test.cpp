@@ -172,11 +172,34 @@ TEST(ExplorerNames, ScrollingAndLineMetrics) {
   explorer_line_metrics(443, 0, &height, &page);
   EXPECT_EQ(height, 13);
   EXPECT_EQ(page, 35);
-  explorer_line_metrics(443, 20, &height, &page);
+  // A page counts the lines it shows at least in part.
+  explorer_line_metrics(443, 22, &height, &page);
   EXPECT_EQ(height, 22);
+  EXPECT_EQ(page, 21);
+  explorer_line_metrics(480, 24, &height, &page);
+  EXPECT_EQ(height, 24);
   EXPECT_EQ(page, 20);
   explorer_line_metrics(0, 20, &height, &page);
   EXPECT_EQ(height, 13);
+}
+
+TEST(ExplorerNames, TypedNamesAndTheirCuts) {
+  for (const char* refused : {"", ".", "..", "..sud", ".hidden", "a/b", "/"})
+    EXPECT_EQ(explorer_name_allowed(refused), 0) << refused;
+  EXPECT_EQ(explorer_name_allowed(nullptr), 0);
+  for (const char* allowed : {"a", "a.b", "x..y", "Grüße und Tränen"}) EXPECT_EQ(explorer_name_allowed(allowed), 1) << allowed;
+
+  // A cut never splits a character: é takes 2 bytes, € 3, the emoji 4.
+  struct Cut {
+    const char* name;
+    int max, length;
+  } cuts[] = {
+      {"abc", 5, 3}, {"abc", 2, 2}, {"abc", 0, 0}, {"aé", 2, 1}, {"aé", 3, 3}, {"a€", 3, 1}, {"a€b", 4, 4},
+      {"\xF0\x9F\x98\x80", 3, 0}, {"\xF0\x9F\x98\x80x", 4, 4},
+      // Bytes that are no UTF-8 cost at most three.
+      {"\x80\x80\x80\x80\x80\x80", 5, 2},
+  };
+  for (const Cut& c : cuts) EXPECT_EQ(explorer_name_cut(c.name, c.max), c.length) << c.name << " " << c.max;
 }
 
 }  // namespace

@@ -72,6 +72,21 @@ TEST_F(ExplorerPuzzles, CutAndPasteMoveEntriesAndTheCurrentMarker) {
   EXPECT_EQ(g_puzzle_num, 6);
 }
 
+// "Paste After Here" on the closing "<new case 7>" line appends: the first pasted entry becomes
+// the selected line, and the current puzzle when the list shows none.
+TEST_F(ExplorerPuzzles, PasteAfterTheClosingLineAppends) {
+  const int lines[] = {1, 3};
+  ASSERT_EQ(explorer_copy_lines(lines, 2), 1);
+  ASSERT_EQ(explorer_paste_lines(1, 6, 1, -1), 2);
+  EXPECT_EQ(now(), pick({0, 1, 2, 3, 4, 5, 1, 3}));
+  EXPECT_EQ(g_puzzle_num, 6);
+  EXPECT_EQ(g_list_sel, 6);
+  g_puzzle_num = 2;
+  ASSERT_EQ(explorer_paste_lines(1, 8, 1, 2), 2);
+  EXPECT_EQ(g_puzzle_num, 2);   // the current puzzle lies before the pasted entries
+  EXPECT_EQ(g_list_sel, 8);
+}
+
 TEST_F(ExplorerPuzzles, DeleteAsksForTheCurrentPuzzleAndForMoreThanOneEntry) {
   const int current[] = {2}, other[] = {3}, two[] = {3, 4};
   EXPECT_EQ(explorer_delete_lines(current, 1, 2, refuse), 0);

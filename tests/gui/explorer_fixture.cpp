@@ -18,6 +18,7 @@
 namespace fs = std::filesystem;
 
 static const int FIXTURE_CELLS[4] = {0, 13, 26, 40};
+constexpr int LIST_STILL_MS = 150;   // a list is taken as drawn once its top line held this long
 
 int fixture_cell(int place) { return FIXTURE_CELLS[place & 3]; }
 
@@ -84,31 +85,47 @@ bool click_tree_item(wxTreeCtrl* tree, const wxTreeItemId& item) {
   return true;
 }
 
-bool click_list_line(wxListBox* list, int line, bool twice) {
-  // The list scrolls when it draws: click only once its first visible line has held still
-  // between two polls.
+bool list_line_rows(wxListBox* list, int line, wxRect* rows) {
+  // The list scrolls when it next draws: measure only once its first visible line has held still
+  // for a while.
   static int last_top = -2;
+  static wxLongLong since = 0;
   int top = list->GetTopItem();
-  bool still = top == last_top;
-  last_top = top;
-  if (!still) return false;
+  if (top != last_top) {
+    last_top = top;
+    since = wxGetLocalTimeMillis();
+    return false;
+  }
+  if (wxGetLocalTimeMillis() - since < LIST_STILL_MS) return false;
   wxSize size = list->GetClientSize();
-  int x = size.x / 3;
-  for (int y = 2; y < size.y; y += 2)
-    if (list->HitTest(wxPoint(x, y)) == line && list->HitTest(wxPoint(x, y + 6)) == line) {
-      click_at(list, x, y + 3);
+  int x = size.x / 3, from = -1;
+  for (int y = 0; y < size.y; y++) {
+    bool on = list->HitTest(wxPoint(x, y)) == line;
+    if (on && from < 0) from = y;
+    // Shown whole: other rows above it (or it is the first line) and below it.
+    if (!on && from >= 0) {
+      if (from == 0 && line > 0) break;
+      *rows = wxRect(0, from, size.x, y - from);
       last_top = -2;
-      if (!list->IsSelected(line)) return false;
-      if (twice) {
-        // The virtual X server's list never turns two synthetic clicks into an activation: the
-        // second click arrives as the list's own double-click event.
-        wxCommandEvent activate(wxEVT_LISTBOX_DCLICK, list->GetId());
-        activate.SetEventObject(list);
-        activate.SetInt(line);
-        list->GetEventHandler()->ProcessEvent(activate);
-      }
       return true;
     }
-  list->SetFirstItem(line);   // the list scrolls when it next draws
+  }
+  list->SetFirstItem(line > 0 ? line - 1 : 0);   // the list scrolls when it next draws
   return false;
+}
+
+bool click_list_line(wxListBox* list, int line, bool twice) {
+  wxRect rows;
+  if (!list_line_rows(list, line, &rows)) return false;
+  click_at(list, rows.width / 3, rows.y + rows.height / 2);
+  if (!list->IsSelected(line)) return false;
+  if (twice) {
+    // The virtual X server's list never turns two synthetic clicks into an activation: the
+    // second click arrives as the list's own double-click event.
+    wxCommandEvent activate(wxEVT_LISTBOX_DCLICK, list->GetId());
+    activate.SetEventObject(list);
+    activate.SetInt(line);
+    list->GetEventHandler()->ProcessEvent(activate);
+  }
+  return true;
 }

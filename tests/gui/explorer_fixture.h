@@ -6,6 +6,7 @@
 class wxTreeCtrl;
 class wxTreeItemId;
 class wxListBox;
+class wxRect;
 class wxWindow;
 
 // A puzzle file of n entries through the program's own encoders. Entry k is titled "Entry k+1"
@@ -26,6 +27,10 @@ void write_explorer_fixture(const std::string& home);
 void click_at(wxWindow* window, int x, int y);
 // A click on a tree item's label (the explorer raised first); false when the item is not shown.
 bool click_tree_item(wxTreeCtrl* tree, const wxTreeItemId& item);
+// The pixel rows (client coordinates, the list's width) of line where the list shows it whole,
+// as the toolkit hit-tests them; when it is not shown whole, scrolls it to the second visible
+// line and returns false (poll again once the list has drawn).
+bool list_line_rows(wxListBox* list, int line, wxRect* rows);
 // Clicks line where the list shows it (twice: then the list's double-click event); when it is not shown, scrolls it
 // to the top and returns false (poll again once the list has drawn).
 bool click_list_line(wxListBox* list, int line, bool twice);

@@ -15,6 +15,7 @@
 #include <functional>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "engine/requests.h"
 #include "engine/window_words.h"
@@ -28,6 +29,7 @@
 #include "explorer_fixture.h"
 #include "platform/shell_file_ops.h"
 #include "platform/trash.h"
+#include "grid_events.h"
 #include "program_run.h"
 
 namespace fs = std::filesystem;
@@ -57,7 +59,8 @@ std::string menu_text(wxMenu* menu) {
   return text;
 }
 
-// While the popup's nested loop runs: notes the menu's title and lines, then Escape closes it.
+// While the popup's nested loop runs: notes the menu's title and lines, leaves a picture of the
+// screen around the menu when shot names a file, then Escape closes it.
 class PopupNote : public wxTimer {
  public:
   void Notify() override {
@@ -65,12 +68,14 @@ class PopupNote : public wxTimer {
     if (g_explorer_popup) {
       title = g_explorer_popup->GetTitle().ToStdString();
       lines = menu_text(g_explorer_popup);
+      if (!shot.empty()) save_screen_picture(around, shot);
     }
     wxUIActionSimulator keys;
     keys.Char(WXK_ESCAPE);
   }
   bool fired = false;
-  std::string title, lines;
+  std::string title, lines, shot;
+  wxRect around;
 };
 PopupNote* s_note;
 
@@ -165,6 +170,29 @@ void select_lines(std::initializer_list<int> lines) {
   g_list_sel = pane0().list_sel = *lines.begin();
 }
 
+wxRect s_rows;   // the rows of the line right-clicked last
+
+// Once pane 0's list shows line (scrolled to it when needed): a real right click on the line's
+// middle, as the toolkit places it, with a popup note started. With shot the note leaves a
+// picture of the explorer and the menu beside the click.
+ScriptStep right_click_line(int line, const std::string& shot = "") {
+  return {"a right click on line " + std::to_string(line),
+          [line, shot] {
+            if (!list_line_rows(pane0().list, line, &s_rows)) return false;
+            g_explorer_window->Raise();
+            wxPoint click(s_rows.width / 3, s_rows.y + s_rows.height / 2);
+            delete s_note;
+            s_note = new PopupNote;   // made in the program's own run, where timers work
+            s_note->shot = shot;
+            wxPoint at = pane0().list->ClientToScreen(click);
+            s_note->around = g_explorer_window->GetScreenRect().Union(wxRect(at.x - 10, at.y - 520, 340, 1040));
+            s_note->StartOnce(POPUP_CLOSE_MS);
+            right_click(pane0().list, click);
+            return true;
+          },
+          10000};
+}
+
 // The titles of the current puzzle file, read anew.
 std::string titles() {
   int n = read_puzzle_index();
@@ -242,6 +270,15 @@ void run_to_clean_end(const std::vector<ScriptStep>& steps) {
   EXPECT_EQ(run.exit_code, 0);
 }
 
+// Runs the program in s_home: the explorer opens, is ready once ready holds and is placed, then
+// the steps run and the program closes cleanly.
+void run_with_explorer(std::function<bool()> ready, const std::vector<ScriptStep>& steps) {
+  std::vector<ScriptStep> all = {{"settle", settled, 15000}, open_explorer(),
+                                 {"explorer ready", std::move(ready), 10000}, explorer_placed()};
+  all.insert(all.end(), steps.begin(), steps.end());
+  run_to_clean_end(all);
+}
+
 // The tree for the file commands: d1/a.sud, d1/sub/b.sud, d2/c.sud, none holding the current
 // puzzle.
 void write_file_tree() {
@@ -257,24 +294,14 @@ TEST(ExplorerMenus, ListMenuAndItsCommands) {
   s_home = make_fixture_home("explorer_list_menu");
   static int count = 0;
   static std::string first_title;
-  Script script;
-  script.steps = {
-      {"settle", settled, 15000},
-      open_explorer(),
-      {"explorer ready", [] { return explorer_ready() && pane0().file_open && pane0().puzzle_count > 2; }, 10000},
-      explorer_placed(),
-      do_step("a right click on the one selected line",
+  std::vector<ScriptStep> steps = {
+      do_step("the one selected line",
               [] {
                 count = pane0().puzzle_count;
                 first_title = g_puzzle_titles[0];
                 select_lines({0});
-                g_explorer_window->Raise();
-                pane0().list->SetFirstItem(0);
-                int h = g_explorer_line_height;
-                s_note = new PopupNote;   // made in the program's own run, where timers work
-                s_note->StartOnce(POPUP_CLOSE_MS);
-                right_click(pane0().list, wxPoint(20, h / 2));
               }),
+      right_click_line(0),
       popup_closed(),
       do_step("the menu of one puzzle, nothing to paste",
               [] {
@@ -348,11 +375,8 @@ TEST(ExplorerMenus, ListMenuAndItsCommands) {
                 wxTEST_DIALOG(command(ID_EXPLORER_SET_BROWSER), TypeText("Edit ", "*", "/bin/true"));
                 CHILD_EXPECT_EQ(std::string(g_options.browser), std::string("/bin/true"));
               }),
-      close_program(),
   };
-  RunReport run = run_program(s_home, script, 60000);
-  expect_clean_run(run);
-  EXPECT_EQ(run.exit_code, 0);
+  run_with_explorer([] { return explorer_ready() && pane0().file_open && pane0().puzzle_count > 2; }, steps);
 }
 
 // With "No File Confirmation" unchecked, Delete File, Delete Dir, Cut and a paste over an
@@ -593,4 +617,95 @@ TEST(ExplorerMenus, TreeMenuAndItsCommands) {
   };
   steps.insert(steps.end(), more.begin(), more.end());
   run_to_clean_end(steps);
+}
+
+// The list's menu opens on a selected line under the pointer, wherever it lies in the list and
+// however far the list is scrolled, and on no other line; the list's line measure is the
+// toolkit's.
+TEST(ExplorerMenus, ListMenuOpensOnTheSelectedLineUnderThePointer) {
+  s_home = make_fixture_home("explorer_list_hits");
+  write_numbered_puzzle_file(puzzle_dir() + "/morvan.sud", 80);
+  std::vector<ScriptStep> steps = {
+      do_step("line 5 selected, the list at its top",
+              [] {
+                select_lines({5});
+                pane0().list->SetFirstItem(0);
+              }),
+      right_click_line(5),
+      popup_closed(),
+      do_step("the menu of line 5, and the list's line measured as the toolkit lays it out",
+              [] {
+                CHILD_EXPECT_EQ(s_note->title, std::string("Edit 1 Puzzle "));
+                CHILD_EXPECT_EQ(g_list_sel, 5);
+                YList* list = pane0().list;
+                int h = g_explorer_line_height, client = list->GetClientSize().y;
+                CHILD_EXPECT(h > 0);
+                if (h <= 0) return;
+                // With the list at its top, line k's middle lies k * h + h / 2 below its top edge.
+                for (int k = 0; (k + 1) * h <= client; k++)
+                  CHILD_EXPECT_EQ(list->HitTest(wxPoint(s_rows.width / 3, k * h + h / 2)), k);
+                CHILD_EXPECT_EQ(g_explorer_page_lines, (client + h - 1) / h);
+              }),
+      right_click_line(6),
+      popup_closed(),
+      do_step("no menu on the unselected line below it",
+              [] {
+                CHILD_EXPECT_EQ(s_note->title, std::string());
+                select_lines({58, 61});
+              }),
+      right_click_line(61),
+      popup_closed(),
+      do_step("below the first screenful: the menu of both selected lines",
+              [] {
+                CHILD_EXPECT(pane0().list->GetTopItem() > 0);
+                CHILD_EXPECT(s_rows.y + s_rows.height <= pane0().list->GetClientSize().y);
+                CHILD_EXPECT_EQ(s_note->title, std::string("Edit 2 Puzzles"));
+              }),
+      right_click_line(60),
+      popup_closed(),
+      do_step("none on the unselected line between them",
+              [] { CHILD_EXPECT_EQ(s_note->title, std::string()); }),
+  };
+  run_with_explorer([] { return explorer_ready() && pane0().file_open && pane0().puzzle_count == 80; }, steps);
+}
+
+// "Paste After Here" on the closing "<new case N>" line of a file that shows no current puzzle
+// appends the entries, and the first of them becomes the current puzzle and the selected line.
+// Runs under the window manager, where the open menu is painted, and leaves a picture of it.
+TEST(WindowManagerExplorerMenus, PasteAfterTheClosingLineMakesTheFirstPastedEntryCurrent) {
+  s_home = make_fixture_home("explorer_paste_end");
+  write_numbered_puzzle_file(puzzle_dir() + "/other.sud", 70);
+  std::vector<ScriptStep> steps = {
+      {"other.sud opened by a click on its tree entry",
+       [] {
+         if (pane0().file_open && pane0().puzzle_count == 70 && std::string(pane0().file) == "other.sud") return true;
+         click_tree_item(pane0().tree, pane0().items[entry("other.sud")]);
+         return false;
+       },
+       10000},
+      do_step("entries 4 and 5 copied, the closing line selected",
+              [] {
+                CHILD_EXPECT_EQ(YList::FindCurrentLine(pane0().list), -1);
+                select_lines({3, 4});
+                command(ID_EXPLORER_COPY_PUZZLES);
+                CHILD_EXPECT_EQ(g_puzzle_copy_count, 2);
+                select_lines({70});
+                CHILD_EXPECT_EQ(pane0().list->GetString(70).ToStdString(), std::string("<new case 71>"));
+              }),
+      right_click_line(70, MORVA_SHOT_DIR "/explorer_list_menu.png"),
+      popup_closed(),
+      do_step("the closing line's menu, then Paste After Here",
+              [] {
+                CHILD_EXPECT(pane0().list->GetTopItem() > 0);
+                CHILD_EXPECT_EQ(s_note->title, std::string("Edit 1 Puzzle "));
+                CHILD_EXPECT(s_note->lines.find("|Paste Before Here|Paste After Here|") != std::string::npos);
+                command(ID_EXPLORER_PASTE_AFTER);
+                CHILD_EXPECT_EQ(pane0().puzzle_count, 72);
+                CHILD_EXPECT_EQ(g_puzzle_num, 70);
+                CHILD_EXPECT_EQ(g_list_sel, 70);
+                CHILD_EXPECT(pane0().list->IsSelected(70));
+                CHILD_EXPECT_EQ(std::string(g_puzzle_titles[70]) + "|" + g_puzzle_titles[71], std::string("Entry 4|Entry 5"));
+              }),
+  };
+  run_with_explorer([] { return explorer_ready() && entry("other.sud") > 0; }, steps);
 }

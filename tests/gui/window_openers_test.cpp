@@ -329,6 +329,9 @@ std::string write_browser(const std::string& dir) {
   return script;
 }
 
+// A URL a shell would run three commands from, blanks and all.
+constexpr const char* SHELL_URL = "http://a.b/x; touch${IFS}hit ;`touch${IFS}hit2`;$(touch${IFS}hit3)";
+
 TEST(WindowOpeners, GotoUrlPassesTheUrlAsOneArgument) {
   std::string home = make_fixture_home("gotourl");
   static std::string dir, browser;
@@ -353,9 +356,13 @@ TEST(WindowOpeners, GotoUrlPassesTheUrlAsOneArgument) {
       {"both refusals logged", [] { return logged("Please Set Browser") && logged("Invalid URL"); }, 3000},
       do_step("a URL that a shell would have run commands from",
               [] {
-                snprintf(g_puzzle_url, sizeof g_puzzle_url, "http://a.b/x; touch '%s/hit' ;`touch %s/hit2`", dir.c_str(),
-                         dir.c_str());
+                // Commands without blanks, on names relative to the directory the browser starts
+                // in, so the URL is the same on every machine.
+                snprintf(g_puzzle_url, sizeof g_puzzle_url, "%s", SHELL_URL);
+                std::string kept = fs::current_path().string();
+                fs::current_path(dir);
                 CHILD_EXPECT_EQ(explorer_goto_url(), 1);
+                fs::current_path(kept);
               }),
       {"the browser ran", [] { return fs::exists(dir + "/args"); }, 10000},
       do_step("it got its own argument and the URL, blanks removed, as one argument",
@@ -365,9 +372,9 @@ TEST(WindowOpeners, GotoUrlPassesTheUrlAsOneArgument) {
                 std::getline(in, first);
                 std::getline(in, second);
                 CHILD_EXPECT_EQ(first, std::string("--new-window"));
-                CHILD_EXPECT_EQ(second, "http://a.b/x;touch'" + dir + "/hit';`touch" + dir + "/hit2`");
+                CHILD_EXPECT_EQ(second, std::string("http://a.b/x;touch${IFS}hit;`touch${IFS}hit2`;$(touch${IFS}hit3)"));
                 CHILD_EXPECT(!std::getline(in, more));
-                CHILD_EXPECT(!fs::exists(dir + "/hit") && !fs::exists(dir + "/hit2"));
+                for (const char* name : {"/hit", "/hit2", "/hit3"}) CHILD_EXPECT(!fs::exists(dir + name));
                 store_browser_text((dir + "/no such browser").c_str());
                 snprintf(g_puzzle_url, sizeof g_puzzle_url, "http://a.b/");
                 CHILD_EXPECT_EQ(explorer_goto_url(), 0);
