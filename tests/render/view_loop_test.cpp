@@ -388,14 +388,20 @@ TEST_F(ViewLoopPicture, ASetListIsDrawnAsAPathOfItsSets) {
     show_set_list_and_wait(roles, 0, -1, 0);
     return std::vector<u8>(g_frame, g_frame + sizeof g_frame);
   };
-  const auto empty = shown();
   const int truths[] = {set_id_r(ra, digit), set_id_r(rb, digit)};
   const int links[] = {set_id_c(ca, digit), set_id_c(cb, digit)};
+  // The spare slot still holds the flags of a path deleted from it: named, with an ordered list.
+  LogicPath& spare = g_paths[g_npaths];
+  spare.flags = PATH_ILLEGAL | PATH_ORDERED;
+  spare.nordered = 1;
+  spare.ordered_truths[0] = (i16)links[0];
+  const auto empty = shown();
   for (int t : truths) roles[t] = 0x01;
   for (int l : links) g_set_flags[l] &= (u16)~0x8000;
   const auto truths_only = shown();
   for (int l : links) roles[l] = 0x0a;
   const auto listed = shown();
+  EXPECT_EQ(spare.flags, PATH_ILLEGAL | PATH_ORDERED);
   for (int l : links) g_set_flags[l] |= 0x8000;
   memcpy(g_result_mark, marks.data(), NCANDS);
   ASSERT_EQ(g_cur_path, 0);
