@@ -9,6 +9,7 @@
 #include "engine/requests.h"
 #include "engine/search_diagram.h"
 #include "engine/window_ops.h"
+#include "platform/engine_lock.h"
 #include "platform/worker_thread.h"
 #include "render/picking.h"
 #include "render/view_loop.h"
@@ -58,14 +59,20 @@ static void list_node_paths() {
   if (count > 0) g_chaos_cmd = CHAOS_CMD_OFFER;
 }
 
-// Waits until the wheel moves (g_list_pos leaves LIST_WAITS_FOR_WHEEL) or Esc is posted; any
-// other key is taken and the wait goes on. Returns the wheel's value, or KEY_ESCAPE for Esc and
-// for shutdown.
+// Waits until the wheel moves (g_list_pos leaves LIST_WAITS_FOR_WHEEL), Esc is posted or a stop
+// is requested (a click on the grid, the Stop command, the navigator's Save); any other key is
+// taken and the wait goes on. The wait reads atomic words only and releases the exclusion, so
+// the wheel, the grid and the navigator, whose handlers take it, answer while it lasts. Returns
+// the wheel's value, or KEY_ESCAPE for Esc, a stop and shutdown.
 static int wait_for_wheel() {
+  EngineUnlockScope waiting;
   g_list_pos = LIST_WAITS_FOR_WHEEL;
   for (;;) {
     int key = g_posted_key.exchange(0);
-    if (key == KEY_ESCAPE || g_quit) return KEY_ESCAPE;
+    if (key == KEY_ESCAPE || g_stop || g_quit) {
+      g_list_pos = 0;   // the wheel steps paths again
+      return KEY_ESCAPE;
+    }
     int pos = g_list_pos;
     if (pos != LIST_WAITS_FOR_WHEEL) return pos;
     sleep_ms(LIST_POLL_MS);

@@ -213,6 +213,7 @@ int handle_view_key(int key) {
 }
 
 int wait_posted_key() {
+  EngineUnlockScope waiting;
   for (;;) {
     int key = g_posted_key.exchange(0);
     if (key) return key;

@@ -91,8 +91,8 @@ extern int g_view_item;   // perm or cover group shown, stepped by the view keys
 int map_request_word();
 int run_pending_command();
 int handle_view_key(int key);
-// Waits for a posted key and takes it. At shutdown (g_quit) it returns Esc so that every
-// caller's loop ends.
+// Waits for a posted key and takes it, with the exclusion released for the wait. At shutdown
+// (g_quit) it returns Esc so that every caller's loop ends.
 int wait_posted_key();
 int poll_morph_drag();
 // The endless puzzle-maker loop of PENDING_GENERATOR_LOOP; it ends on shutdown or a posted Esc.

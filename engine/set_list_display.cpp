@@ -21,6 +21,10 @@ int show_set_list_and_wait(const u8* roles, int progress, int highlight, int kin
   g_cur_path = g_npaths;
   LogicPath& spare = g_paths[g_cur_path];
   spare.link_list_pos = spare.truth_list_pos = PANEL_LIST_POS;
+  // The slot may still hold the flags of a path deleted from it: an ordered truth list or a
+  // named path would be drawn instead of the list, or in grey.
+  u32 saved_flags = spare.flags;
+  spare.flags = 0;
   g_cur_mask = spare.cand_mask;
   g_set_list_kind = 1;
   i16* truths = &g_truth_lists[PANEL_LIST_POS];
@@ -47,6 +51,7 @@ int show_set_list_and_wait(const u8* roles, int progress, int highlight, int kin
   set_progress_count(progress);
   int r = run_view_loop(3);
   g_set_list_kind = 0;
+  spare.flags = saved_flags;
   if (highlight >= 0 && highlight < NSETS) g_set_flags[highlight] &= (u16)~SETF_HIGHLIGHT;
   g_show_flags = saved_show;
   g_cur_path = saved_path;

@@ -414,7 +414,9 @@ void draw_logic_path(int path, int show) {
 
   for (int i = 0; i < nlinks; i++) {
     int set = links[i];
-    if (set < 0 || set >= NSETS || !(g_set_flags[set] & SF_IN_LOGIC) || !show) continue;
+    if (set < 0 || set >= NSETS || !show) continue;
+    // A set list shows every link it lists (links being tested need not be in the logic).
+    if (!(g_set_flags[set] & SF_IN_LOGIC) && !g_set_list_kind) continue;
     if (g_legend_count < LEGEND_TEXT_MAX) g_legend_text[g_legend_count++] = (i16)set;
     draw_link_set(p, set);
   }
@@ -545,7 +547,9 @@ void draw_logic(int path, int mode) {
   clear_cell_draw_marks();
   memset(g_set_drawn, 0, sizeof g_set_drawn);
   clear_candidate_highlights();
-  if (g_npaths <= 0 || path < 0 || path >= g_npaths || path >= MAX_PATH) return;
+  // The set-list display shows its list through the spare slot one past the last path.
+  int end = mode == 3 && g_set_list_kind ? g_npaths + 1 : g_npaths;
+  if (g_npaths <= 0 || path < 0 || path >= end || path >= MAX_PATH) return;
   LogicPath& p = g_paths[path];
   g_cur_mask = p.cand_mask;
   if (mode == 3) {

@@ -1,10 +1,11 @@
-// The path listing: the set listing stepped by the wheel and ended by Esc or shutdown, the node
+// The path listing: the set listing stepped by the wheel and ended by a stop or shutdown, the node
 // listing's colour levels, and the set-list display of the base and cover analysis.
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <chrono>
 #include <cstring>
+#include <functional>
 #include <thread>
 
 #include "engine/candidate_model.h"
@@ -15,6 +16,7 @@
 #include "engine/search_diagram.h"
 #include "engine/window_words.h"
 #include "logic_test_support.h"
+#include "platform/engine_lock.h"
 #include "platform/worker_thread.h"
 #include "render/picking.h"
 #include "render/view_loop.h"
@@ -61,39 +63,73 @@ class Listing : public ::testing::Test {
     }
     return false;
   }
+  // Runs what a window handler does on a thread of its own, as the GUI thread runs it; false
+  // when it did not finish within a few seconds (waiting for the exclusion the listing holds:
+  // the shutdown word then ends the listing, so that it gets the exclusion and the threads end).
+  static bool window_answers(const std::function<void()>& handler) {
+    std::atomic<bool> done{false};
+    std::thread gui([&] {
+      handler();
+      done = true;
+    });
+    for (int i = 0; i < 3000 && !done; i++) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    bool answered = done;
+    if (!answered) g_quit = 1;
+    gui.join();
+    return answered;
+  }
+  // The set the listing searched last, read under the exclusion as the windows read engine words.
+  static bool read_scan_set(std::vector<int>& shown) {
+    return window_answers([&] {
+      EngineLockGuard held;
+      shown.push_back(g_scan_set);
+    });
+  }
 };
 
-TEST_F(Listing, SetListingStepsByTheWheelUntilEsc) {
+// The listing of the rectangle's sets on a worker thread that holds the exclusion, as the engine
+// loop runs the Chaos search. A test that ends early ends the listing through the shutdown word.
+struct ListingWorker {
+  std::thread thread{[] {
+    EngineLockGuard held;
+    list_paths(R(1, 1), R(2, 2));
+  }};
+  void join() { thread.join(); }
+  ~ListingWorker() {
+    if (!thread.joinable()) return;
+    g_quit = 1;
+    thread.join();
+  }
+};
+
+// The worker lists under the exclusion, as the engine loop runs the Chaos search; the wheel is
+// the panel's handler, which takes the exclusion before it answers.
+TEST_F(Listing, SetListingStepsByTheWheelUntilAStop) {
   load_rectangle();
-  std::thread worker([] { list_paths(R(1, 1), R(2, 2)); });
+  ListingWorker worker;
   std::vector<int> shown;
-  auto answer = [&](int wheel) {
-    ASSERT_TRUE(listing_waits());
-    shown.push_back(g_scan_set);
-    g_list_pos = wheel;
-    while (g_list_pos == wheel) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  auto answer = [&](int rotation) {
+    return listing_waits() && read_scan_set(shown) && window_answers([rotation] { mouse_wheel_step(rotation); });
   };
-  answer(-1);   // back on the first set: searches it again
-  answer(1);
+  ASSERT_TRUE(answer(120));    // back on the first set: searches it again
+  ASSERT_TRUE(answer(-120));
+  ASSERT_TRUE(answer(120));    // back to the previous set with open members
+  ASSERT_TRUE(answer(-120));
+  ASSERT_TRUE(answer(-120));
   ASSERT_TRUE(listing_waits());
-  g_posted_key = 'a';   // any key but Esc is taken and the wait goes on
-  while (g_posted_key != 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  answer(-1);   // back to the previous set with open members
-  answer(1);
-  answer(1);
-  ASSERT_TRUE(listing_waits());
-  shown.push_back(g_scan_set);
-  g_posted_key = KEY_ESCAPE;
+  EXPECT_TRUE(read_scan_set(shown));
+  g_stop = 1;   // as a click on the grid or the Stop command asks
   worker.join();
   EXPECT_EQ(shown, (std::vector<int>{R(1, 1), R(1, 1), R(1, 2), R(1, 1), R(1, 2), R(2, 1)}));
   EXPECT_EQ(g_fake_windows.count("present_frame_buffer"), 6);
   EXPECT_EQ(g_chaos_cmd, 1);
+  EXPECT_EQ(g_list_pos, 0);   // the wheel steps paths again
   EXPECT_TRUE(g_fake_windows.logged("\nSet Path", 0));
 }
 
 TEST_F(Listing, ShutdownEndsTheWait) {
   load_rectangle();
-  std::thread worker([] { list_paths(R(1, 1), R(2, 2)); });
+  ListingWorker worker;
   ASSERT_TRUE(listing_waits());
   g_quit = 1;
   worker.join();

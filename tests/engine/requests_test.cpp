@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <thread>
+
 #include "engine/assumptions.h"
 #include "engine/candidate_model.h"
 #include "engine/cover_groups.h"
@@ -7,6 +9,8 @@
 #include "engine/logic_eval.h"
 #include "engine/requests.h"
 #include "engine/window_words.h"
+#include "platform/engine_lock.h"
+#include "platform/worker_thread.h"
 #include "render/logic_drawing.h"
 #include "render/pixel_buffers.h"
 #include "support/engine_reset.h"
@@ -202,6 +206,24 @@ TEST_F(Requests, MorphDragEndsWhenTheModifiersAreReleased) {
   EXPECT_EQ(poll_morph_drag(), CMD_ESCAPE);
   EXPECT_EQ(g_morph_state.load(), 0);
   EXPECT_EQ(g_job.load(), JOB_EDITED | JOB_NO_SINGLES);
+}
+
+// A key wait of the worker (manual entry) under the exclusion that the command holds: a window
+// handler that takes the exclusion before it posts its key still gets it.
+TEST_F(Requests, AKeyWaitReleasesTheExclusion) {
+  g_posted_key = 0;
+  EngineLockGuard held;
+  std::thread gui([] {
+    EngineLockGuard gui_held;
+    g_posted_key = 'x';
+  });
+  EXPECT_EQ(wait_posted_key(), 'x');
+  gui.join();
+  EXPECT_EQ(engine_lock_depth(), 1);
+  EXPECT_EQ(g_posted_key.load(), 0);
+  g_quit = 1;   // shutdown ends the wait with Esc
+  EXPECT_EQ(wait_posted_key(), KEY_ESCAPE);
+  g_quit = 0;
 }
 
 }  // namespace

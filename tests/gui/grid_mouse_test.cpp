@@ -143,16 +143,13 @@ TEST(GridMouse, CandidateClickEditsTheLogicAndTheToolbarUndoesAndRedoes) {
                 wxPoint p = candidate_point(s_single);
                 send_mouse(wxEVT_RIGHT_DCLICK, p, 0);
                 CHILD_EXPECT_EQ(g_view3d, 0);
-                g_list_pos = LIST_WAITS_FOR_WHEEL;
                 wxMouseEvent wheel(wxEVT_MOUSEWHEEL);
                 wheel.m_x = p.x + 50;
                 wheel.m_y = p.y + 50;
                 wheel.m_wheelRotation = -120;
                 wheel.m_wheelDelta = 120;
                 g_main_panel->ProcessWindowEvent(wheel);
-                CHILD_EXPECT_EQ(g_list_pos.load(), 1);
                 CHILD_EXPECT_EQ(g_mouse_x.load(), p.x);
-                g_list_pos = 0;
               }),
       {"settle after the view switches", grid_settled, 15000},
       close_program(),

@@ -1,5 +1,6 @@
 // The wait step: requests dropped at entry, the polling order, pictures only on a change, the
-// tilt band, the pointer spin, the empty board on return, quitting, and the coordinates.
+// tilt band, the pointer spin, the empty board on return, quitting, and the coordinates; the
+// pictures of the set lists that the analyses show with "Run the Visualizer".
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -13,9 +14,11 @@
 #include "engine/candidate_model.h"
 #include "engine/candidate_nodes.h"
 #include "engine/edit_buffer.h"
+#include "engine/logic_commands.h"
 #include "engine/logic_eval.h"
 #include "engine/window_words.h"
 #include "engine/requests.h"
+#include "engine/search_diagram.h"
 #include "engine/status_texts.h"
 #include "files/settings.h"
 #include "platform/engine_lock.h"
@@ -368,6 +371,111 @@ TEST_F(ViewLoopPicture, TheFlatFrameShowsTheLogicsEliminations) {
     EXPECT_TRUE(differs(marked, unmarked, x + 2, y + 2, x + cell / 3 - 2, y + cell / 3 - 2))
         << "row " << r << " column " << c << " digit " << d + 1;
   }
+}
+
+// The flat grid's top-left corner in the frame (unit 14, full layout).
+constexpr int GRID_X = 373, GRID_Y = 223;
+
+// A set list shows its truths and links as a path of the same sets is drawn; a link it lists is
+// drawn even when it is not in the logic (the analyses list links while they test them).
+TEST_F(ViewLoopPicture, ASetListIsDrawnAsAPathOfItsSets) {
+  view(0.0f, 0.0f, VIEW_FLAT_REQUEST);
+  picture();   // the first picture uses up the row outlines the fixture marked
+  const std::vector<u8> marks(g_result_mark, g_result_mark + NCANDS);
+  u8 roles[NSETS] = {};
+  auto shown = [&] {
+    memcpy(g_result_mark, marks.data(), NCANDS);   // drawing a truth marks its members
+    show_set_list_and_wait(roles, 0, -1, 0);
+    return std::vector<u8>(g_frame, g_frame + sizeof g_frame);
+  };
+  const int truths[] = {set_id_r(ra, digit), set_id_r(rb, digit)};
+  const int links[] = {set_id_c(ca, digit), set_id_c(cb, digit)};
+  // The spare slot still holds the flags of a path deleted from it: named, with an ordered list.
+  LogicPath& spare = g_paths[g_npaths];
+  spare.flags = PATH_ILLEGAL | PATH_ORDERED;
+  spare.nordered = 1;
+  spare.ordered_truths[0] = (i16)links[0];
+  const auto empty = shown();
+  for (int t : truths) roles[t] = 0x01;
+  for (int l : links) g_set_flags[l] &= (u16)~0x8000;
+  const auto truths_only = shown();
+  for (int l : links) roles[l] = 0x0a;
+  const auto listed = shown();
+  EXPECT_EQ(spare.flags, PATH_ILLEGAL | PATH_ORDERED);
+  for (int l : links) g_set_flags[l] |= 0x8000;
+  memcpy(g_result_mark, marks.data(), NCANDS);
+  ASSERT_EQ(g_cur_path, 0);
+  const auto path = picture();   // path 0 holds the same truths and links
+
+  const int cell = 4 * g_cell_unit, side = 9 * cell;
+  int drawn = 0, unlike = 0;
+  for (int y = GRID_Y; y < GRID_Y + side; y++)
+    for (int x = GRID_X; x < GRID_X + side; x++) {
+      size_t i = 3 * ((size_t)y * FRAME_WIDTH + x);
+      if (!memcmp(&listed[i], &empty[i], 3)) continue;
+      drawn++;
+      if (memcmp(&listed[i], &path[i], 3)) unlike++;
+    }
+  EXPECT_GT(drawn, 1000);
+  EXPECT_EQ(unlike, 0);
+  for (int r : {ra, rb}) EXPECT_TRUE(differs(listed, empty, GRID_X, GRID_Y + r * cell, GRID_X + side, GRID_Y + (r + 1) * cell)) << r;
+  for (int c : {ca, cb})
+    EXPECT_TRUE(differs(listed, truths_only, GRID_X + c * cell, GRID_Y, GRID_X + (c + 1) * cell, GRID_Y + side)) << c;
+}
+
+// A logic of the scene that eliminates: a truth whose open candidates all lie in one other set
+// with more open candidates, and that set as its link. False when there is none.
+bool pointing_logic(int* truth, int* link) {
+  for (int s = 0; s < NCONSTRAINTS; s++) {
+    const SetRecord& t = g_set_rec[s];
+    if (t.nopen < 2) continue;
+    int can = t.open_member[0], r = can / 81, c = can / 9 % 9, d = can % 9;
+    for (int l : {set_id_r(r, d), set_id_c(c, d), set_id_n(r, c), set_id_b(r / 3 * 3 + c / 3, d)}) {
+      const SetRecord& k = g_set_rec[l];
+      if (l == s || k.nopen <= t.nopen) continue;
+      int inside = 0;
+      for (int i = 0; i < t.nopen; i++)
+        for (int j = 0; j < k.nopen; j++) inside += t.open_member[i] == k.open_member[j];
+      if (inside < t.nopen) continue;
+      *truth = s;
+      *link = l;
+      return true;
+    }
+  }
+  return false;
+}
+
+// "Run the Visualizer": every picture that the set analyses show while they test ("Find
+// Base/Cover Sets" turns truths into links, "Remove Excess Links" leaves links out) draws the
+// sets they list on the grid.
+TEST_F(ViewLoopPicture, TheVisualizerDrawsTheSetsItTests) {
+  view(0.0f, 0.0f, VIEW_FLAT_REQUEST);
+  picture();
+  u8 none[NSETS] = {};
+  show_set_list_and_wait(none, 0, -1, 0);
+  const std::vector<u8> empty(g_frame, g_frame + sizeof g_frame);
+  const int side = 36 * g_cell_unit;
+  int truth = -1, link = -1;
+  ASSERT_TRUE(pointing_logic(&truth, &link));
+  g_options.main_flags |= OPT_VISUALIZER;
+  for (int code : {LC_FIND_BASE_COVER, LC_REMOVE_LINKS}) {
+    SCOPED_TRACE(code);
+    set_path(0, {truth}, {link});
+    g_cur_path = 0;
+    int pictures = 0, blank = 0;
+    g_fake_windows.clear();
+    g_fake_windows.on_call = [&](const std::string& name) {
+      if (name != "present_frame_buffer" || g_set_list_kind == 0) return;
+      pictures++;
+      std::vector<u8> frame(g_frame, g_frame + sizeof g_frame);
+      if (!differs(frame, empty, GRID_X, GRID_Y, GRID_X + side, GRID_Y + side)) blank++;
+    };
+    EXPECT_NE(logic_command(code), NONE_FOUND);
+    g_fake_windows.on_call = nullptr;
+    EXPECT_GE(pictures, 1);
+    EXPECT_EQ(blank, 0);
+  }
+  g_options.main_flags &= (u16)~OPT_VISUALIZER;
 }
 
 }  // namespace
