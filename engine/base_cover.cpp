@@ -12,6 +12,7 @@
 #include "engine/search_diagram.h"
 #include "engine/window_words.h"
 #include "files/settings.h"
+#include "platform/clock.h"
 #include "render/view_loop.h"
 
 LogicPath* g_ana_path;
@@ -268,7 +269,14 @@ int find_needed_links(int path) {
   g_links_tested = g_eval_count;
   int nt = ana_ntruths();
   for (int i = 0; i < nt; i++) add_to_eval_list(g_ana_truths[i]);
+  u64 eval_start = read_tsc();
   int r = dlx_eval_assumption(path, g_eval_list, g_eval_count, EVA_RECORD);
+  // A link test is left to the single-perm check only while that costs less than evaluating the
+  // variant: the check may run as long as the latest evaluation took (the whole logic's, then the
+  // last variant's), halved for each check given up since one was last decided, so that on a
+  // logic where the check always loses, the time it spends comes to about one evaluation in all.
+  u64 eval_ticks = read_tsc() - eval_start;
+  int given_up = 0;
   if (r == NONE_FOUND || stopped()) return NONE_FOUND;
   int key = path_key(p);
   if (key == 0) return NONE_FOUND;
@@ -281,8 +289,16 @@ int find_needed_links(int path) {
   for (int i = 0; i < g_links_tested; i++) {
     int l = g_eval_list[i];
     g_set_role[l] = (u8)((g_set_role[l] | SR_TESTED | SR_LEFT_OUT) & ~SR_LINK_ROW);
-    int verdict = check_links_left_out(g_eval_list, g_eval_count, check, key);
-    int r2 = verdict == LINK_DROP_UNDECIDED ? dlx_eval_assumption(path, g_eval_list, g_eval_count, check) : 0;
+    int verdict = check_links_left_out(g_eval_list, g_eval_count, check, key, eval_ticks >> given_up);
+    int r2 = 0;
+    if (verdict == LINK_DROP_UNDECIDED) {
+      if (given_up < 63) given_up++;
+      eval_start = read_tsc();
+      r2 = dlx_eval_assumption(path, g_eval_list, g_eval_count, check);
+      eval_ticks = read_tsc() - eval_start;
+    } else {
+      given_up = 0;
+    }
     if (r2 == NONE_FOUND || stopped()) {
       stop_progress_bar();
       return NONE_FOUND;
