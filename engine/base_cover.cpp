@@ -271,12 +271,14 @@ int find_needed_links(int path) {
   for (int i = 0; i < nt; i++) add_to_eval_list(g_ana_truths[i]);
   u64 eval_start = read_tsc();
   int r = dlx_eval_assumption(path, g_eval_list, g_eval_count, EVA_RECORD);
-  // A link test is left to the single-perm check only while that costs less than evaluating the
-  // variant: the check may run as long as the latest evaluation took (the whole logic's, then the
-  // last variant's), halved for each check given up since one was last decided, so that on a
-  // logic where the check always loses, the time it spends comes to about one evaluation in all.
-  u64 eval_ticks = read_tsc() - eval_start;
-  int given_up = 0;
+  // The single-perm checks spend no more time than the evaluations they spare, plus one: a
+  // variant's evaluation is reckoned to take as long as the latest evaluation took (the whole
+  // logic's, then the last variant's: leaving links out only adds perms); a check decided earns
+  // that reckoning less its own time, and a check may run for one reckoning plus what the checks
+  // before it earned. One that runs out leaves its variant to the evaluation and spends the
+  // earnings, so on a logic where the check loses the evaluations soon decide alone.
+  long long eval_ticks = (long long)(read_tsc() - eval_start);
+  long long earned = 0;
   if (r == NONE_FOUND || stopped()) return NONE_FOUND;
   int key = path_key(p);
   if (key == 0) return NONE_FOUND;
@@ -289,15 +291,17 @@ int find_needed_links(int path) {
   for (int i = 0; i < g_links_tested; i++) {
     int l = g_eval_list[i];
     g_set_role[l] = (u8)((g_set_role[l] | SR_TESTED | SR_LEFT_OUT) & ~SR_LINK_ROW);
-    int verdict = check_links_left_out(g_eval_list, g_eval_count, check, key, eval_ticks >> given_up);
+    long long allowed = eval_ticks + earned;
+    u64 check_start = read_tsc();
+    int verdict = check_links_left_out(g_eval_list, g_eval_count, check, key, allowed > 0 ? (u64)allowed : 0);
+    earned -= (long long)(read_tsc() - check_start);
     int r2 = 0;
     if (verdict == LINK_DROP_UNDECIDED) {
-      if (given_up < 63) given_up++;
       eval_start = read_tsc();
       r2 = dlx_eval_assumption(path, g_eval_list, g_eval_count, check);
-      eval_ticks = read_tsc() - eval_start;
+      eval_ticks = (long long)(read_tsc() - eval_start);
     } else {
-      given_up = 0;
+      earned += eval_ticks;
     }
     if (r2 == NONE_FOUND || stopped()) {
       stop_progress_bar();
