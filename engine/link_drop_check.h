@@ -31,3 +31,6 @@ int check_links_left_out(const i16* sets, int nsets, int check_flags, int key, u
 constexpr int LINK_DROP_MAX_TRUTHS = 64;     // truths the check follows in one word
 constexpr int LINK_DROP_CLOCK_NODES = 1024;  // search nodes between two looks at the clock
 constexpr u64 LINK_DROP_NO_LIMIT = ~0ull;    // max_ticks of a check that never gives up
+// Evaluations of the whole logic that the checks of one needed-links reduction may spend beyond
+// the evaluations they spare before one gives up (find_needed_links).
+constexpr int LINK_DROP_START_CREDIT = 16;
