@@ -1,5 +1,7 @@
 #include "engine/link_drop_check.h"
 
+#include <time.h>
+
 #include <cstring>
 
 #include "engine/assumptions.h"
@@ -8,7 +10,6 @@
 #include "engine/found_logics.h"
 #include "engine/logic_eval.h"
 #include "engine/window_words.h"
-#include "platform/clock.h"
 #include "solver/aur.h"
 
 namespace {
@@ -28,17 +29,17 @@ u64 s_truths_of[MAX_NODES];                   // truths of each base candidate
 BaseBits s_conflict[MAX_NODES];               // candidates a true base candidate makes false, itself included
 BaseBits s_all;
 
-// The searches' budget: nodes visited, and the ticks past the start after which they give up. A
-// search that gives up answers "found", so that every level above it returns at once; the check
-// reads s_out_of_time before it trusts an answer.
+// The searches' budget: nodes visited, and the processor time past the start after which they
+// give up. A search that gives up answers "found", so that every level above it returns at once;
+// the check reads s_out_of_time before it trusts an answer.
 u64 s_nodes;
-u64 s_start_tick, s_max_ticks;
+u64 s_start_ns, s_max_ns;
 bool s_out_of_time;
 
 // Counts a search node; every LINK_DROP_CLOCK_NODES nodes, looks at the clock.
 bool spend_node() {
   if (s_out_of_time) return false;
-  if (++s_nodes % LINK_DROP_CLOCK_NODES == 0 && read_tsc() - s_start_tick > s_max_ticks) s_out_of_time = true;
+  if (++s_nodes % LINK_DROP_CLOCK_NODES == 0 && thread_cpu_ns() - s_start_ns > s_max_ns) s_out_of_time = true;
   return !s_out_of_time;
 }
 
@@ -128,7 +129,13 @@ bool plain_evaluation() {
 
 }  // namespace
 
-int check_links_left_out(const i16* sets, int nsets, int check_flags, int key, u64 max_ticks) {
+u64 thread_cpu_ns() {
+  timespec t;
+  if (clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t) != 0) return 0;
+  return (u64)t.tv_sec * 1000000000ull + (u64)t.tv_nsec;
+}
+
+int check_links_left_out(const i16* sets, int nsets, int check_flags, int key, u64 max_ns) {
   if (!sets || nsets <= 0) return LINK_DROP_UNDECIDED;
   if (nsets > NSETS) nsets = NSETS;
   static i16 truths[NSETS], links[NSETS];
@@ -196,8 +203,8 @@ int check_links_left_out(const i16* sets, int nsets, int check_flags, int key, u
   }
 
   s_nodes = 0;
-  s_start_tick = read_tsc();
-  s_max_ticks = max_ticks;
+  s_start_ns = thread_cpu_ns();
+  s_max_ns = max_ns;
   s_out_of_time = false;
   // More perms than the evaluation may store end it with a limit, whatever they hold.
   u64 open_all = ntruths == 64 ? ~0ull : (1ull << ntruths) - 1;

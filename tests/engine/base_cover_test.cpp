@@ -204,10 +204,10 @@ TEST(BaseCover, ReductionsNeverChangeTheEliminations) {
 }
 
 // Runs the greedy link tests of the reduction on a logic (the first max_links of them), each test
-// both decided without enumerating perms, within max_ticks, and evaluated; counts the verdicts by
+// both decided without enumerating perms, within max_ns, and evaluated; counts the verdicts by
 // kind and expects the decided ones to agree.
 void compare_link_verdicts(const std::vector<int>& truths, const std::vector<int>& links, int check, int* verdicts,
-                           u64 max_ticks = LINK_DROP_NO_LIMIT, size_t max_links = SIZE_MAX) {
+                           u64 max_ns = LINK_DROP_NO_LIMIT, size_t max_links = SIZE_MAX) {
   int path = make_logic_path(truths, links);
   set_panel_roles(path);
   std::vector<short> list(links.begin(), links.end());
@@ -219,7 +219,7 @@ void compare_link_verdicts(const std::vector<int>& truths, const std::vector<int
   for (size_t i = 0; i < links.size() && i < max_links; i++) {
     int l = links[i];
     g_set_role[l] = (u8)((g_set_role[l] | SR_TESTED | SR_LEFT_OUT) & ~SR_LINK_ROW);
-    int verdict = check_links_left_out(list.data(), (int)list.size(), check, key, max_ticks);
+    int verdict = check_links_left_out(list.data(), (int)list.size(), check, key, max_ns);
     int r2 = dlx_eval_assumption(path, list.data(), (int)list.size(), check);
     ASSERT_NE(r2, NONE_FOUND);
     bool same = !(r2 & (EV_VIOLATED | EV_UNCOVERED)) && g_paths[path].nelims + 65536 * g_paths[path].nassigns == key;
@@ -265,9 +265,9 @@ TEST(BaseCover, QuickLinkVerdictsAgreeWithTheEvaluation) {
 // with none at all it gives up on each test whose searches pass LINK_DROP_CLOCK_NODES nodes.
 TEST(BaseCover, BoundedLinkChecksAgreeWithTheEvaluation) {
   struct Budget {
-    u64 max_ticks;
+    u64 max_ns;
     size_t links;   // link tests run (the first of the greedy reduction)
-  } budgets[] = {{LINK_DROP_NO_LIMIT, 3}, {0, 16}, {2000000, 16}};
+  } budgets[] = {{LINK_DROP_NO_LIMIT, 3}, {0, 16}, {1000000, 16}};
   load_technique_grid(".....+394..4...53+8...+3+478+5.25+39.+47.+2........+7371..3+64+95..6+3.2754.......+3+93.....2.8",
                       "921 657 181");
   std::vector<int> truths = parse_set_names(
@@ -276,15 +276,15 @@ TEST(BaseCover, BoundedLinkChecksAgreeWithTheEvaluation) {
   ASSERT_EQ(truths.size(), 42u);
   std::vector<int> links = all_touching_sets(truths);
   for (const Budget& b : budgets) {
-    SCOPED_TRACE("max_ticks " + std::to_string(b.max_ticks));
+    SCOPED_TRACE("max_ns " + std::to_string(b.max_ns));
     int verdicts[3] = {0, 0, 0};
-    compare_link_verdicts(truths, links, EVA_CHECK, verdicts, b.max_ticks, b.links);
+    compare_link_verdicts(truths, links, EVA_CHECK, verdicts, b.max_ns, b.links);
     if (HasFailure()) return;
     EXPECT_EQ(g_nperms_found, 1);
-    if (b.max_ticks == LINK_DROP_NO_LIMIT) {
+    if (b.max_ns == LINK_DROP_NO_LIMIT) {
       EXPECT_EQ(verdicts[LINK_DROP_UNDECIDED], 0);
     }
-    if (b.max_ticks == 0) {
+    if (b.max_ns == 0) {
       EXPECT_GT(verdicts[LINK_DROP_UNDECIDED], 8);
     }
   }
@@ -298,7 +298,7 @@ TEST(BaseCover, BoundedLinkChecksAgreeWithTheEvaluation) {
       RandomLogic L = random_logic(rng, 10);
       if (L.truths.empty() || L.links.empty()) continue;
       SCOPED_TRACE(puzzles[k] + " logic " + std::to_string(i));
-      compare_link_verdicts(L.truths, L.links, EVA_CHECK, verdicts, i % 2 ? 0 : 2000);
+      compare_link_verdicts(L.truths, L.links, EVA_CHECK, verdicts, i % 2 ? 0 : 1000);
       if (HasFailure()) return;
     }
   }
