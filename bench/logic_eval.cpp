@@ -1,5 +1,8 @@
 // Exact-cover evaluation of small (2-4 truths), medium (8-12) and large (20+) logics of a real
-// grid, and the base-set analysis of "*Find All Eliminations" on the medium one.
+// grid, the base-set analysis of "*Find All Eliminations" on the medium one, and the Eureka
+// paste "as is" of a chain whose one strong link spans nearly the whole grid, on positions of a
+// technique library where it makes logics of 42 to 53 truths with a single perm: the paste and
+// its analysis, all that the user waits for.
 #include <benchmark/benchmark.h>
 
 #include <vector>
@@ -10,6 +13,9 @@
 #include "engine/edit_buffer.h"
 #include "engine/logic_eval.h"
 #include "engine/requests.h"
+#include "engine/window_words.h"
+#include "files/paste_eureka.h"
+#include "files/paste_grid.h"
 #include "support/bench_grid.h"
 
 namespace {
@@ -89,9 +95,41 @@ void BM_AnalyseBaseSets(benchmark::State& state) {
   state.counters["eliminations"] = g_nelims;
 }
 
+// Library positions: givens ('+' before placed digits) and the candidates deleted.
+struct LibraryPosition {
+  const char* givens;
+  const char* deleted;
+};
+const LibraryPosition kEurekaPositions[] = {
+    {".....+394..4...53+8...+3+478+5.25+39.+47.+2........+7371..3+64+95..6+3.2754.......+3+93.....2.8", "921 657 181"},
+    {"3.4+52..8...6.+9.....5..7.3.....68+9.2+3...+734....6+315+27...1.+9+6......9.+4..6.+6.8217..5", ""},
+    {"8.9.4..2..46.1....3..9........1..9455.......6983..6........4..1....9.37..3..7.4.9", ""},
+};
+const char kWholeGridChain[] = "r123456789c123456789n123456789=r123456744c123456789n123456789";
+
+void BM_PasteEurekaAsIs(benchmark::State& state) {
+  const LibraryPosition& pos = kEurekaPositions[state.range(0)];
+  for (auto _ : state) {
+    state.PauseTiming();
+    load_library_position(pos.givens, pos.deleted);
+    reset_edit_buffer();
+    g_logic_mode = LM_SET_EDIT | LM_LINK_BARS_ELIMS;
+    snprintf(g_paste_text, PASTE_MAX, "%s", kWholeGridChain);
+    state.ResumeTiming();
+    if (paste_eureka(EUREKA_AS_IS) != 1) state.SkipWithError("paste refused");
+  }
+  g_stop = 1;
+  state.counters["truths"] = g_paths[g_cur_path].ntruths;
+  state.counters["links"] = g_paths[g_cur_path].nlinks;
+  state.counters["perms"] = g_nperms_found;
+  state.counters["eliminations"] = g_nelims;
+  state.counters["assignments"] = g_nassigns;
+}
+
 }  // namespace
 
 BENCHMARK(BM_EvalSmall)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_EvalMedium)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_EvalLarge)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_AnalyseBaseSets)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PasteEurekaAsIs)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->Iterations(1);

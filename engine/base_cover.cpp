@@ -268,7 +268,20 @@ int find_needed_links(int path) {
   g_links_tested = g_eval_count;
   int nt = ana_ntruths();
   for (int i = 0; i < nt; i++) add_to_eval_list(g_ana_truths[i]);
+  u64 eval_start = thread_cpu_ns();
   int r = dlx_eval_assumption(path, g_eval_list, g_eval_count, EVA_RECORD);
+  // The single-perm checks spend little more time (the thread's processor time) than the
+  // evaluations they spare: a variant's evaluation is reckoned to take as long as the latest
+  // evaluation took (the whole logic's, then the last variant's: leaving links out only adds
+  // perms); a check decided earns that reckoning less its own time, and a check may run for one
+  // reckoning plus the credit, halved for each check given up since one was last decided. The
+  // whole logic's evaluation underrates a variant's (a link left out can multiply the perms),
+  // hence a start credit of LINK_DROP_START_CREDIT of them. On a logic where the checks lose,
+  // the first that runs out spends the credit and the later ones give up ever sooner: the
+  // evaluations decide alone.
+  long long eval_ns = (long long)(thread_cpu_ns() - eval_start);
+  long long credit = LINK_DROP_START_CREDIT * eval_ns;
+  int given_up = 0;
   if (r == NONE_FOUND || stopped()) return NONE_FOUND;
   int key = path_key(p);
   if (key == 0) return NONE_FOUND;
@@ -281,8 +294,20 @@ int find_needed_links(int path) {
   for (int i = 0; i < g_links_tested; i++) {
     int l = g_eval_list[i];
     g_set_role[l] = (u8)((g_set_role[l] | SR_TESTED | SR_LEFT_OUT) & ~SR_LINK_ROW);
-    int verdict = check_links_left_out(g_eval_list, g_eval_count, check, key);
-    int r2 = verdict == LINK_DROP_UNDECIDED ? dlx_eval_assumption(path, g_eval_list, g_eval_count, check) : 0;
+    long long allowed = (eval_ns + credit) >> given_up;
+    u64 check_start = thread_cpu_ns();
+    int verdict = check_links_left_out(g_eval_list, g_eval_count, check, key, allowed > 0 ? (u64)allowed : 0);
+    credit -= (long long)(thread_cpu_ns() - check_start);
+    int r2 = 0;
+    if (verdict == LINK_DROP_UNDECIDED) {
+      eval_start = thread_cpu_ns();
+      r2 = dlx_eval_assumption(path, g_eval_list, g_eval_count, check);
+      eval_ns = (long long)(thread_cpu_ns() - eval_start);
+      if (given_up < 62) given_up++;
+    } else {
+      credit += eval_ns;
+      given_up = 0;
+    }
     if (r2 == NONE_FOUND || stopped()) {
       stop_progress_bar();
       return NONE_FOUND;

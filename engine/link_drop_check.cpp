@@ -1,5 +1,7 @@
 #include "engine/link_drop_check.h"
 
+#include <time.h>
+
 #include <cstring>
 
 #include "engine/assumptions.h"
@@ -26,6 +28,20 @@ BaseBits s_truth_mask[LINK_DROP_MAX_TRUTHS];  // base candidates of each truth
 u64 s_truths_of[MAX_NODES];                   // truths of each base candidate
 BaseBits s_conflict[MAX_NODES];               // candidates a true base candidate makes false, itself included
 BaseBits s_all;
+
+// The searches' budget: nodes visited, and the processor time past the start after which they
+// give up. A search that gives up answers "found", so that every level above it returns at once;
+// the check reads s_out_of_time before it trusts an answer.
+u64 s_nodes;
+u64 s_start_ns, s_max_ns;
+bool s_out_of_time;
+
+// Counts a search node; every LINK_DROP_CLOCK_NODES nodes, looks at the clock.
+bool spend_node() {
+  if (s_out_of_time) return false;
+  if (++s_nodes % LINK_DROP_CLOCK_NODES == 0 && thread_cpu_ns() - s_start_ns > s_max_ns) s_out_of_time = true;
+  return !s_out_of_time;
+}
 
 int node_limit() { return g_inode < MAX_NODES ? g_inode : MAX_NODES; }
 
@@ -70,7 +86,7 @@ int narrowest_truth(const BaseBits& avail, u64 open, int* width) {
 
 // Whether some perm covers the open truths from the available candidates.
 bool any_perm(const BaseBits& avail, u64 open) {
-  if (!open) return true;
+  if (!open || !spend_node()) return true;
   int width;
   int t = narrowest_truth(avail, open, &width);
   if (t < 0) return false;
@@ -82,13 +98,15 @@ bool any_perm(const BaseBits& avail, u64 open) {
   return false;
 }
 
-// Perms covering the open truths from the available candidates, counted up to past `limit`.
+// Perms covering the open truths from the available candidates, counted up to past `limit`
+// (past it too when the search gives up).
 long long count_perms(const BaseBits& avail, u64 open, long long limit) {
   if (!open) return 1;
   int width;
   int t = narrowest_truth(avail, open, &width);
   if (t < 0) return 0;
   if (!(open & (open - 1))) return width;
+  if (!spend_node()) return limit + 1;
   long long total = 0;
   for (int k = 0; k < s_words; k++)
     for (u64 x = avail.w[k] & s_truth_mask[t].w[k]; x; x = clear_low_bit64(x)) {
@@ -101,6 +119,8 @@ long long count_perms(const BaseBits& avail, u64 open, long long limit) {
 
 bool any_perm_from(const BaseBits& avail) { return any_perm(avail, s_ntruths == 64 ? ~0ull : (1ull << s_ntruths) - 1); }
 
+int broken_verdict() { return s_out_of_time ? LINK_DROP_UNDECIDED : LINK_DROP_CHANGED; }
+
 bool plain_evaluation() {
   bool vsets = (g_vset_mode & 0xf) && (g_logic_mode & LM_VIRTUAL_SETS);
   bool aurs = g_naurs > 0 && (g_logic_mode & LM_AURS);
@@ -109,7 +129,13 @@ bool plain_evaluation() {
 
 }  // namespace
 
-int check_links_left_out(const i16* sets, int nsets, int check_flags, int key) {
+u64 thread_cpu_ns() {
+  timespec t;
+  if (clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t) != 0) return 0;
+  return (u64)t.tv_sec * 1000000000ull + (u64)t.tv_nsec;
+}
+
+int check_links_left_out(const i16* sets, int nsets, int check_flags, int key, u64 max_ns) {
   if (!sets || nsets <= 0) return LINK_DROP_UNDECIDED;
   if (nsets > NSETS) nsets = NSETS;
   static i16 truths[NSETS], links[NSETS];
@@ -176,17 +202,22 @@ int check_links_left_out(const i16* sets, int nsets, int check_flags, int key) {
       if (test(link_mask[l], b)) or_into(s_conflict[b], link_mask[l]);
   }
 
+  s_nodes = 0;
+  s_start_ns = thread_cpu_ns();
+  s_max_ns = max_ns;
+  s_out_of_time = false;
   // More perms than the evaluation may store end it with a limit, whatever they hold.
   u64 open_all = ntruths == 64 ? ~0ull : (1ull << ntruths) - 1;
   if (product > (u64)EVAL_PERM_LIMIT && count_perms(s_all, open_all, EVAL_PERM_LIMIT) > EVAL_PERM_LIMIT)
     return LINK_DROP_UNDECIDED;
-  if (!any_perm_from(s_all)) return LINK_DROP_UNDECIDED;
+  if (!any_perm_from(s_all) || s_out_of_time) return LINK_DROP_UNDECIDED;
 
+  // A perm found breaks a required result, unless the search gave up on the way.
   int base_elims = 0, link_elims = 0;
   for (int n = first_bit(g_req_false); n >= 0 && n < limit; n = next_bit_from(g_req_false, n + 1)) {
     int b = s_base_of_node[n];
     if (b >= 0) {
-      if (any_perm(without(s_all, s_conflict[b]), open_all & ~s_truths_of[b])) return LINK_DROP_CHANGED;
+      if (any_perm(without(s_all, s_conflict[b]), open_all & ~s_truths_of[b])) return broken_verdict();
       base_elims++;
       continue;
     }
@@ -199,7 +230,7 @@ int check_links_left_out(const i16* sets, int nsets, int check_flags, int key) {
         or_into(freed, link_mask[l]);
       }
     if (!linked) continue;
-    if (any_perm_from(without(s_all, freed))) return LINK_DROP_CHANGED;
+    if (any_perm_from(without(s_all, freed))) return broken_verdict();
     link_elims++;
   }
   int assigns = 0;
@@ -207,7 +238,7 @@ int check_links_left_out(const i16* sets, int nsets, int check_flags, int key) {
     BaseBits self;
     clear(self);
     set(self, s_base_of_node[n]);
-    if (any_perm_from(without(s_all, self))) return LINK_DROP_CHANGED;
+    if (any_perm_from(without(s_all, self))) return broken_verdict();
     assigns++;
   }
   int nelims = base_elims + link_elims;

@@ -544,7 +544,8 @@ int paste_eureka(int flags) {
   empty_buffer_for_paste();
   add_path_from_lists(truths.ids, nullptr, truths.n, 0, 0);
   find_logic_eliminations(g_cur_path, (flags & EUREKA_AS_IS) ? 0 : 3, 0);
-  log_printf(1, "Eureka chain, %d truths\n", truths.n);
+  // The count the path holds: its lists keep at most MAX_SET_LIST truths, and a cleanup drops some.
+  log_printf(1, "Eureka chain, %d truths\n", (int)g_paths[g_cur_path].ntruths);
   return 1;
 }
 

@@ -21,12 +21,14 @@ constexpr int EUREKA_ADD = 2;     // add the truths of the current path
 
 // The paste command over g_paste_text. The chain's truths (each set listed once) become the one
 // path of the edit buffer and the logic engine links them and finds their eliminations. Returns 1
-// after "Eureka chain, %d truths\n" (style 1); a chain whose links name no set installs an empty
-// path. Returns 0 with the grid and the edit buffer unchanged after "No chain to paste\n" (fewer
-// than 4 characters), "Unmatched brace ( ...\n", "Bad token \n" (a group or node over
-// EUREKA_PART_MAX), "Bad rcn at   " and the text (a link side that names no candidate), or
-// "paste_eureka: text > EUREKA_KEYWORD_MAX\n" / "paste_eureka: text > EUREKA_WORK_MAX\n". Truths
-// past EUREKA_TRUTHS_MAX are dropped after "paste_eureka: truths > EUREKA_TRUTHS_MAX\n".
+// after "Eureka chain, %d truths\n" (style 1) with the truths the path holds after the analysis
+// (its lists keep at most MAX_SET_LIST; a cleanup drops those the result does not need); a chain
+// whose links name no set installs an empty path. Returns 0 with the grid and the edit buffer
+// unchanged after "No chain to paste\n" (fewer than 4 characters), "Unmatched brace ( ...\n",
+// "Bad token \n" (a group or node over EUREKA_PART_MAX), "Bad rcn at   " and the text (a link
+// side that names no candidate), or "paste_eureka: text > EUREKA_KEYWORD_MAX\n" /
+// "paste_eureka: text > EUREKA_WORK_MAX\n". Truths past EUREKA_TRUTHS_MAX are dropped after
+// "paste_eureka: truths > EUREKA_TRUTHS_MAX\n".
 int paste_eureka(int flags);
 
 // The nice-loop paste: logs "nice loop paste\n" (style 0) and does nothing else; returns 0.

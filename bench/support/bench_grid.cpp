@@ -11,7 +11,8 @@ const char* const g_bench_puzzles[] = {
 };
 const int g_bench_puzzle_count = 4;
 
-void load_bench_puzzle(const char* puzzle) {
+// The givens placed and their peers' candidates removed.
+static void place_givens(const char* puzzle) {
   for (int cell = 0; cell < NCELLS; cell++) {
     char ch = puzzle[cell];
     g_digit_grid[cell] = (ch >= '1' && ch <= '9') ? (u8)(ch - '0') : 0;
@@ -27,10 +28,34 @@ void load_bench_puzzle(const char* puzzle) {
       if (r == row || c == col || cell_box(r, c) == box) g_can_state[can_index(r, c, g - 1)] = 0;
     }
   }
+}
+
+static void rebuild_model() {
   init_candidate_nodes();
   build_set_records();
   make_all_links();
   prepare_candidates();
+}
+
+void load_bench_puzzle(const char* puzzle) {
+  place_givens(puzzle);
+  rebuild_model();
+}
+
+void load_library_position(const char* givens, const char* deleted) {
+  char puzzle[NCELLS];
+  int n = 0;
+  for (const char* p = givens; *p && n < NCELLS; p++)
+    if (*p != '+') puzzle[n++] = *p;
+  while (n < NCELLS) puzzle[n++] = '.';
+  place_givens(puzzle);
+  for (const char* p = deleted; p[0] && p[1] && p[2]; p++) {
+    if (p[0] < '1' || p[0] > '9' || p[1] < '1' || p[1] > '9' || p[2] < '1' || p[2] > '9') continue;
+    int c = can_index(p[1] - '1', p[2] - '1', p[0] - '1');
+    if (g_can_state[c] & CAN_OPEN) g_can_state[c] = 0;
+    p += 2;
+  }
+  rebuild_model();
 }
 
 int most_open_bench_puzzle() {

@@ -203,9 +203,11 @@ TEST(BaseCover, ReductionsNeverChangeTheEliminations) {
   EXPECT_GT(reduced_truths, 10);
 }
 
-// Runs the greedy link tests of the reduction on a logic, each test both decided without
-// enumerating perms and evaluated; counts the verdicts by kind and expects them to agree.
-void compare_link_verdicts(const std::vector<int>& truths, const std::vector<int>& links, int check, int* verdicts) {
+// Runs the greedy link tests of the reduction on a logic (the first max_links of them), each test
+// both decided without enumerating perms, within max_ns, and evaluated; counts the verdicts by
+// kind and expects the decided ones to agree.
+void compare_link_verdicts(const std::vector<int>& truths, const std::vector<int>& links, int check, int* verdicts,
+                           u64 max_ns = LINK_DROP_NO_LIMIT, size_t max_links = SIZE_MAX) {
   int path = make_logic_path(truths, links);
   set_panel_roles(path);
   std::vector<short> list(links.begin(), links.end());
@@ -214,9 +216,10 @@ void compare_link_verdicts(const std::vector<int>& truths, const std::vector<int
   int r = dlx_eval_assumption(path, list.data(), (int)list.size(), EVA_RECORD);
   int key = g_paths[path].nelims + 65536 * g_paths[path].nassigns;
   if (r == NONE_FOUND || key == 0) return;
-  for (int l : links) {
+  for (size_t i = 0; i < links.size() && i < max_links; i++) {
+    int l = links[i];
     g_set_role[l] = (u8)((g_set_role[l] | SR_TESTED | SR_LEFT_OUT) & ~SR_LINK_ROW);
-    int verdict = check_links_left_out(list.data(), (int)list.size(), check, key);
+    int verdict = check_links_left_out(list.data(), (int)list.size(), check, key, max_ns);
     int r2 = dlx_eval_assumption(path, list.data(), (int)list.size(), check);
     ASSERT_NE(r2, NONE_FOUND);
     bool same = !(r2 & (EV_VIOLATED | EV_UNCOVERED)) && g_paths[path].nelims + 65536 * g_paths[path].nassigns == key;
@@ -252,6 +255,55 @@ TEST(BaseCover, QuickLinkVerdictsAgreeWithTheEvaluation) {
   EXPECT_EQ(verdicts[LINK_DROP_UNDECIDED], 0);
   EXPECT_GT(verdicts[LINK_DROP_SAME], 50);
   EXPECT_GT(verdicts[LINK_DROP_CHANGED], 100);
+}
+
+// A check bounded in time gives the evaluation's verdict or leaves the test to the evaluation:
+// never a verdict of its own. The logic the whole-grid Eureka link
+// "r123456789c123456789n123456789=r123456744c123456789n123456789" makes, as is, on a library
+// position: 42 row truths with a single perm, whose single-perm searches cost many times its
+// evaluation; and random logics of the test grids. Without a limit the check decides every test;
+// with none at all it gives up on each test whose searches pass LINK_DROP_CLOCK_NODES nodes.
+TEST(BaseCover, BoundedLinkChecksAgreeWithTheEvaluation) {
+  struct Budget {
+    u64 max_ns;
+    size_t links;   // link tests run (the first of the greedy reduction)
+  } budgets[] = {{LINK_DROP_NO_LIMIT, 3}, {0, 16}, {1000000, 16}};
+  load_technique_grid(".....+394..4...53+8...+3+478+5.25+39.+47.+2........+7371..3+64+95..6+3.2754.......+3+93.....2.8",
+                      "921 657 181");
+  std::vector<int> truths = parse_set_names(
+      "R11 R12 R15 R16 R17 R18 R21 R22 R26 R27 R29 R31 R36 R39 R41 R46 R48 R51 R52 R54 R55 "
+      "R56 R58 R59 R62 R68 R71 R78 R79 R81 R82 R84 R85 R86 R87 R88 R91 R94 R95 R96 R97 R99");
+  ASSERT_EQ(truths.size(), 42u);
+  std::vector<int> links = all_touching_sets(truths);
+  for (const Budget& b : budgets) {
+    SCOPED_TRACE("max_ns " + std::to_string(b.max_ns));
+    int verdicts[3] = {0, 0, 0};
+    compare_link_verdicts(truths, links, EVA_CHECK, verdicts, b.max_ns, b.links);
+    if (HasFailure()) return;
+    EXPECT_EQ(g_nperms_found, 1);
+    if (b.max_ns == LINK_DROP_NO_LIMIT) {
+      EXPECT_EQ(verdicts[LINK_DROP_UNDECIDED], 0);
+    }
+    if (b.max_ns == 0) {
+      EXPECT_GT(verdicts[LINK_DROP_UNDECIDED], 8);
+    }
+  }
+
+  std::vector<std::string> puzzles = read_puzzles("logic_puzzles.txt");
+  std::mt19937 rng(4242);
+  int verdicts[3] = {0, 0, 0};
+  for (size_t k = 0; k < puzzles.size(); k += 3) {
+    load_logic_grid(puzzles[k]);
+    for (int i = 0; i < 12; i++) {
+      RandomLogic L = random_logic(rng, 10);
+      if (L.truths.empty() || L.links.empty()) continue;
+      SCOPED_TRACE(puzzles[k] + " logic " + std::to_string(i));
+      compare_link_verdicts(L.truths, L.links, EVA_CHECK, verdicts, i % 2 ? 0 : 1000);
+      if (HasFailure()) return;
+    }
+  }
+  EXPECT_GT(verdicts[LINK_DROP_SAME] + verdicts[LINK_DROP_CHANGED], 50);
+  EXPECT_GT(verdicts[LINK_DROP_UNDECIDED], 0);
 }
 
 // A box truth whose candidates lie in one row keeps that row as its only link.

@@ -210,9 +210,14 @@ TEST_F(PasteEureka, CleanupAndAddModes) {
   // Cleaned up, the idle truth no longer stands as a truth; the elimination stays.
   load_case(c);
   set_paste(chain);
+  g_fake_windows.clear();
   EXPECT_EQ(paste_eureka(0), 1);
   EXPECT_EQ(set_ids(*path_truths(0)), sorted(c.truths));
   EXPECT_TRUE(engine_eliminations().count(c.target));
+  // The log counts the truths kept, not the three pasted.
+  char line[64];
+  snprintf(line, sizeof line, "Eureka chain, %d truths\n", (int)c.truths.size());
+  EXPECT_TRUE(g_fake_windows.logged(line, 1)) << g_fake_windows.log_text();
   // Add: the truths of the current path join the chain's.
   for (int flags : {EUREKA_ADD | EUREKA_AS_IS, EUREKA_ADD}) {
     load_case(c);
@@ -234,6 +239,23 @@ TEST_F(PasteEureka, CleanupAndAddModes) {
   EXPECT_EQ(paste_eureka(EUREKA_ADD | EUREKA_AS_IS), 1);
   EXPECT_FALSE(g_fake_windows.logged("adding\n"));
   EXPECT_EQ(set_ids(*path_truths(0)), sorted(c.truths));
+}
+
+// The log line counts the truths the path holds: on an empty grid the whole-grid link makes 207
+// truths, of which the path's lists keep MAX_SET_LIST, as is and cleaned up alike.
+TEST_F(PasteEureka, LogLineCountsTheTruthsThePathHolds) {
+  for (int flags : {EUREKA_AS_IS, 0}) {
+    SCOPED_TRACE(flags);
+    load_technique_grid(std::string(81, '.'), "");
+    g_fake_windows.clear();
+    set_paste("r123456789c123456789n123456789=r123456744c123456789n123456789");
+    ASSERT_EQ(paste_eureka(flags), 1);
+    EXPECT_EQ(set_ids(*path_truths(g_cur_path)).size(), 207u);
+    EXPECT_EQ(g_paths[g_cur_path].ntruths, MAX_SET_LIST);
+    EXPECT_TRUE(g_fake_windows.logged("GBg:sets>max sets\n", 3));
+    EXPECT_TRUE(g_fake_windows.logged("Eureka chain, 200 truths\n", 1)) << g_fake_windows.log_text();
+    EXPECT_FALSE(g_fake_windows.logged("Eureka chain, 207 truths\n"));
+  }
 }
 
 TEST_F(PasteEureka, RefusedTextsChangeNothing) {
