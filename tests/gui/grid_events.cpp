@@ -1,5 +1,7 @@
 #include "grid_events.h"
 
+#include <wx/testing.h>
+
 #include <memory>
 
 #include "engine/candidate_model.h"
@@ -126,6 +128,45 @@ std::vector<ScriptStep> steps_to_a_logic(int* truth) {
               }),
       {"its eliminations", [] { return grid_settled() && g_nelims > 0; }, 15000},
   };
+}
+
+namespace {
+
+constexpr int DATA_BOX_WAIT_MS = 3000;
+bool s_data_answered;
+
+class AnswerData : public wxExpectModalBase<wxMessageDialog, AnswerData> {
+ protected:
+  int OnInvoked(wxMessageDialog* box) const override {
+    CHILD_EXPECT(box->GetCaption() == "Data");
+    s_data_answered = true;
+    return wxID_OK;
+  }
+};
+
+}  // namespace
+
+// The box opens inside the key's handling: the expectation stays in place while the key is
+// carried out.
+bool paste_with_ctrl_v() {
+  s_data_answered = false;
+  wxUIActionSimulator keys;
+  wxTEST_DIALOG(
+      {
+        g_main_frame->SetFocus();
+        keys.Char('V', wxMOD_CONTROL);
+        for (wxLongLong start = wxGetLocalTimeMillis();
+             !s_data_answered && wxGetLocalTimeMillis() - start < DATA_BOX_WAIT_MS;)
+          wxYield();
+      },
+      AnswerData());
+  return s_data_answered;
+}
+
+void click_screen_at(wxPoint p) {
+  wxUIActionSimulator mouse;
+  mouse.MouseMove(p);
+  mouse.MouseClick();
 }
 
 void save_screen_picture(const wxRect& area, const std::string& path) {

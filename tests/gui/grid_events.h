@@ -48,5 +48,9 @@ class PopupWatcher : public wxTimer {
 // Script steps from the start: the worker settles, candidate-edit mode, a lone candidate (stored
 // in *truth) clicked twice into the current logic, and its eliminations shown.
 std::vector<ScriptStep> steps_to_a_logic(int* truth);
+// Ctrl-V typed on the main frame and the paste's "Data" box answered OK; false when no box came.
+bool paste_with_ctrl_v();
+// A real left click at the screen point.
+void click_screen_at(wxPoint p);
 // The screen's pixels of the rectangle (clipped to the screen) into a PNG file.
 void save_screen_picture(const wxRect& area, const std::string& path);

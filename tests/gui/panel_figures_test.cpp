@@ -2,8 +2,6 @@
 // (its "Data" box answered) empties the logic, and no figure the panel is given afterwards
 // still counts the old logic's eliminations or assignments.
 #include <gtest/gtest.h>
-#include <wx/testing.h>
-#include <wx/uiaction.h>
 
 #include <memory>
 #include <string>
@@ -25,18 +23,6 @@ namespace {
 constexpr int ID_COPY_PUZZLE = 157;   // "Copy Puzzle to Clipboard"
 constexpr int ROW_ELIMINATIONS = 5;   // the rows of the edit mode's labels
 constexpr int ROW_ASSIGNMENTS = 6;
-constexpr int DIALOG_WAIT_MS = 3000;
-
-bool s_data_answered;
-
-class AnswerData : public wxExpectModalBase<wxMessageDialog, AnswerData> {
- protected:
-  int OnInvoked(wxMessageDialog* box) const override {
-    CHILD_EXPECT(box->GetCaption() == "Data");
-    s_data_answered = true;
-    return wxID_OK;
-  }
-};
 
 // Eliminations and assignments of every figure update the panel was given while watching.
 std::vector<std::string> s_given;
@@ -75,17 +61,7 @@ TEST(PanelFigures, APasteLeavesNoFigureOfTheOldLogic) {
     s_given.clear();
     g_main_panel->Bind(EVT_WORKER_STATUS, watch_figures);
     *frames = g_frames_presented;
-    s_data_answered = false;
-    wxUIActionSimulator keys;
-    wxTEST_DIALOG(
-        {
-          g_main_frame->SetFocus();
-          keys.Char('V', wxMOD_CONTROL);
-          for (wxLongLong start = wxGetLocalTimeMillis();
-               !s_data_answered && wxGetLocalTimeMillis() - start < DIALOG_WAIT_MS;)
-            wxYield();
-        },
-        AnswerData());
+    CHILD_EXPECT(paste_with_ctrl_v());
   }));
   script.steps.push_back({"the pasted puzzle in buffer, drawn",
                           [frames] { return g_puzzle_num == -1 && grid_settled() && g_frames_presented > *frames; },
