@@ -7,6 +7,7 @@
 #include "engine/candidate_model.h"
 #include "engine/logic_eval.h"
 #include "engine/requests.h"
+#include "engine/window_words.h"
 #include "gui/main/grid_context_menu.h"
 #include "gui/main/gui_channel.h"
 #include "gui/main/main_frame.h"
@@ -161,6 +162,30 @@ bool paste_with_ctrl_v() {
       },
       AnswerData());
   return s_data_answered;
+}
+
+std::vector<ScriptStep> steps_up_moves_the_view(const std::string& when) {
+  return {
+      do_step("Up " + when,
+              [] {
+                {
+                  EngineLockGuard held;
+                  g_show_flags2 |= 0x20;
+                  g_nperms_found = 3;
+                  g_view_item = 0;
+                }
+                static wxUIActionSimulator keys;   // made once: making one moves the keyboard focus
+                keys.Char(WXK_UP);
+              }),
+      {"the next permutation " + when, [] { return g_view_item == 1; }, 3000},
+      do_step("the permutations gone " + when,
+              [] {
+                EngineLockGuard held;
+                g_show_flags2 &= ~0x20;
+                g_nperms_found = 0;
+                g_view_item = 0;
+              }),
+  };
 }
 
 void click_screen_at(wxPoint p) {

@@ -50,6 +50,9 @@ class PopupWatcher : public wxTimer {
 std::vector<ScriptStep> steps_to_a_logic(int* truth);
 // Ctrl-V typed on the main frame and the paste's "Data" box answered OK; false when no box came.
 bool paste_with_ctrl_v();
+// Script steps: Up typed (the keyboard as it is, no window focused first) with three permutations
+// shown steps the shown one; the permutations are gone again after.
+std::vector<ScriptStep> steps_up_moves_the_view(const std::string& when);
 // A real left click at the screen point.
 void click_screen_at(wxPoint p);
 // The screen's pixels of the rectangle (clipped to the screen) into a PNG file.

@@ -79,30 +79,6 @@ std::vector<ScriptStep> quick_edit_by_mouse() {
   };
 }
 
-// Up steps the shown permutation of three.
-std::vector<ScriptStep> up_steps_the_view(const std::string& when) {
-  return {
-      do_step("Up " + when,
-              [] {
-                {
-                  EngineLockGuard held;
-                  g_show_flags2 |= 0x20;
-                  g_nperms_found = 3;
-                  g_view_item = 0;
-                }
-                user().Char(WXK_UP);
-              }),
-      {"the next permutation " + when, [] { return g_view_item == 1; }, 3000},
-      do_step("the permutations gone " + when,
-              [] {
-                EngineLockGuard held;
-                g_show_flags2 &= ~0x20;
-                g_nperms_found = 0;
-                g_view_item = 0;
-              }),
-  };
-}
-
 void append(std::vector<ScriptStep>& to, const std::vector<ScriptStep>& steps) {
   to.insert(to.end(), steps.begin(), steps.end());
 }
@@ -125,12 +101,12 @@ TEST(KeyboardFocus, ViewAndEditorKeysWorkWithoutAClickOnThePanel) {
               }),
       pause_ms("the layout shown", 200),
   };
-  append(script.steps, up_steps_the_view("in the compact layout"));
+  append(script.steps, steps_up_moves_the_view("in the compact layout"));
   append(script.steps, quick_edit_by_mouse());
   script.steps.push_back(do_step("Return", [] { user().Char(WXK_RETURN); }));
   script.steps.push_back({"Return saved and ended the editor", [] { return g_entry_mode == 0; }, 3000});
   script.steps.push_back({"settle after the editor", grid_settled, 15000});
-  append(script.steps, up_steps_the_view("after the editor"));
+  append(script.steps, steps_up_moves_the_view("after the editor"));
   append(script.steps, quick_edit_by_mouse());
   script.steps.push_back(do_step("Escape", [] { user().Char(WXK_ESCAPE); }));
   script.steps.push_back({"Escape ended the editor", [] { return g_entry_mode == 0; }, 3000});

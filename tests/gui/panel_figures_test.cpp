@@ -72,6 +72,8 @@ TEST(PanelFigures, APasteLeavesNoFigureOfTheOldLogic) {
     CHILD_EXPECT_EQ(shown_figures(), std::string("0/0"));
     g_main_panel->Unbind(EVT_WORKER_STATUS, watch_figures);
   }));
+  // After the Data box the main window takes its keys again without a click on it.
+  for (const ScriptStep& step : steps_up_moves_the_view("after the Data box")) script.steps.push_back(step);
   script.steps.push_back(close_program());
   RunReport run = run_program(home, script, 60000);
   expect_clean_run(run);

@@ -40,7 +40,8 @@ ScriptStep solver_shown(const std::string& name) {
 }  // namespace
 
 // After a paste the puzzle is "in buffer"; the solver window opened, closed with its EXIT button
-// and opened again is laid out at its own size each time.
+// and opened again is laid out at its own size each time; once it is closed, the main window
+// takes its keys again.
 TEST(WindowManagerToolWindows, SolverWindowOpenedTwiceAfterAPaste) {
   std::string home = make_fixture_home("wm_solver_twice");
   auto frames = std::make_shared<int>(0);
@@ -69,8 +70,10 @@ TEST(WindowManagerToolWindows, SolverWindowOpenedTwiceAfterAPaste) {
       }),
       do_step("click EXIT again", [] { click_screen_at(middle_of(g_solver_window->m_exit)); }),
       {"closed again", [] { return g_solver_window == nullptr; }, 5000},
-      close_program(),
   };
+  // The main window's keys work again without a click on it.
+  for (const ScriptStep& step : steps_up_moves_the_view("after the solver window closed")) script.steps.push_back(step);
+  script.steps.push_back(close_program());
   RunReport run = run_program(home, script, 60000);
   expect_clean_run(run);
   EXPECT_EQ(run.exit_code, 0);
