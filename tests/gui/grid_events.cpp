@@ -188,6 +188,20 @@ std::vector<ScriptStep> steps_up_moves_the_view(const std::string& when) {
   };
 }
 
+ScriptStep held_for(const std::string& name, std::function<bool()> cond, int ms, int timeout_ms) {
+  auto since = std::make_shared<wxLongLong>(0);
+  return {name,
+          [since, cond = std::move(cond), ms] {
+            if (!cond()) {
+              *since = 0;
+              return false;
+            }
+            if (*since == 0) *since = wxGetLocalTimeMillis();
+            return wxGetLocalTimeMillis() - *since > ms;
+          },
+          timeout_ms};
+}
+
 void click_screen_at(wxPoint p) {
   wxUIActionSimulator mouse;
   mouse.MouseMove(p);

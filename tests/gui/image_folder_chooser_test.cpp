@@ -75,15 +75,7 @@ ScriptStep open_chooser(const std::string& name) {
   });
 }
 
-ScriptStep chooser_shown(const std::string& name) {
-  auto since = std::make_shared<wxLongLong>(0);
-  return {name, [since] {
-            if (!chooser()) return false;
-            if (*since == 0) *since = wxGetLocalTimeMillis();
-            return wxGetLocalTimeMillis() - *since > SHOWN_MS;
-          },
-          5000};
-}
+ScriptStep chooser_shown(const std::string& name) { return held_for(name, [] { return chooser() != nullptr; }, SHOWN_MS); }
 
 }  // namespace
 

@@ -59,13 +59,7 @@ wxPoint menu_title_point(int i) {
   return bar->GetScreenPosition() + wxPoint(x + rect[2] / 2, y + rect[3] / 2);
 }
 
-ScriptStep pause_ms(const std::string& name, int ms) {
-  auto since = std::make_shared<wxLongLong>(0);
-  return {name, [since, ms] {
-            if (*since == 0) *since = wxGetLocalTimeMillis();
-            return wxGetLocalTimeMillis() - *since > ms;
-          }};
-}
+ScriptStep pause_ms(const std::string& name, int ms) { return held_for(name, [] { return true; }, ms); }
 
 // "Edit" and then its first item, "Quick Edit Current Puzzle", clicked with the mouse.
 std::vector<ScriptStep> quick_edit_by_mouse() {

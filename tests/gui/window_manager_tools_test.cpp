@@ -28,13 +28,7 @@ constexpr int PLACED_MS = 300;   // time the window manager is given to place a 
 
 // The solver window shown and left a moment to be placed.
 ScriptStep solver_shown(const std::string& name) {
-  auto since = std::make_shared<wxLongLong>(0);
-  return {name, [since] {
-            if (!g_solver_window || !g_solver_window->IsShownOnScreen() || !g_solver_built) return false;
-            if (*since == 0) *since = wxGetLocalTimeMillis();
-            return wxGetLocalTimeMillis() - *since > PLACED_MS;
-          },
-          5000};
+  return held_for(name, [] { return g_solver_window && g_solver_window->IsShownOnScreen() && g_solver_built; }, PLACED_MS);
 }
 
 }  // namespace
