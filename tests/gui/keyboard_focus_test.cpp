@@ -5,20 +5,14 @@
 #include <dlfcn.h>
 #include <wx/uiaction.h>
 
-#include <memory>
 #include <string>
 
-#include "engine/logic_eval.h"
-#include "engine/requests.h"
-#include "engine/window_words.h"
 #include "files/manual_entry.h"
 #include "gui/main/log_window.h"
 #include "gui/main/main_frame.h"
 #include "gui/main/picture_panel.h"
 #include "grid_events.h"
-#include "platform/engine_lock.h"
 #include "program_run.h"
-#include "render/pixel_buffers.h"
 
 namespace {
 
