@@ -295,6 +295,7 @@ void reset_working_sets() {
   set_bits_clear(g_work_truths);
   set_bits_clear(g_work_links);
   memset(g_result_mark, 0, sizeof g_result_mark);
+  g_nelims = g_nassigns = 0;   // the counts of the emptied results, as the panel's figures show them
   for (int can = 0; can < NCANDS; can++) g_can_state[can] &= (u8)~CAN_IN_PATH;
   clear_user_marks();
 }

@@ -123,8 +123,8 @@ void GBg(int path, int options);
 void load_path_into_working(int path);
 // Exchanges the current sets with the saved base pair; an empty buffer first counts one path.
 void swap_path_base();
-// Current pointers at the working sets, both emptied; result marks, path marks (state bit 0x80)
-// and user set marks cleared.
+// Current pointers at the working sets, both emptied; result marks and their counts, path marks
+// (state bit 0x80) and user set marks cleared.
 void reset_working_sets();
 // After a checkpoint: as reset_working_sets, and the current path's sets and candidates emptied
 // (edited non-zero asks for a rebuild).

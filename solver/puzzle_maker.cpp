@@ -437,7 +437,12 @@ static void finish_run(int filter) {
   g_view3d = 0;
   g_filter = filter;
   g_stop = 1;
-  if (!g_run_flag) update_type_indicator();
+  if (!g_run_flag) {
+    // The New button's own tooltip again (its alternate one, to accept, holds only while the
+    // maker runs), then its picture of the maker level.
+    set_toolbar_button_image(NEW_PUZZLE_BUTTON, 2, 1);
+    update_type_indicator();
+  }
   select_draw_target(0);
   reset_after_load();
   puzzle_in_buffer();

@@ -69,10 +69,7 @@ void apply_window_colours() {
     frame->Refresh();
     frame->SetFocus();
   }
-  if (g_main_panel) {
-    g_main_panel->Refresh();
-    g_main_panel->SetFocus();
-  }
+  if (g_main_panel) g_main_panel->Refresh();
 }
 
 static const char* colour_dialog_title(int id) {

@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <cstdio>
+#include <memory>
 #include <string>
 
 #include "engine/status_texts.h"
@@ -76,10 +77,15 @@ void post_worker_event(int channel, int value, const char* text) {
   if (!panel) return;
   // The label rows travel as a copy: the worker goes on rewriting its own.
   std::string rows = channel == CHANNEL_STATUS ? stats_rows_text() : std::string(text ? text : "");
-  auto* event = new wxCommandEvent(type, 0);
+  auto event = std::make_shared<wxCommandEvent>(type, 0);
   event->SetInt(value);
   event->SetString(wxString(rows.c_str(), wxConvISO8859_1));
-  wxQueueEvent(panel, event);
+  // Through the queue of every other call of the worker, in turn with the frames it hands over:
+  // an event queued on the panel is handled out of that turn, and an older copy of the figures
+  // could overwrite the figures of the frame on screen.
+  queue_on_gui([event] {
+    if (g_main_panel) g_main_panel->GetEventHandler()->ProcessEvent(*event);
+  });
 }
 
 int gui_callback(int channel, int value, const char* text) {

@@ -83,6 +83,16 @@ QelFrame::~QelFrame() {
   g_puzzle_combo = nullptr;
 }
 
+// GTK drops a window's keyboard focus, and every key after it, when the control that holds it is
+// hidden (the log in the compact layout, the puzzle list while it is refilled); the frame's own
+// focus would move on to the next control at each call. The picture panel is never hidden or
+// disabled: holding the focus it passes every key to the frame's key hook.
+void QelFrame::SetFocus() {
+  if (!g_main_panel) return wxFrame::SetFocus();
+  g_main_panel->SetCanFocus(true);   // a panel with controls takes no focus of its own otherwise
+  g_main_panel->SetFocusIgnoringChildren();
+}
+
 void format_frame_title(char* out, int size, const char* directory, const char* file, int index) {
   if (index == -1)
     snprintf(out, (size_t)size, "%s v%d.%02d%s %s/%s <in buffer>", "MORVA-V2 ", 2, 2, "", directory, file);
@@ -179,6 +189,7 @@ void lay_out_main_window(int first) {
   }
   if (first) g_layout_flags |= LAYOUT_DONE;
   frame->Show();
+  frame->SetFocus();   // the control that held it may be hidden now
   g_layout_flags &= ~LAYOUT_RUNNING;
   set_menu_item_enabled(MENU_SELECT_REGION, full);
   if (!full) set_menu_item_enabled(MENU_SAVE_REGION, false);

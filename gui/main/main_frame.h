@@ -20,6 +20,9 @@ class QelFrame : public wxFrame {
   QelFrame(wxWindow* parent, const wxString& title, const wxPoint& position, const wxSize& size, long style);
   ~QelFrame() override;
 
+  // The frame's keyboard focus is the picture panel itself, never one of its controls.
+  void SetFocus() override;
+
   void OnClose(wxCloseEvent& event);
   void OnMenuExit(wxCommandEvent& event);
   void OnKey(wxKeyEvent& event);

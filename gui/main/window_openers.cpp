@@ -37,9 +37,19 @@ static bool image_dir_exists() {
   return std::filesystem::is_directory(g_image_dir, ignored);
 }
 
-// The directory chooser on the frame, starting at the current image directory.
+// The folder the chooser opens in: the current image directory, else the home directory. GTK
+// opens a chooser given no usable folder (a missing or a relative one) in its "Recent" list,
+// where a typed path is not taken.
+static wxString chooser_start_dir() {
+  std::error_code failed;
+  std::filesystem::path dir = std::filesystem::canonical(g_image_dir, failed);
+  if (!failed && std::filesystem::is_directory(dir, failed)) return wxString::FromUTF8(dir.string());
+  return wxGetHomeDir();
+}
+
+// The directory chooser on the frame.
 static void choose_image_dir(wxWindow* parent, const char* message) {
-  ImageDirDialog box(parent, message, wxString::FromUTF8(g_image_dir));
+  ImageDirDialog box(parent, message, chooser_start_dir());
   if (box.ShowModal() != wxID_OK) return;
   take_image_dir(box.GetPath().utf8_str());
 }

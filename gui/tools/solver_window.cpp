@@ -202,6 +202,10 @@ wxEND_EVENT_TABLE()
 D_POP::D_POP(wxWindow* parent, wxWindowID id, const wxString& title, const wxPoint& pos, const wxSize& size,
              long style, const wxString& name)
     : wxFrame(parent, id, title, pos, size, style | wxRESIZE_BORDER, name) {
+  // Shown at once: wxGTK can hold back a frame's first showing until the window manager names its
+  // border, and a window opened again (the border known from the first time) is then shown at a
+  // few pixels, where its menu bar and list are laid out below their minimum sizes.
+  m_deferShow = false;
   SetBackgroundColour(window_colour());
   CreateControls();
   MarkOpen();
@@ -595,7 +599,7 @@ void D_POP::OnSize(wxSizeEvent& event) {
     t->Move(t->GetPosition().x, h - solver_px(76));
   solver_layout_list_height();
   for (PTree* tree : g_method_trees)
-    if (tree) tree->SetSize(solver_px(230), h - solver_px(127));
+    if (tree) tree->SetSize(solver_px(230), std::max(h - solver_px(127), 0));
 }
 
 void solver_toggle_tree_panel() {

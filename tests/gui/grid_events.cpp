@@ -1,10 +1,13 @@
 #include "grid_events.h"
 
+#include <wx/testing.h>
+
 #include <memory>
 
 #include "engine/candidate_model.h"
 #include "engine/logic_eval.h"
 #include "engine/requests.h"
+#include "engine/window_words.h"
 #include "gui/main/grid_context_menu.h"
 #include "gui/main/gui_channel.h"
 #include "gui/main/main_frame.h"
@@ -126,6 +129,83 @@ std::vector<ScriptStep> steps_to_a_logic(int* truth) {
               }),
       {"its eliminations", [] { return grid_settled() && g_nelims > 0; }, 15000},
   };
+}
+
+namespace {
+
+constexpr int DATA_BOX_WAIT_MS = 3000;
+bool s_data_answered;
+
+class AnswerData : public wxExpectModalBase<wxMessageDialog, AnswerData> {
+ protected:
+  int OnInvoked(wxMessageDialog* box) const override {
+    CHILD_EXPECT(box->GetCaption() == "Data");
+    s_data_answered = true;
+    return wxID_OK;
+  }
+};
+
+}  // namespace
+
+// The box opens inside the key's handling: the expectation stays in place while the key is
+// carried out.
+bool paste_with_ctrl_v() {
+  s_data_answered = false;
+  wxUIActionSimulator keys;
+  wxTEST_DIALOG(
+      {
+        g_main_frame->SetFocus();
+        keys.Char('V', wxMOD_CONTROL);
+        for (wxLongLong start = wxGetLocalTimeMillis();
+             !s_data_answered && wxGetLocalTimeMillis() - start < DATA_BOX_WAIT_MS;)
+          wxYield();
+      },
+      AnswerData());
+  return s_data_answered;
+}
+
+std::vector<ScriptStep> steps_up_moves_the_view(const std::string& when) {
+  return {
+      do_step("Up " + when,
+              [] {
+                {
+                  EngineLockGuard held;
+                  g_show_flags2 |= 0x20;
+                  g_nperms_found = 3;
+                  g_view_item = 0;
+                }
+                static wxUIActionSimulator keys;   // made once: making one moves the keyboard focus
+                keys.Char(WXK_UP);
+              }),
+      {"the next permutation " + when, [] { return g_view_item == 1; }, 3000},
+      do_step("the permutations gone " + when,
+              [] {
+                EngineLockGuard held;
+                g_show_flags2 &= ~0x20;
+                g_nperms_found = 0;
+                g_view_item = 0;
+              }),
+  };
+}
+
+ScriptStep held_for(const std::string& name, std::function<bool()> cond, int ms, int timeout_ms) {
+  auto since = std::make_shared<wxLongLong>(0);
+  return {name,
+          [since, cond = std::move(cond), ms] {
+            if (!cond()) {
+              *since = 0;
+              return false;
+            }
+            if (*since == 0) *since = wxGetLocalTimeMillis();
+            return wxGetLocalTimeMillis() - *since > ms;
+          },
+          timeout_ms};
+}
+
+void click_screen_at(wxPoint p) {
+  wxUIActionSimulator mouse;
+  mouse.MouseMove(p);
+  mouse.MouseClick();
 }
 
 void save_screen_picture(const wxRect& area, const std::string& path) {

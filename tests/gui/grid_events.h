@@ -5,6 +5,7 @@
 #include <wx/uiaction.h>
 #include <wx/wx.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -48,5 +49,15 @@ class PopupWatcher : public wxTimer {
 // Script steps from the start: the worker settles, candidate-edit mode, a lone candidate (stored
 // in *truth) clicked twice into the current logic, and its eliminations shown.
 std::vector<ScriptStep> steps_to_a_logic(int* truth);
+// Ctrl-V typed on the main frame and the paste's "Data" box answered OK; false when no box came.
+bool paste_with_ctrl_v();
+// Script steps: Up typed (the keyboard as it is, no window focused first) with three permutations
+// shown steps the shown one; the permutations are gone again after.
+std::vector<ScriptStep> steps_up_moves_the_view(const std::string& when);
+// A step done once cond has held for ms on end (a window shown is given time to be placed and
+// to take the keyboard).
+ScriptStep held_for(const std::string& name, std::function<bool()> cond, int ms, int timeout_ms = 5000);
+// A real left click at the screen point.
+void click_screen_at(wxPoint p);
 // The screen's pixels of the rectangle (clipped to the screen) into a PNG file.
 void save_screen_picture(const wxRect& area, const std::string& path);

@@ -15,6 +15,7 @@
 #include "gui/main/toolbar.h"
 #include "gui/main/menu_state_table.h"
 #include "platform/engine_lock.h"
+#include "grid_events.h"
 #include "program_run.h"
 
 namespace {
@@ -174,4 +175,33 @@ TEST(Toolbar, AnUnreadablePictureGivesAPlaceholderAndOneLine) {
   };
   RunReport run = run_program(home, script);
   expect_clean_run(run);
+}
+
+// The New button pressed with the mouse starts the maker and offers, while it runs, to accept its
+// puzzle; pressed again it accepts, and the button offers a new puzzle again.
+TEST(Toolbar, TheMakerButtonOffersToAcceptOnlyWhileTheMakerRuns) {
+  std::string home = make_fixture_home("toolbar_maker_tip");
+  auto press_new = [] {
+    wxRect r = g_toolbar_buttons[TOOLBAR_NEW_ROW]->GetScreenRect();
+    click_screen_at(r.GetPosition() + wxPoint(r.width / 2, r.height / 2));
+  };
+  auto tip = [] { return g_toolbar_buttons[TOOLBAR_NEW_ROW]->GetToolTipText().ToStdString(); };
+  Script script;
+  script.steps = {
+      {"settle", grid_settled, 15000},
+      do_step("a maker level it never reaches", [] { choose_menu_item(115); }),
+      {"settle at the level", grid_settled, 15000},
+      do_step("press New", [press_new, tip] {
+        CHILD_EXPECT_EQ(tip(), std::string("Make a New Puzzle"));
+        press_new();
+      }),
+      {"the maker runs, offering to accept", [tip] { return g_stop == 0 && tip() == "Accept Current Puzzle"; }, 5000},
+      do_step("press New again", [press_new] { press_new(); }),
+      {"the maker ended", grid_settled, 15000},
+      do_step("the button offers a new puzzle", [tip] { CHILD_EXPECT_EQ(tip(), std::string("Make a New Puzzle")); }),
+      close_program(),
+  };
+  RunReport run = run_program(home, script, 60000);
+  expect_clean_run(run);
+  EXPECT_EQ(run.exit_code, 0);
 }

@@ -1,0 +1,74 @@
+// Tool windows and dialogs of the main window under a window manager (the runner starts openbox
+// for the suites named WindowManager*), taken with real clicks and keys: the toolkit writes no
+// complaint on the way.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "engine/window_words.h"
+#include "files/puzzle_file.h"
+#include "gui/main/main_frame.h"
+#include "gui/main/picture_panel.h"
+#include "gui/main/toolbar.h"
+#include "gui/tools/solver_window.h"
+#include "grid_events.h"
+#include "program_run.h"
+
+namespace {
+
+constexpr int ROW_SOLVER = 12;   // the toolbar's solver button
+
+wxPoint middle_of(wxWindow* w) {
+  wxRect r = w->GetScreenRect();
+  return r.GetPosition() + wxPoint(r.width / 2, r.height / 2);
+}
+
+constexpr int PLACED_MS = 300;   // time the window manager is given to place a shown window
+
+// The solver window shown and left a moment to be placed.
+ScriptStep solver_shown(const std::string& name) {
+  return held_for(name, [] { return g_solver_window && g_solver_window->IsShownOnScreen() && g_solver_built; }, PLACED_MS);
+}
+
+}  // namespace
+
+// After a paste the puzzle is "in buffer"; the solver window opened, closed with its EXIT button
+// and opened again is laid out at its own size each time; once it is closed, the main window
+// takes its keys again.
+TEST(WindowManagerToolWindows, SolverWindowOpenedTwiceAfterAPaste) {
+  std::string home = make_fixture_home("wm_solver_twice");
+  auto frames = std::make_shared<int>(0);
+  Script script;
+  script.steps = {
+      {"settle", grid_settled, 15000},
+      do_step("copy the puzzle", [] {
+        wxCommandEvent copy(wxEVT_MENU, 157);   // "Copy Puzzle to Clipboard"
+        g_main_frame->ProcessWindowEvent(copy);
+      }),
+      do_step("Ctrl-V", [frames] {
+        *frames = g_frames_presented;
+        CHILD_EXPECT(paste_with_ctrl_v());
+      }),
+      {"the puzzle in buffer", [frames] { return g_puzzle_num == -1 && grid_settled() && g_frames_presented > *frames; }, 15000},
+      do_step("click the solver button", [] { click_screen_at(middle_of(g_toolbar_buttons[ROW_SOLVER])); }),
+      solver_shown("the solver window shown"),
+      do_step("click EXIT", [] { click_screen_at(middle_of(g_solver_window->m_exit)); }),
+      {"the solver window closed", [] { return g_solver_window == nullptr; }, 5000},
+      do_step("click the solver button again", [] { click_screen_at(middle_of(g_toolbar_buttons[ROW_SOLVER])); }),
+      solver_shown("the solver window shown again"),
+      do_step("its list at its own height", [] {
+        D_POP* w = g_solver_window;
+        CHILD_EXPECT(w->m_list->GetSize().y > solver_px(100));
+        CHILD_EXPECT_EQ(w->m_exit->GetPosition().y, w->GetClientSize().y - solver_px(80));
+      }),
+      do_step("click EXIT again", [] { click_screen_at(middle_of(g_solver_window->m_exit)); }),
+      {"closed again", [] { return g_solver_window == nullptr; }, 5000},
+  };
+  // The main window's keys work again without a click on it.
+  for (const ScriptStep& step : steps_up_moves_the_view("after the solver window closed")) script.steps.push_back(step);
+  script.steps.push_back(close_program());
+  RunReport run = run_program(home, script, 60000);
+  expect_clean_run(run);
+  EXPECT_EQ(run.exit_code, 0);
+}
