@@ -11,7 +11,7 @@ const char* const g_filter_names[5] = {"Cell", "Hatch", "Hide", "Truth", "None"}
 int g_maker_type;
 std::atomic<int> g_run_flag{0};
 std::atomic<int> g_library_mode{0};
-int g_list_sel;
+std::atomic<int> g_list_sel{0};
 char g_cmd_arg[260];
 int g_new_puzzle_file;
 int g_ui_level = 2;

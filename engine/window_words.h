@@ -32,7 +32,7 @@ extern const char* const g_filter_names[5];
 extern int g_maker_type;
 extern std::atomic<int> g_run_flag;   // the generator loop runs (the windows read it)
 extern std::atomic<int> g_library_mode;   // the explorer's mode; the cube's face reads it
-extern int g_list_sel;
+extern std::atomic<int> g_list_sel;   // the puzzle list's selected row (the worker steps it too)
 extern char g_cmd_arg[260];
 extern int g_new_puzzle_file;
 extern int g_ui_level;

@@ -38,7 +38,8 @@ bool engine_try_lock() {
   return true;
 }
 
-// Longer than any picture of the worker's view loop takes, even under the thread checker.
+// Longer than a picture of the worker's view loop or a pass after an edit takes, even under the
+// thread checker.
 constexpr int ENGINE_PATIENCE_MS = 1000;
 
 static std::atomic<int> g_engine_busy{0};
@@ -47,11 +48,11 @@ EngineBusyMark::EngineBusyMark(int busy) : before(g_engine_busy.exchange(busy)) 
 EngineBusyMark::~EngineBusyMark() { g_engine_busy = before; }
 bool engine_busy() { return g_engine_busy != 0; }
 
-bool engine_lock_unless_busy() {
+bool engine_lock_unless(bool (*busy)()) {
   auto give_up = std::chrono::steady_clock::now() + std::chrono::milliseconds(ENGINE_PATIENCE_MS);
   for (;;) {
     if (engine_try_lock()) return true;
-    if (engine_busy() || std::chrono::steady_clock::now() > give_up) return false;
+    if (busy() || std::chrono::steady_clock::now() > give_up) return false;
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
 }

@@ -14,13 +14,13 @@ int engine_lock_depth();
 // Takes the exclusion only when it is free at once (or already held by this thread).
 bool engine_try_lock();
 // For the GUI thread, which never waits for a running operation: takes the exclusion and returns
-// true, or returns false when the worker marks what it does as one that may run long (a pass, a
-// command; EngineBusyMark), or when the exclusion stays taken longer than a picture takes to draw
+// true, or returns false as soon as busy() tells that the worker holds it for an operation that
+// runs until stopped, or when it stays taken longer than a picture or a short pass takes
 // (ENGINE_PATIENCE_MS).
-bool engine_lock_unless_busy();
+bool engine_lock_unless(bool (*busy)());
 
-// The worker's mark of what it does while it holds the exclusion: 1 for a pass or a command that
-// may run long, 0 for its wait step (polls and pictures). Restored when the mark ends.
+// The worker's mark of what it does while it holds the exclusion: 1 for a pass or a command, 0
+// for its wait step (polls and pictures). Restored when the mark ends.
 struct EngineBusyMark {
   int before;
   explicit EngineBusyMark(int busy);

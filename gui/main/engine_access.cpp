@@ -1,12 +1,17 @@
 #include "gui/main/engine_access.h"
 
 #include "engine/log_format.h"
+#include "engine/requests.h"
 #include "gui/main/gui_channel.h"
 #include "platform/engine_lock.h"
 
+// A pass or a command of the worker that only a stop ends: it cleared the stop word (a picture
+// clears it too while it analyses the path, but is no pass).
+static bool stoppable_run() { return engine_busy() && g_stop == 0; }
+
 GuiEngineLock::GuiEngineLock() : GuiEngineLock(true) {}
 
-GuiEngineLock::GuiEngineLock(bool try_it) : held(try_it && engine_lock_unless_busy()) {
+GuiEngineLock::GuiEngineLock(bool try_it) : held(try_it && engine_lock_unless(stoppable_run)) {
   if (held) engine_take_posted();
 }
 

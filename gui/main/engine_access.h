@@ -1,12 +1,13 @@
 // The GUI thread's way to the engine words. A pass may hold the engine exclusion for a minute,
 // and a window never waits for it: a write is handed over (done at once when the exclusion is
-// free, else queued for the worker's next poll), and a read while the worker runs a pass or a
-// command gets nothing and says so.
+// free, else queued for the worker's next poll), and a read while the worker runs a search, solve
+// or analysis that only a stop ends gets nothing and says so. A short pass is waited for, at most
+// a second.
 #pragma once
 #include <functional>
 
-// Takes the exclusion for the scope unless the worker holds it for a pass or a command (then held
-// is false); writes handed over before are done first, so a read sees them.
+// Takes the exclusion for the scope unless the worker holds it for an operation that only a stop
+// ends (then held is false); writes handed over before are done first, so a read sees them.
 struct GuiEngineLock {
   bool held;
   GuiEngineLock();

@@ -74,7 +74,7 @@ QelFrame::QelFrame(wxWindow* parent, const wxString& title, const wxPoint& posit
   g_puzzle_combo->SetBackgroundColour(wxColour(238, 238, 238));
   bind_puzzle_list(this);
   fill_puzzle_list(2);
-  g_list_sel = g_puzzle_num;
+  g_list_sel = g_puzzle_num.load();
   select_current_in_puzzle_list();
 }
 

@@ -63,7 +63,7 @@ int fill_puzzle_list(int mode) {
   list->Append(rows);
   list->Show();
   select_current_in_puzzle_list();
-  if (g_explorer_mode != EXPLORER_CLOSED && mode <= 12) explorer_fill_puzzle_list(mode == 5 ? g_list_sel : g_puzzle_num.load(), 1);
+  if (g_explorer_mode != EXPLORER_CLOSED && mode <= 12) explorer_fill_puzzle_list(mode == 5 ? g_list_sel.load() : g_puzzle_num.load(), 1);
   return count;
 }
 

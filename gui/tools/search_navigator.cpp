@@ -327,7 +327,7 @@ void navigator_refresh_controls() {
   int chaos_flag;
   {
     GuiEngineLock lock;
-    if (!lock) return;   // a search runs: the controls keep what they show
+    if (!lock) return run_with_engine(navigator_refresh_controls);   // after the search
     p = g_chaos_params;
     chaos_flag = g_chaos_flag;
   }
