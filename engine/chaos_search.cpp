@@ -16,7 +16,9 @@
 #include "engine/window_words.h"
 #include "platform/clock.h"
 #include "render/logic_diagram.h"
+#include "platform/worker_thread.h"
 #include "solver/grid_eval.h"
+#include "solver/step_solver.h"
 
 constexpr int SCAN_LEN_LIMIT = 288;   // running length limit of a scan without option 0x2
 
@@ -163,8 +165,11 @@ int run_chaos() {
   g_stop = 0;
   if (g_chaos_cmd & CHAOS_RETRACE) reset_edit_buffer();
   const ChaosParams& p = g_chaos_params;
-  if (p.options & OPT_ALL_SETS) chaos_search(0, NCONSTRAINTS - 1, 1);
-  else chaos_search(p.start_set, p.end_set, 1);
+  // The test-only repeat word runs the pass again until a stop.
+  do {
+    if (p.options & OPT_ALL_SETS) chaos_search(0, NCONSTRAINTS - 1, 1);
+    else chaos_search(p.start_set, p.end_set, 1);
+  } while (g_search_repeat && !g_stop && !g_quit);
   g_stop = 1;
   return 1;
 }

@@ -247,6 +247,7 @@ EngineNext engine_after_wait(int code, int* singles_mask) {
 
 void engine_main() {
   EngineLockGuard held;
+  EngineBusyMark running(1);   // all but the wait step may run long
   engine_startup();
   int singles_mask = 0;
   while (!g_quit) {
@@ -257,6 +258,7 @@ void engine_main() {
       int code;
       {
         EngineUnlockScope waiting;
+        EngineBusyMark idle(0);
         code = run_view_loop(0);
       }
       if (g_quit) break;

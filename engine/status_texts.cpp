@@ -16,7 +16,7 @@
 
 char g_stats_labels[STATS_ROWS][STATS_WIDTH];
 char g_status_texts[STATS_ROWS][STATS_WIDTH];
-int g_stats_mode;
+std::atomic<int> g_stats_mode{0};
 u8 g_can_highlight[NCANDS];
 int g_search_count, g_dup_count, g_reject_count, g_subpath_count;
 

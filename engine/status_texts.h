@@ -1,6 +1,7 @@
 // The statistics panel beside the picture: eleven rows of label and value, written on the worker
 // and shown by the GUI on notification channel 104.
 #pragma once
+#include <atomic>
 #include <string>
 
 #include "engine/core_types.h"
@@ -10,7 +11,7 @@ constexpr int STATS_WIDTH = 40;
 
 extern char g_stats_labels[STATS_ROWS][STATS_WIDTH];
 extern char g_status_texts[STATS_ROWS][STATS_WIDTH];
-extern int g_stats_mode;     // 0x1 values written, 0x2 labels written, 0x4 set on every load
+extern std::atomic<int> g_stats_mode;    // 0x1 values written, 0x2 labels written, 0x4 set on every load
 extern u8 g_can_highlight[NCANDS];
 extern int g_search_count, g_dup_count, g_reject_count, g_subpath_count;
 

@@ -1,6 +1,8 @@
 // Words that the main window writes and the engine reads (mode words, display and show options,
 // filters, maker type). Defined in the core so that the engine and its tests run without windows.
 #pragma once
+#include <atomic>
+
 #include "engine/core_types.h"
 
 // g_logic_mode bits.
@@ -28,9 +30,9 @@ extern int g_filter;
 extern int g_filter_digit;
 extern const char* const g_filter_names[5];
 extern int g_maker_type;
-extern int g_run_flag;
-extern int g_library_mode;
-extern int g_list_sel;
+extern std::atomic<int> g_run_flag;   // the generator loop runs (the windows read it)
+extern std::atomic<int> g_library_mode;   // the explorer's mode; the cube's face reads it
+extern std::atomic<int> g_list_sel;   // the puzzle list's selected row (the worker steps it too)
 extern char g_cmd_arg[260];
 extern int g_new_puzzle_file;
 extern int g_ui_level;

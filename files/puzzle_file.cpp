@@ -20,11 +20,11 @@
 #include "render/pixel_buffers.h"
 #include "render/view_loop.h"
 
-int g_puzzle_num = -1;
+std::atomic<int> g_puzzle_num{-1};
 int g_puzzle_count;
 int g_puzzle_case;
 int g_file_version;
-int g_load_mode = 1;
+std::atomic<int> g_load_mode{1};
 char g_puzzle_title[PUZZLE_TITLE_LEN] = "<no case>";
 int g_keep_logic;
 int g_logic_loaded;

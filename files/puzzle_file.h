@@ -8,6 +8,7 @@
 //   entry header: 0 i32 marker 99998   4 u32 flags (0x1 id, 0x2 URL)   8 i32 version 63
 //                 16 i64 id   36 title[92], at most 91 characters
 #pragma once
+#include <atomic>
 #include "engine/core_types.h"
 
 constexpr int MAX_PUZZLES = 2000;           // entries one file may hold
@@ -33,11 +34,11 @@ constexpr int PUZZLE_FILE_LEN = 311;        // g_puzzle_file
 constexpr int TEMPLATE_MAX_SIZE = 9500;     // a header and up to four entries
 constexpr int BACKUP_FILE_SIZE = 729 + 1033;  // "puzzle.bak": states and a settings block
 
-extern int g_puzzle_num;     // entry to load; -1: the puzzle is only in the buffer
+extern std::atomic<int> g_puzzle_num;   // entry to load; -1: the puzzle is only in the buffer
 extern int g_puzzle_count;   // count of the current file as last read
 extern int g_puzzle_case;    // case_num of the current file
 extern int g_file_version;   // version of the header last read; 0 before any
-extern int g_load_mode;      // 1 normal, 3 grid and settings from the backup file, 0 grid only
+extern std::atomic<int> g_load_mode;    // 1 normal, 3 grid and settings from the backup file, 0 grid only
 extern char g_puzzle_title[PUZZLE_TITLE_LEN];  // "<no case>" at start
 extern int g_keep_logic;     // set by every successful load
 // 1 when the entry just loaded carried logic (its truths), else 0 after a load; the logic

@@ -331,6 +331,7 @@ static bool is_key_result(int code) {
 
 // One polling pass up to the change test: a command code, or 0.
 static int poll_requests() {
+  engine_take_posted();   // the windows' writes handed over while the exclusion was taken
   if (g_blink_restart) {
     g_blink_on = 1;
     g_blink_phase = 0;
@@ -353,10 +354,12 @@ static int poll_requests() {
   if (g_assume_pick == 2) return CMD_ASSUME_AT_CURSOR;
   if (g_reload) return CMD_RELOAD;
   if (g_job) {
+    EngineBusyMark running(1);
     int code = map_request_word();
     if (code) return code;
   }
   if (g_pending_cmd) {
+    EngineBusyMark running(1);
     int code = run_pending_command();
     if (code) return code;
   }

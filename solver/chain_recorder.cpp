@@ -14,7 +14,7 @@
 #include "files/dump_file.h"
 #include "platform/engine_lock.h"
 
-int g_chaining;
+std::atomic<int> g_chaining{0};
 char g_chain_text[CHAIN_TEXT_MAX];
 
 namespace {

@@ -6,8 +6,9 @@
 // step through the recorded states; Enter sends the chain to the dump file. The text and the
 // history change only under the engine exclusion.
 #pragma once
+#include <atomic>
 
-extern int g_chaining;   // 1 while the chain recorder is on
+extern std::atomic<int> g_chaining;   // 1 while the chain recorder is on (the windows read it)
 
 constexpr int CHAIN_TEXT_MAX = 800;         // characters of the recorded chain and its NUL
 constexpr int CHAIN_HISTORY_CHARS = 20000;  // the history buffer: one chain text per state

@@ -37,8 +37,9 @@ extern int g_solver_flag;
 extern double g_solve_time;        // milliseconds of search time of the run so far
 extern std::atomic<int> g_search_busy;   // 1 while a run searches; the solver list ignores clicks
 extern int g_solver_step_limit;    // steps a solve counts at most: MAX_SOLVER_STEPS
-// For tests: while set, a search that ends without a path and without a stop runs again, so a
-// test can stop a search in flight however fast the build.
+// For tests: while set, a search that ends without a path and without a stop runs again (and a
+// Chaos pass runs again until a stop), so a test can stop a search in flight however fast the
+// build.
 extern std::atomic<int> g_search_repeat;
 
 // Texts of the paths 0..99 of a find, read by the step records.

@@ -216,7 +216,7 @@ MyApp* get_app() { return static_cast<MyApp*>(wxTheApp); }
 void MyApp::OnKey(wxKeyEvent& event) {
   g_key_mods = (event.ShiftDown() ? KEY_MOD_SHIFT : 0) | (event.AltDown() ? KEY_MOD_ALT : 0) |
                (event.ControlDown() ? KEY_MOD_CTRL : 0);
-  if (g_chaining && event.GetEventType() == wxEVT_KEY_DOWN && chain_key(chain_key_code(event))) return;
+  if (g_chaining && event.GetEventType() == wxEVT_KEY_DOWN && take_chain_key(event)) return;
   event.Skip();
 }
 

@@ -12,8 +12,8 @@
 #include "files/paste_grid.h"
 #include "files/set_solution.h"
 #include "files/set_texts.h"
+#include "gui/main/engine_access.h"
 #include "gui/main/main_frame.h"
-#include "platform/engine_lock.h"
 #include "render/logic_drawing.h"
 
 // Puts a non-empty g_clip_text on the clipboard as text. false after "Can't open clipboard\n".
@@ -31,7 +31,8 @@ static bool put_clip_text_on_clipboard() {
 
 void copy_logic_to_clipboard(int kind) {
   {
-    EngineLockGuard held;
+    GuiEngineLock lock;
+    if (!lock) return log_busy_refusal("Copy");
     g_clip_text[0] = 0;
     if (kind == 1 || kind == 2) {
       if (g_npaths) format_set_solution(g_cur_path, g_legend_text, g_legend_count, kind - 1);
@@ -51,7 +52,11 @@ void copy_logic_to_clipboard(int kind) {
 int copy_grid_to_clipboard(int kind) {
   {
     // The grid, its marks and the truth list are read in one state.
-    EngineLockGuard held;
+    GuiEngineLock lock;
+    if (!lock) {
+      log_busy_refusal("Copy");
+      return 0;
+    }
     g_clip_text[0] = 0;
     copy_grid_text(kind);
   }
@@ -88,7 +93,8 @@ int paste_from_clipboard(int mode) {
     } else if (n > PASTE_MAX) {
       log_message("Clipobard: Too long\n", 3);
     } else {
-      memcpy(g_paste_text, text.c_str(), (size_t)n);
+      // The worker reads the paste buffer when it takes the paste request handed over after it.
+      hand_over_write([text] { memcpy(g_paste_text, text.c_str(), text.size() + 1); });
       if (mode >= 2) {
         result = n;
       } else {
@@ -100,10 +106,7 @@ int paste_from_clipboard(int mode) {
       }
     }
   }
-  {
-    EngineLockGuard held;
-    g_logic_mode = (g_logic_mode & ~(LM_COVER_VIEW | LM_CAND_EDIT)) | LM_SET_EDIT;
-  }
+  hand_over_write([] { g_logic_mode = (g_logic_mode & ~(LM_COVER_VIEW | LM_CAND_EDIT)) | LM_SET_EDIT; });
   if (g_main_frame) g_main_frame->SetFocus();
   if (opened) wxTheClipboard->Close();
   return result;

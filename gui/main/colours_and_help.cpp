@@ -5,28 +5,26 @@
 #include <wx/textdlg.h>
 
 #include "engine/requests.h"
+#include "gui/main/engine_access.h"
 #include "gui/main/app.h"
 #include "gui/main/log_window.h"
 #include "gui/main/main_frame.h"
 #include "gui/main/picture_panel.h"
 #include "gui/main/toolbar.h"
-#include "platform/engine_lock.h"
 #include "render/chosen_colours.h"
 #include "render/cube_scene.h"
 #include "render/pixel_buffers.h"
 
 void set_colour_and_redraw(const wxColour& colour, bool apply) {
   WindowColours forms = window_colours_of(colour.Red(), colour.Green(), colour.Blue());
-  {
-    EngineLockGuard held;
+  g_window_colour = forms.window;   // the windows' own colour; the worker draws by the others
+  hand_over_write([forms] {
     g_board_colour = forms.board;
     g_board_shade = forms.shade;
-    g_window_colour = forms.window;
-  }
+  });
   if (!apply) return;
   apply_window_colours();
-  EngineLockGuard held;
-  init_palette();
+  hand_over_write(init_palette);
   g_dirty = 1;
 }
 
@@ -96,15 +94,17 @@ void set_colour_command(int id) {
   switch (id) {
     case COLOUR_FRAME_ID: set_colour_and_redraw(chosen, true); break;
     case COLOUR_BOARD_ID: {
-      EngineLockGuard held;
-      g_custom_colour = rgb_of(red, green, blue);
-      init_palette();
+      int colour = rgb_of(red, green, blue);
+      hand_over_write([colour] {
+        g_custom_colour = colour;
+        init_palette();
+      });
       g_dirty = 1;
       break;
     }
     case COLOUR_SHADOW_ID: {
-      EngineLockGuard held;
-      g_box_colour = grey_of(red, green, blue);
+      int grey = grey_of(red, green, blue);
+      hand_over_write([grey] { g_box_colour = grey; });
       break;
     }
   }

@@ -12,6 +12,7 @@
 #include "engine/window_ops.h"
 #include "engine/window_words.h"
 #include "files/settings.h"
+#include "gui/main/engine_access.h"
 #include "gui/main/command_requests.h"
 #include "gui/main/command_stand_ins.h"
 #include "gui/main/main_frame.h"
@@ -19,7 +20,6 @@
 #include "gui/main/menu_table.h"
 #include "gui/main/settings_commands.h"
 #include "gui/main/window_openers.h"
-#include "platform/engine_lock.h"
 #include "platform/worker_thread.h"
 #include "solver/undo_history.h"
 
@@ -55,19 +55,15 @@ static void apply_visible_results() {
   if (g_solver_open) return;
   bool busy = g_stop == 0;
   if (busy) g_stop = 1;
-  {
-    EngineLockGuard held;
+  hand_over_write([busy] {
     history_save(1, 1);
     apply_result_marks();
-  }
-  if (!busy) g_pending_cmd = PENDING_RECOMPUTE;
+    if (!busy) g_pending_cmd = PENDING_RECOMPUTE;
+  });
 }
 
 static void assume(int op) {
-  {
-    EngineLockGuard held;
-    assume_selected_candidates(op);
-  }
+  hand_over_write([op] { assume_selected_candidates(op); });
   enable_remove_assumptions_item(op == 9 ? 0 : 1);
 }
 
@@ -76,16 +72,23 @@ void QelFrame::OnMenuCommand(wxCommandEvent& event) {
   int id = event.GetId();
   CommandRequest request;
   if (command_request(id, g_stop == 0, g_run_flag, &request)) {
-    if (id == ID_BUTTON_NEW) {
-      if (g_run_flag) g_run_flag = 0;
-      if (request.pending != REQUEST_KEEP) g_grid_status = 0;
-    }
-    if (request.arg != REQUEST_KEEP) g_pending_arg = request.arg;
-    if (request.pending != REQUEST_KEEP) g_pending_cmd = request.pending;
-    if (request.job != REQUEST_KEEP) g_job = request.job;
+    // A stop is taken at once; the request words go with the words the worker reads under the
+    // exclusion, in one hand-over, so the worker never sees the request without them.
     if (request.stop != REQUEST_KEEP) g_stop = request.stop;
+    hand_over_write([id, request] {
+      if (id == ID_BUTTON_NEW) {
+        if (g_run_flag) g_run_flag = 0;
+        if (request.pending != REQUEST_KEEP) g_grid_status = 0;
+      }
+      if (request.arg != REQUEST_KEEP) g_pending_arg = request.arg;
+      if (request.pending != REQUEST_KEEP) g_pending_cmd = request.pending;
+      if (request.job != REQUEST_KEEP) g_job = request.job;
+    });
     if (request.leave_cover) leave_cover_view(request.leave_cover);
-    if (request.paste_job && paste_from_clipboard(0)) g_job = request.paste_job;
+    if (request.paste_job && paste_from_clipboard(0)) {
+      int job = request.paste_job;
+      hand_over_write([job] { g_job = job; });
+    }
     if (id == ID_ASSUME_PICK) enable_remove_assumptions_item(1);
   } else {
     switch (id) {
@@ -105,21 +108,14 @@ void QelFrame::OnMenuCommand(wxCommandEvent& event) {
       case 182: assume(1); break;
       case 183: assume(-1); break;
       case 184: assume(0); break;
-      case ID_TRANSPOSE: {
-        EngineLockGuard held;
-        transpose_all();
-        break;
-      }
+      case ID_TRANSPOSE: hand_over_write(transpose_all); break;
       case ID_GOTO_URL: explorer_goto_url(); break;
       case ID_SET_BROWSER: edit_browser_dialog(this); break;
       case ID_BUTTON_APPLY: apply_visible_results(); break;
       default: break;
     }
   }
-  {
-    EngineLockGuard held;
-    clear_selection(3);
-  }
+  hand_over_write([] { clear_selection(3); });
   SetFocus();
 }
 

@@ -11,11 +11,11 @@
 #include "engine/window_ops.h"
 #include "engine/window_words.h"
 #include "files/settings.h"
+#include "gui/main/engine_access.h"
 #include "gui/main/main_frame.h"
 #include "gui/main/picture_panel.h"
 #include "gui/main/right_button_gestures.h"
 #include "gui/main/toolbar.h"
-#include "platform/engine_lock.h"
 #include "render/cell_commands.h"
 #include "render/picking.h"
 #include "render/pixel_buffers.h"
@@ -238,7 +238,8 @@ static SxMenu* candidate_menu() {
 }
 
 SxMenu* build_grid_context_menu(int state) {
-  EngineLockGuard held;
+  GuiEngineLock lock;
+  if (!lock) return nullptr;   // the items follow the engine words, which a search holds
   bool candidate = (state & CAN_OPEN) && !(g_display_flags & DF_HIDE_CANDIDATES) && !(g_key_mods & KEY_MOD_SHIFT);
   return candidate ? candidate_menu() : cell_menu();
 }
@@ -252,6 +253,7 @@ void show_grid_context_menu(wxWindow* panel, int state) {
   wxWindow* owner = g_main_frame ? (wxWindow*)g_main_frame : panel;
   if (!owner || g_context_menu) return;
   SxMenu* menu = build_grid_context_menu(state);
+  if (!menu) return log_busy_refusal("Grid menu");
   g_context_menu = menu;
   owner->PopupMenu(menu, grid_context_menu_position());
   g_context_menu = nullptr;
@@ -267,8 +269,7 @@ int popup_grid_context_menu(int state) {
 void SxMenu::OnMenuCommand(wxCommandEvent& event) {
   int id = event.GetId();
   g_dirty = 0;
-  {
-    EngineLockGuard held;
+  hand_over_write([id] {
     if (id >= CM_SET_DIGIT && id < CM_SET_DIGIT + 9) {
       g_cursor_digit = id - CM_SET_DIGIT;
       assign_digit();
@@ -303,7 +304,7 @@ void SxMenu::OnMenuCommand(wxCommandEvent& event) {
       }
     }
     clear_selection(3);
-  }
+  });
 }
 
 void SxMenu::OnMouse(wxMouseEvent& event) {

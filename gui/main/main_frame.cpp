@@ -13,6 +13,7 @@
 #include "engine/window_words.h"
 #include "files/puzzle_file.h"
 #include "files/settings.h"
+#include "gui/main/engine_access.h"
 #include "gui/main/app.h"
 #include "gui/main/gui_channel.h"
 #include "gui/main/log_window.h"
@@ -73,7 +74,7 @@ QelFrame::QelFrame(wxWindow* parent, const wxString& title, const wxPoint& posit
   g_puzzle_combo->SetBackgroundColour(wxColour(238, 238, 238));
   bind_puzzle_list(this);
   fill_puzzle_list(2);
-  g_list_sel = g_puzzle_num;
+  g_list_sel = g_puzzle_num.load();
   select_current_in_puzzle_list();
 }
 
@@ -157,14 +158,18 @@ void set_menu_item_enabled(int id, bool enabled) {
 void lay_out_main_window(int first) {
   QelFrame* frame = g_main_frame;
   if (!frame) return;
+  // The worker reads the geometry words while it draws: while a search runs, the layout is asked
+  // for again by the worker at its next poll.
+  GuiEngineLock lock;
+  if (!lock) {
+    engine_queue_write([first] { layout_main_window(first); });
+    return;
+  }
   g_layout_flags |= LAYOUT_RUNNING;
   bool full = !(g_options.main_flags & LAYOUT_COMPACT);
   wxPoint position = frame->GetPosition();
-  {
-    EngineLockGuard held;   // the worker reads the geometry words while it draws
-    update_display_mode();
-    select_bar_geometry();
-  }
+  update_display_mode();
+  select_bar_geometry();
   for (int i = 0; i < STATS_ROWS; i++) {
     g_stat_names[i]->Show(full);
     g_stat_values[i]->Show(full);
@@ -183,10 +188,7 @@ void lay_out_main_window(int first) {
   g_main_panel->SetSize(0, PANEL_TOP, g_layout_width - 1, g_layout_height - 100);
   place_right_toolbar_buttons(full);
   show_filter_buttons(full);
-  {
-    EngineLockGuard held;
-    init_view_geometry();
-  }
+  init_view_geometry();
   if (first) g_layout_flags |= LAYOUT_DONE;
   frame->Show();
   frame->SetFocus();   // the control that held it may be hidden now
@@ -226,12 +228,17 @@ int chain_key_code(const wxKeyEvent& event) {
   return posted_key_code(event.GetKeyCode());
 }
 
+bool take_chain_key(const wxKeyEvent& event) {
+  GuiEngineLock lock;   // the recorder edits the path, which a running search holds
+  return lock && chain_key(chain_key_code(event));
+}
+
 // While the chain recorder is on it takes its keys first. A menu accelerator runs its command.
 // Keys for the view and the worker's key waits are posted and consumed. Every other key (with
 // Ctrl or Alt, one the worker does not take, as F10, and every key while a menu is open) goes on
 // to the controls and the menus.
 void QelFrame::OnKey(wxKeyEvent& event) {
-  if (g_chaining && event.GetEventType() != wxEVT_KEY_UP && chain_key(chain_key_code(event))) return;
+  if (g_chaining && event.GetEventType() != wxEVT_KEY_UP && take_chain_key(event)) return;
   g_key_mods = (event.ShiftDown() ? KEY_MOD_SHIFT : 0) | (event.AltDown() ? KEY_MOD_ALT : 0) |
                (event.ControlDown() ? KEY_MOD_CTRL : 0);
   if (event.GetEventType() != wxEVT_KEY_UP &&

@@ -67,3 +67,6 @@ void format_frame_title(char* out, int size, const char* directory, const char* 
 int posted_key_code(int wx_key_code);
 // The chain recorder's code of a key event: a printable character as typed, else as posted.
 int chain_key_code(const wxKeyEvent& event);
+// The recorder's handling of a key while it is on; false when it does not take it (also while a
+// search runs).
+bool take_chain_key(const wxKeyEvent& event);

@@ -12,6 +12,7 @@
 #include "files/puzzle_file.h"
 #include "files/settings.h"
 #include "gui/main/command_stand_ins.h"
+#include "gui/main/engine_access.h"
 #include "gui/main/gui_channel.h"
 #include "gui/main/main_frame.h"
 #include "gui/main/menu_bar.h"
@@ -31,7 +32,14 @@ constexpr int ROW_APPLY = 16;
 constexpr int PICTURE_SHOWN = 56;            // "bitmaps/cand$a.bmp"
 constexpr int PICTURE_HIDDEN = 57;           // "bitmaps/cand$b.bmp"
 
+static MenuStateWords s_applied_words;
+
+// On the worker under its exclusion; on the GUI thread under the exclusion when no search holds
+// it, else the words last handed over.
 MenuStateWords current_menu_state_words() {
+  bool gui = wxIsMainThread();
+  GuiEngineLock lock(gui);
+  if (gui && !lock) return s_applied_words;
   EngineLockGuard held;
   MenuStateWords w{};
   w.display_flags = g_display_flags;
@@ -86,8 +94,8 @@ static void show_hide_state(const MenuStateWords& words) {
   show_panel_cursor(0, words);
 }
 
+// Run by the settings commands with the exclusion held.
 void set_toolbar_mode_tips(int kind) {
-  EngineLockGuard held;
   if (kind == 2) {
     if (g_display_flags & HIDE_CANDIDATES) {
       g_display_flags &= ~(HIDE_CANDIDATES | HIDE_LOGIC);
@@ -103,8 +111,6 @@ void set_toolbar_mode_tips(int kind) {
 }
 
 void apply_menu_state(int quick) { apply_menu_state(quick, current_menu_state_words()); }
-
-static MenuStateWords s_applied_words;
 
 const MenuStateWords& applied_menu_state_words() { return s_applied_words; }
 

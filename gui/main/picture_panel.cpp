@@ -11,6 +11,7 @@
 #include "engine/window_words.h"
 #include "files/manual_entry.h"
 #include "files/settings.h"
+#include "gui/main/engine_access.h"
 #include "gui/main/app.h"
 #include "gui/main/gui_channel.h"
 #include "gui/main/log_window.h"
@@ -20,7 +21,6 @@
 #include "gui/main/right_button_gestures.h"
 #include "gui/main/window_openers.h"
 #include "engine/node_search.h"
-#include "platform/engine_lock.h"
 #include "render/picking.h"
 #include "render/pixel_buffers.h"
 #include "render/screen_layout.h"
@@ -160,8 +160,11 @@ void QelPanel::ShowFrame() {
     g_stats_mode &= ~0x4;
   }
   if (g_options.main_flags & LAYOUT_COMPACT) return;   // the labels are hidden
-  if (g_stats_mode & 0x3)
+  if (g_stats_mode & 0x3) {
+    GuiEngineLock lock;
+    if (!lock) return;   // the worker is searching: the labels follow with a later picture
     copy_stats_labels(g_stats_mode & 0x3, wxString(stats_rows_text().c_str(), wxConvISO8859_1));
+  }
   g_stats_mode &= ~0x3;
 }
 
@@ -190,15 +193,17 @@ void QelPanel::OnWorkerStatus(wxCommandEvent& event) { copy_stats_labels(event.G
 
 void QelPanel::OnSlider(wxScrollEvent&) {
   int v = g_slider->GetValue();
-  if (g_key_mods & KEY_MOD_SHIFT) {
-    EngineLockGuard held;
-    g_colour_intensity = v + 130;
-    init_palette();
-  } else if (g_chaos_cmd == 1) {
-    g_slider_scale = v / 100.0f;
-  } else {
-    g_logic_visibility = v / 100.0f;
-  }
+  bool shift = g_key_mods & KEY_MOD_SHIFT;
+  hand_over_write([v, shift] {
+    if (shift) {
+      g_colour_intensity = v + 130;
+      init_palette();
+    } else if (g_chaos_cmd == 1) {
+      g_slider_scale = v / 100.0f;
+    } else {
+      g_logic_visibility = v / 100.0f;
+    }
+  });
   g_dirty = 1;
 }
 
@@ -239,9 +244,12 @@ void QelPanel::OnMouse(wxMouseEvent& event) {
     event.Skip();
     return;
   }
+  // The picking routines work on the engine words: a press or a turn while a search holds them
+  // is not taken (the stop word and the keys still are).
   if (event.GetEventType() == wxEVT_MOUSEWHEEL) {
     int rotation = event.GetWheelRotation();
-    if (rotation == 0 || !mouse_wheel_step(rotation)) event.Skip();
+    GuiEngineLock lock;
+    if (rotation == 0 || !lock || !mouse_wheel_step(rotation)) event.Skip();
     return;
   }
   g_mouse_x = event.GetX();
@@ -254,7 +262,7 @@ void QelPanel::OnMouse(wxMouseEvent& event) {
     if (event.GetEventType() == wxEVT_RIGHT_DOWN && g_band_state) {
       g_band_state = 0;
       save_frame_image(this, 1);
-    } else {
+    } else if (GuiEngineLock lock; lock) {
       dispatch_mouse(event, mods);
     }
   }

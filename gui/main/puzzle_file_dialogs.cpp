@@ -19,7 +19,7 @@
 #include "gui/main/puzzle_list.h"
 #include "gui/main/toolbar.h"
 #include "gui/main/window_openers.h"
-#include "platform/engine_lock.h"
+#include "gui/main/engine_access.h"
 #include "render/logic_diagram.h"
 #include "render/picking.h"
 #include "solver/classifier.h"
@@ -83,7 +83,11 @@ static int save_dialog(wxWindow* parent, const char* caption, int n, bool with_u
   const char* initial = with_url ? g_puzzle_url : g_library_mode == 2 ? g_class_name : g_puzzle_title;
   std::string text;
   if (!ask_text(parent, caption, initial, &text)) return 0;
-  EngineLockGuard held;
+  GuiEngineLock held;
+  if (!held) {
+    log_busy_refusal("Save");
+    return 0;
+  }
   char title[MAX_TITLE_CHARS + 1];
   char old_url[PUZZLE_URL_LEN];
   memcpy(old_url, g_puzzle_url, sizeof old_url);
@@ -107,7 +111,8 @@ static int save_dialog(wxWindow* parent, const char* caption, int n, bool with_u
 static void insert_dialog(wxWindow* parent, const char* caption, int n) {
   std::string text;
   if (!ask_text(parent, caption, g_puzzle_title, &text)) return;
-  EngineLockGuard held;
+  GuiEngineLock held;
+  if (!held) return log_busy_refusal("Insert");
   char title[MAX_TITLE_CHARS + 1];
   snprintf(title, sizeof title, "%s", text.c_str());
   int after = insert_puzzle_entry(n, title);
@@ -118,7 +123,11 @@ static void insert_dialog(wxWindow* parent, const char* caption, int n) {
 static bool resave_allowed(wxWindow* parent) {
   int check;
   {
-    EngineLockGuard held;
+    GuiEngineLock held;
+    if (!held) {
+      log_busy_refusal("Resave");
+      return false;
+    }
     if (!is_entry(g_puzzle_num)) return false;
     check = check_entry_id(nullptr, g_puzzle_num);
   }
@@ -131,13 +140,14 @@ static bool resave_allowed(wxWindow* parent) {
 }
 
 static void load_selected() {
-  EngineLockGuard held;
   if (!is_entry(g_list_sel)) return;
-  g_load_mode = 1;
   enable_puzzle_resave_items(1);
-  g_puzzle_num = g_list_sel;
   g_stop = 1;
-  g_reload = 1;
+  hand_over_write([n = (int)g_list_sel] {
+    g_load_mode = 1;
+    g_puzzle_num = n;
+    g_reload = 1;
+  });
   fill_puzzle_list(1);
 }
 
@@ -148,7 +158,8 @@ static void delete_selected(wxWindow* parent) {
       current ? "Deleting the current puzzle from file!\nPuzzle can be resaved elsewhere.\nDelete?" : "Delete ?";
   wxMessageDialog box(parent, text, "Delete Puzzle", wxOK | wxCANCEL | (current ? wxICON_WARNING : 0));
   if (box.ShowModal() != wxID_OK) return;
-  EngineLockGuard held;
+  GuiEngineLock held;
+  if (!held) return log_busy_refusal("Delete");
   if (!delete_puzzle_entry(g_list_sel)) return;   // the file is unchanged: so are the list and the numbers
   int before = g_puzzle_num;
   g_puzzle_num = puzzle_num_after_delete(g_list_sel, before);
@@ -164,7 +175,8 @@ static void delete_selected(wxWindow* parent) {
 static void save_pattern(wxWindow* parent, int id) {
   u16 flags;
   {
-    EngineLockGuard held;
+    GuiEngineLock held;
+    if (!held) return log_busy_refusal("Save as Sample");
     save_state_slot(SLOT_SAVE_DIALOG);
     reduce_to_selected(id == 192 ? 'O' : 'P');
     flags = g_options.main_flags;
@@ -175,9 +187,10 @@ static void save_pattern(wxWindow* parent, int id) {
   size_t used = strlen(g_note_text);
   snprintf(g_note_text + used, sizeof g_note_text - used, "\n (Reload after saving to edit)");
   save_dialog(parent, "Save as Sample", g_puzzle_count, false, " (S)");
-  EngineLockGuard held;
-  g_options.main_flags = flags;
-  restore_state_slot(SLOT_SAVE_DIALOG);
+  hand_over_write([flags] {
+    g_options.main_flags = flags;
+    restore_state_slot(SLOT_SAVE_DIALOG);
+  });
   g_dirty = 1;
 }
 
@@ -188,23 +201,18 @@ void save_puzzle_dialog(wxWindow* parent, int id, int from_explorer) {
     case PUZZLE_LIST_ID:
       if (g_puzzle_combo && g_puzzle_combo->GetSelection() != wxNOT_FOUND) g_list_sel = g_puzzle_combo->GetSelection();
       break;
-    case 186: {
-      EngineLockGuard held;
-      save_diagram();
-      break;
-    }
-    case 187: {
-      EngineLockGuard held;
-      apply_saved_diagram_order();
+    case 186: hand_over_write([] { save_diagram(); }); break;
+    case 187:
+      hand_over_write(apply_saved_diagram_order);
       g_dirty = 1;
       break;
-    }
     case 188:
     case 189:
     case LOAD_BUTTON_ID: load_selected(); break;
     case 223:
       if (resave_allowed(parent)) {
-        EngineLockGuard held;
+        GuiEngineLock held;
+        if (!held) return log_busy_refusal("Resave");
         char title[MAX_TITLE_CHARS + 1];
         snprintf(title, sizeof title, "%.*s", MAX_TITLE_CHARS, g_puzzle_title);
         save_puzzle_entry(g_puzzle_num, title);
@@ -251,8 +259,7 @@ void save_puzzle_dialog(wxWindow* parent, int id, int from_explorer) {
     default: break;
   }
   update_combo_colour();
-  EngineLockGuard held;
-  clear_selection(3);
+  hand_over_write([] { clear_selection(3); });
 }
 
 void puzzle_file_command(int id) { save_puzzle_dialog(g_main_frame, id); }
@@ -262,7 +269,8 @@ void open_puzzle_file(int restore) {
   enable_puzzle_save_items(1);
   int r;
   {
-    EngineLockGuard held;   // the worker draws by the library mode and loads by the load words
+    GuiEngineLock held;   // the worker draws by the library mode and loads by the load words
+    if (!held) return log_busy_refusal("Open puzzle file");
     g_library_mode = 0;
     if (restore) {
       r = haveorgiload();

@@ -8,10 +8,10 @@
 #include "engine/window_words.h"
 #include "files/puzzle_file.h"
 #include "files/settings.h"
+#include "gui/main/engine_access.h"
 #include "gui/main/main_frame.h"
 #include "gui/main/toolbar.h"
 #include "gui/tools/explorer_window.h"
-#include "platform/engine_lock.h"
 #include "render/screen_layout.h"
 
 int g_combo_widened;
@@ -41,6 +41,12 @@ static wxString row_text(int i) {
 
 int fill_puzzle_list(int mode) {
   if (mode == 9 && g_explorer_mode != EXPLORER_CLOSED) return 0;
+  // The index and the titles are the worker's too: while it searches, the list is filled after.
+  GuiEngineLock lock;
+  if (!lock) {
+    run_with_engine([mode] { fill_puzzle_list(mode); });
+    return 0;
+  }
   int count = g_puzzle_count;
   if (mode != 1 && mode != 9) {
     count = read_puzzle_index();
@@ -57,7 +63,7 @@ int fill_puzzle_list(int mode) {
   list->Append(rows);
   list->Show();
   select_current_in_puzzle_list();
-  if (g_explorer_mode != EXPLORER_CLOSED && mode <= 12) explorer_fill_puzzle_list(mode == 5 ? g_list_sel : g_puzzle_num, 1);
+  if (g_explorer_mode != EXPLORER_CLOSED && mode <= 12) explorer_fill_puzzle_list(mode == 5 ? g_list_sel.load() : g_puzzle_num.load(), 1);
   return count;
 }
 
@@ -117,10 +123,7 @@ void widen_puzzle_list() {
 void restore_widened_puzzle_list() {
   wxComboBox* list = g_puzzle_combo;
   if (!g_combo_widened || !list) return;
-  {
-    EngineLockGuard held;   // the worker reads the geometry words while it draws
-    select_bar_geometry();
-  }
+  hand_over_write(select_bar_geometry);   // the worker reads the geometry words while it draws
   int selection = list->GetSelection();
   for (int row = WIDEN_FIRST_ROW; row <= WIDEN_LAST_ROW; row++)
     if (g_toolbar_buttons[row]) g_toolbar_buttons[row]->Show();

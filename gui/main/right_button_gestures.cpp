@@ -5,9 +5,9 @@
 
 #include "engine/requests.h"
 #include "engine/window_ops.h"
+#include "gui/main/engine_access.h"
 #include "gui/main/grid_context_menu.h"
 #include "gui/main/picture_panel.h"
-#include "platform/engine_lock.h"
 #include "render/picking.h"
 #include "render/view_loop.h"
 
@@ -29,8 +29,7 @@ WaitingMenu s_menu;
 void open_waiting_menu();
 
 void end_selection_tint() {
-  EngineLockGuard held;
-  g_selection_on = 0;
+  hand_over_write([] { g_selection_on = 0; });
   g_dirty = 1;
 }
 
@@ -56,14 +55,13 @@ void open_waiting_menu() {
   if (!s_waiting) return;
   s_waiting = false;
   interval_timer().Stop();
-  {
-    EngineLockGuard held;
-    g_cursor_row = s_menu.cursor_row;
-    g_cursor_col = s_menu.cursor_col;
-    g_cursor_digit = s_menu.cursor_digit;
-    g_hover_can = s_menu.hover_can;
-    g_hover_cell = s_menu.hover_cell;
-  }
+  hand_over_write([menu = s_menu] {
+    g_cursor_row = menu.cursor_row;
+    g_cursor_col = menu.cursor_col;
+    g_cursor_digit = menu.cursor_digit;
+    g_hover_can = menu.hover_can;
+    g_hover_cell = menu.hover_cell;
+  });
   show_grid_context_menu(g_main_panel, s_menu.state);
   end_selection_tint();
 }
@@ -78,7 +76,9 @@ bool defer_context_menu(int state) {
   if (!s_armed) return false;
   s_armed = false;
   {
-    EngineLockGuard held;
+    // Called from the picking routines, with the exclusion taken by this thread.
+    GuiEngineLock lock;
+    if (!lock) return false;
     s_menu = {state, g_cursor_row, g_cursor_col, g_cursor_digit, g_hover_can, g_hover_cell};
   }
   s_waiting = true;

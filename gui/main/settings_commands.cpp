@@ -8,12 +8,12 @@
 #include "engine/window_words.h"
 #include "files/settings.h"
 #include "gui/main/command_stand_ins.h"
+#include "gui/main/engine_access.h"
 #include "gui/main/main_frame.h"
 #include "gui/main/menu_bar.h"
 #include "gui/main/menu_state.h"
 #include "gui/main/menu_table.h"
 #include "gui/main/picture_panel.h"
-#include "platform/engine_lock.h"
 #include "render/pixel_buffers.h"
 #include "render/screen_layout.h"
 #include "render/view_loop.h"
@@ -83,12 +83,11 @@ constexpr int VIEW_BOARD_FRAME = 0x4;   // g_view_options: draw the board frame
 constexpr int VIEW_BIT_8 = 0x8;
 
 void finish(Ending end) {
-  if (end == END_EDITED) g_job = JOB_EDITED;
   if (end != END_FOCUS) {
-    {
-      EngineLockGuard held;
+    hand_over_write([end] {
+      if (end == END_EDITED) g_job = JOB_EDITED;
       clear_selection(3);
-    }
+    });
     g_dirty = 1;
   }
   if (g_main_frame) g_main_frame->SetFocus();
@@ -100,7 +99,7 @@ void set_bits(SettingWord word, int bits, bool on) {
 }
 
 void set_slider_full() {
-  g_logic_visibility = 1.0f;
+  hand_over_write([] { g_logic_visibility = 1.0f; });
   if (g_slider) {
     g_slider->SetValue(100);
     g_slider->Refresh();
@@ -118,10 +117,7 @@ void switch_mode(int id) {
       enable_cat_mode_items(1);
       set_menu_item_enabled(ID_FIND_COVER_GROUPS, false);
       enable_cover_edit_items(0);
-      {
-        EngineLockGuard held;
-        enter_candidate_mode(mode);
-      }
+      enter_candidate_mode(mode);
       update_mode_buttons();
       return finish(END_EDITED);
     }
@@ -146,10 +142,7 @@ void switch_mode(int id) {
       enable_cat_mode_items(0);
       set_menu_item_enabled(ID_FIND_COVER_GROUPS, false);
       enable_cover_edit_items(1);
-      {
-        EngineLockGuard held;
-        enter_view_mode(mode);
-      }
+      enter_view_mode(mode);
       update_mode_buttons();
       return finish(END_PLAIN);
     }
@@ -159,10 +152,7 @@ void switch_mode(int id) {
   g_logic_mode = (g_logic_mode | LM_SET_EDIT) & ~(LM_CAND_EDIT | LM_COVER_VIEW);
   enable_cat_mode_items(1);
   enable_cover_edit_items(0);
-  {
-    EngineLockGuard held;
-    enter_set_mode(mode);
-  }
+  enter_set_mode(mode);
   update_mode_buttons();
   finish(END_EDITED);
 }
@@ -194,6 +184,11 @@ bool run_radio(int id) {
 }
 
 }  // namespace
+
+static void run_setting_held(int id, bool checked);
+static void apply_default_views_held();
+static void apply_default_styles_held();
+static void apply_default_settings_held();
 
 int read_setting_word(SettingWord word) {
   switch (word) {
@@ -227,27 +222,20 @@ void write_setting_word(SettingWord word, int value) {
   }
 }
 
+// The settings words are the worker's to read while it draws: a command runs with the engine
+// exclusion held, after the search when one runs.
 void run_setting_command(int id, bool checked) {
-  EngineLockGuard held;   // the settings words are the worker's to read while it draws
+  run_with_engine([id, checked] { run_setting_held(id, checked); });
+}
+
+static void run_setting_held(int id, bool checked) {
   for (const CheckSetting& setting : CHECK_SETTINGS) {
     if (setting.id != id) continue;
     set_bits(setting.word, setting.bit, checked);
     switch (setting.after) {
-      case AFTER_LEGEND: {
-        EngineLockGuard held;
-        update_display_mode();
-        break;
-      }
-      case AFTER_RESET_ANALYSIS: {
-        EngineLockGuard held;
-        reset_path_analysis(g_cur_path);
-        break;
-      }
-      case AFTER_PALETTE: {
-        EngineLockGuard held;
-        init_palette();
-        break;
-      }
+      case AFTER_LEGEND: update_display_mode(); break;
+      case AFTER_RESET_ANALYSIS: reset_path_analysis(g_cur_path); break;
+      case AFTER_PALETTE: init_palette(); break;
       case AFTER_NONE: break;
     }
     return finish(setting.end);
@@ -260,15 +248,16 @@ void run_setting_command(int id, bool checked) {
     case ID_BUTTON_HIDE_SHOW:
       set_toolbar_mode_tips(2);
       return finish(END_PLAIN);
-    case ID_DEFAULT_VIEWS: return apply_default_views(0);
-    case ID_DEFAULT_STYLES: return apply_default_styles(0);
-    case ID_DEFAULT_SETTINGS: return apply_default_settings();
+    case ID_DEFAULT_VIEWS: return apply_default_views_held();
+    case ID_DEFAULT_STYLES: return apply_default_styles_held();
+    case ID_DEFAULT_SETTINGS: return apply_default_settings_held();
     default: switch_mode(id);
   }
 }
 
-void apply_default_views(int) {
-  EngineLockGuard held;
+void apply_default_views(int) { run_with_engine(apply_default_views_held); }
+
+static void apply_default_views_held() {
   g_logic_mode = (g_logic_mode | 0x1000) & ~0x400;
   g_display_flags = (g_display_flags & ~(0x2 | 0x4 | 0x8 | 0x80 | 0x100 | 0x800 | 0x400000 | 0x8000000)) | 0x2000000;
   g_show_flags &= 0x40 | 0x80;
@@ -278,8 +267,9 @@ void apply_default_views(int) {
   finish(END_PLAIN);
 }
 
-void apply_default_styles(int) {
-  EngineLockGuard held;
+void apply_default_styles(int) { run_with_engine(apply_default_styles_held); }
+
+static void apply_default_styles_held() {
   if (wxMenuBar* bar = g_main_frame ? g_main_frame->GetMenuBar() : nullptr)
     if (wxMenuItem* item = bar->FindItem(ID_3D_NORMAL)) item->Check(true);
   g_display_flags = (g_display_flags & ~(0x10 | 0x20 | 0x400 | 0x2000 | 0x8000 | 0x20000 | 0x40000 | 0x80000 |
@@ -292,8 +282,9 @@ void apply_default_styles(int) {
   finish(END_PLAIN);
 }
 
-void apply_default_settings() {
-  EngineLockGuard held;
+void apply_default_settings() { run_with_engine(apply_default_settings_held); }
+
+static void apply_default_settings_held() {
   g_maker_type &= ~(0xFFFF | 0x10000 | 0x20000);
   g_options.main_flags = (u16)((g_options.main_flags & ~(0x0002 | 0x0004 | 0x0008 | 0x0020 | 0x0040 | 0x0080)) |
                                0x0010 | 0x0100);

@@ -14,6 +14,7 @@
 #include "engine/window_words.h"
 #include "files/puzzle_file.h"
 #include "gui/main/app.h"
+#include "gui/main/engine_access.h"
 #include "gui/main/gui_channel.h"
 #include "gui/main/main_frame.h"
 #include "gui/main/menu_state.h"
@@ -203,12 +204,13 @@ static int toolbar_x(int row) {
 
 static void reset_toolbar_now(int mask);
 
-// The filter words are the worker's to read: they change under the engine exclusion, at once,
-// while the buttons follow on the GUI thread.
+// The filter words are the worker's to read: they are handed over to it (at once when it is not
+// searching), while the buttons follow on the GUI thread.
 static void clear_filter_words() {
-  EngineLockGuard held;
-  g_filter = 0;
-  g_filter_digit = 0;
+  hand_over_write([] {
+    g_filter = 0;
+    g_filter_digit = 0;
+  });
 }
 
 static void post_menu_command(wxCommandEvent& event) {
@@ -344,11 +346,10 @@ void toggle_filter(int n) {
   if (n < 0 || n >= FILTER_BUTTONS) return;
   for (int i = 0; i < FILTER_BUTTONS; i++)
     show_picture(g_filter_buttons[i], i == n ? FILTER_BUTTON_TABLE[n].pictures[1] : FILTER_BUTTON_TABLE[i].pictures[0]);
-  {
-    EngineLockGuard held;   // the worker draws and labels by the filter
+  hand_over_write([n] {   // the worker draws and labels by the filter
     g_filter = (g_filter & ~7) | n;
     snprintf(g_status_texts[0], STATS_WIDTH, "%s", g_filter_names[n]);
-  }
+  });
   if (g_stat_values[0]) {
     g_stat_values[0]->SetLabel(g_filter_names[n]);
     grow_to_text(g_stat_values[0]);
@@ -362,8 +363,11 @@ void toggle_filter(int n) {
   g_dirty = 1;
 }
 
+// The digit buttons' states are the filter's digit bits (digit d is bit d + 5); the worker draws
+// by them and by the last digit pressed.
+constexpr int FILTER_DIGIT_BITS = 0x1FF << 6;
+
 static void select_digit(int d) {
-  EngineLockGuard held;   // the worker draws by the filter digits
   bool ctrl = g_button_mods & 4;
   bool cleared_other = false;
   if (!ctrl)
@@ -371,34 +375,30 @@ static void select_digit(int d) {
       if (other == d || TOOLBAR_TABLE[other].state != 1) continue;
       TOOLBAR_TABLE[other].state = 0;
       show_picture(g_toolbar_buttons[other], TOOLBAR_TABLE[other].pictures[0]);
-      g_filter &= ~(1 << (other + 5));
-      g_filter_digit = 0;
       cleared_other = true;
     }
   ButtonRow& row = TOOLBAR_TABLE[d];
-  if (row.state == 0 || cleared_other) {
-    row.state = 1;
-    show_picture(g_toolbar_buttons[d], row.pictures[1]);
-    g_filter |= 1 << (d + 5);
-    g_filter_digit = d;
-  } else {
-    row.state = 0;
-    show_picture(g_toolbar_buttons[d], row.pictures[0]);
-    g_filter &= ~(1 << (d + 5));
-    g_filter_digit = 0;
-  }
+  row.state = row.state == 0 || cleared_other ? 1 : 0;
+  show_picture(g_toolbar_buttons[d], row.pictures[row.state]);
+  int bits = 0;
+  for (int digit = 1; digit <= 9; digit++)
+    if (TOOLBAR_TABLE[digit].state == 1) bits |= 1 << (digit + 5);
+  int digit = row.state ? d : 0;
+  hand_over_write([bits, digit] {
+    g_filter = (g_filter & ~FILTER_DIGIT_BITS) | bits;
+    g_filter_digit = digit;
+  });
 }
 
 void toolbar_button_command(int id) {
   bool shift = g_button_mods & 1;
   if (id == 243 || id == 244) {
-    {
-      EngineLockGuard held;
+    hand_over_write([id, shift] {
       if (id == 243)
         prev_puzzle_or_path(shift);
       else
         next_puzzle_or_path(shift);
-    }
+    });
     redraw(g_toolbar_buttons[id - 222]);
   } else if (id == FILTER_INDICATOR_ID) {
     toggle_filter(g_filter_button + 1 < FILTER_BUTTONS ? g_filter_button + 1 : 0);

@@ -1,6 +1,7 @@
 // The openers of the tool windows, the refreshes that the worker asks for, and the main frame's
 // small dialogs: image name, image directory, image file index, the overwrite question and the
 // About box.
+#include "gui/main/engine_access.h"
 #include "gui/main/window_openers.h"
 
 #include <unistd.h>
@@ -28,7 +29,6 @@
 #include "gui/tools/explorer_window.h"
 #include "gui/tools/search_navigator.h"
 #include "gui/tools/solver_window.h"
-#include "platform/engine_lock.h"
 #include "render/image_export.h"
 #include "solver/step_history.h"
 
@@ -191,17 +191,16 @@ int explorer_goto_url() {
 }
 
 void refresh_solver_solution() {
-  D_POP* w = g_solver_window;
-  if (!w || !g_solver_open) return;
-  {
-    EngineLockGuard held;
+  run_with_engine([] {
+    D_POP* w = g_solver_window;
+    if (!w || !g_solver_open) return;
     g_step_cur = 0;
     step_set_index(0);
     step_push(0);
-  }
-  w->SyncControls();
-  write_solution_list(0, 0);
-  w->Refresh();
+    w->SyncControls();
+    write_solution_list(0, 0);
+    w->Refresh();
+  });
 }
 
 // After each puzzle load: the search navigator, then the solver window.

@@ -4,11 +4,11 @@
 
 #include "engine/requests.h"
 #include "engine/window_words.h"
+#include "gui/main/engine_access.h"
 #include "gui/main/gui_channel.h"
 #include "gui/main/main_frame.h"
 #include "gui/main/menu_bar.h"
 #include "gui/main/puzzle_list.h"
-#include "platform/engine_lock.h"
 #include "render/image_export.h"
 #include "render/pixel_buffers.h"
 #include "render/screen_layout.h"
@@ -21,21 +21,23 @@ void refill_puzzle_list(int mode) {
 // draws the cube one size smaller), then the renderer's view geometry.
 void refresh_display_mode() {
   run_on_gui([] {
-    EngineLockGuard held;
-    update_display_mode();
-    init_view_geometry();
+    run_with_engine([] {
+      update_display_mode();
+      init_view_geometry();
+    });
   });
 }
 
 // Back from the cover-group view to the edit modes: the pending command finishes the way out.
 void leave_cover_view(int pending) {
   run_on_gui([pending] {
-    EngineLockGuard held;
-    if (!(g_logic_mode & LM_COVER_VIEW)) return;
-    g_pending_cmd = pending;
-    for (int id = 59; id <= 62; id++) set_menu_item_enabled(id, true);
-    enable_cover_edit_items(0);
-    g_logic_mode &= ~LM_AUTO_LINKS;
+    run_with_engine([pending] {
+      if (!(g_logic_mode & LM_COVER_VIEW)) return;
+      g_pending_cmd = pending;
+      for (int id = 59; id <= 62; id++) set_menu_item_enabled(id, true);
+      enable_cover_edit_items(0);
+      g_logic_mode &= ~LM_AUTO_LINKS;
+    });
   });
 }
 

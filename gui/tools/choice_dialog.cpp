@@ -2,9 +2,10 @@
 
 #include <algorithm>
 
+#include "gui/main/engine_access.h"
 #include "gui/main/gui_channel.h"
 #include "gui/main/main_frame.h"
-#include "platform/engine_lock.h"
+#include "gui/main/menu_state.h"
 #include "solver/grid_eval.h"
 
 int g_choice_arg;
@@ -61,8 +62,8 @@ void D_POP8::CreateControls() {
   // A new game needs the solution of the current grid.
   bool known;
   {
-    EngineLockGuard held;
-    known = g_solution_known != 0;
+    GuiEngineLock held;
+    known = (held ? g_solution_known : applied_menu_state_words().solution_known) != 0;
   }
   if (g_choice_arg == 1 && !known) m_button[0]->Disable();
   column->Add(row, 0, wxALL, 15);

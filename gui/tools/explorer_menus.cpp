@@ -14,6 +14,7 @@
 #include "engine/window_ops.h"
 #include "engine/window_words.h"
 #include "files/puzzle_file.h"
+#include "gui/main/engine_access.h"
 #include "gui/main/grid_context_menu.h"
 #include "gui/main/puzzle_list.h"
 #include "gui/main/window_openers.h"
@@ -347,6 +348,9 @@ void explorer_menu_command(D_POP5* frame, int id) {
   } else if (id == ID_EXPLORER_NEW_FILE || id == ID_EXPLORER_NEW_DIR) {
     entry_command(id);
   } else {
+    // The entry commands read and write the puzzle files the worker loads from: none while a
+    // search runs (the window does not wait for it).
+    if (GuiEngineLock lock; !lock) return log_busy_refusal("Explorer");
     puzzle_command(id);
   }
 }

@@ -11,9 +11,9 @@
 #include "engine/window_words.h"
 #include "files/entry_ops.h"
 #include "files/puzzle_file.h"
+#include "gui/main/engine_access.h"
 #include "gui/main/puzzle_list.h"
 #include "gui/tools/explorer_window.h"
-#include "platform/engine_lock.h"
 
 namespace fs = std::filesystem;
 
@@ -22,7 +22,8 @@ static ExplorerPane& current_pane() { return g_explorer_panes[g_explorer_pane & 
 void explorer_select_pane(int p) {
   g_explorer_pane = p & 1;
   ExplorerPane& pane = current_pane();
-  EngineLockGuard held;   // the worker reads the current file's names while it loads
+  GuiEngineLock held;   // the worker reads the current file's names while it loads
+  if (!held) return log_busy_refusal("Explorer");
   // A pane's file came from these two, so it fits them.
   snprintf(g_puzzle_file, sizeof g_puzzle_file, "%.*s", (int)sizeof g_puzzle_file - 1, pane.file);
   snprintf(g_puzzle_dir, sizeof g_puzzle_dir, "%.*s", (int)sizeof g_puzzle_dir - 1, pane.dir);
@@ -226,7 +227,11 @@ int explorer_open_puzzle_file(const char* root, const char* rel, int pane) {
     return 0;
   }
   {
-    EngineLockGuard held;   // the worker reads the current file's names while it loads
+    GuiEngineLock held;   // the worker reads the current file's names while it loads
+    if (!held) {
+      log_busy_refusal("Explorer");
+      return 0;
+    }
     memcpy(g_puzzle_dir, dir, sizeof dir);
     memcpy(g_puzzle_file, file, sizeof file);
   }

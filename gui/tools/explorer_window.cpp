@@ -12,6 +12,7 @@
 #include "files/entry_ops.h"
 #include "files/puzzle_file.h"
 #include "gui/main/app.h"
+#include "gui/main/engine_access.h"
 #include "gui/main/main_frame.h"
 #include "gui/main/menu_bar.h"
 #include "gui/main/puzzle_file_dialogs.h"
@@ -108,7 +109,7 @@ void open_explorer_window(wxWindow* frame, int id) {
     return;
   }
   if (!set_explorer_mode(mode_of_command(id))) return;
-  save_puzzle_backup();
+  hand_over_write(save_puzzle_backup);   // the grid as the worker has it
   enable_puzzle_save_items(0);
   if (g_puzzle_combo) g_puzzle_combo->Disable();
   g_explorer_window = new D_POP5(frame, wxID_ANY, "");

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "engine/window_ops.h"
+#include "gui/main/engine_access.h"
 #include "gui/tools/solver_window.h"
 #include "solver/method_table.h"
 #include "solver/method_trees.h"
@@ -119,13 +120,17 @@ void PTree::TakeSelection() {
 void PTree::OnItemRightClick(wxTreeEvent& event) {
   if (GetId() == ID_TREE_USER1 || GetId() == ID_TREE_USER2) {
     TakeSelection();
-    if (method_tree_cycle_selection(m_index)) ShowModel();
+    // The stored method order is the worker's while it solves: no change during a search.
+    GuiEngineLock lock;
+    if (!lock) log_busy_refusal("Method tree");
+    else if (method_tree_cycle_selection(m_index)) ShowModel();
   }
   event.Skip();
 }
 
 void PTree::OnBeginDrag(wxTreeEvent& event) {
   TakeSelection();
+  if (GuiEngineLock lock; !lock) return log_busy_refusal("Method tree");
   if (method_tree_drag_begin(m_index, ModelOf(event.GetItem()))) event.Allow();
 }
 
@@ -144,6 +149,8 @@ void PTree::OnMotion(wxMouseEvent& event) {
 void PTree::OnEndDrag(wxTreeEvent& event) {
   SetCursor(wxCursor(wxCURSOR_ARROW));
   TakeSelection();
+  GuiEngineLock lock;
+  if (!lock) return log_busy_refusal("Method tree");
   if (method_tree_drag_end(m_index, ModelOf(event.GetItem()))) ShowModel();
 }
 

@@ -12,8 +12,8 @@
 #include "engine/requests.h"
 #include "engine/set_notation.h"
 #include "gui/main/app.h"
+#include "gui/main/engine_access.h"
 #include "gui/main/main_frame.h"
-#include "platform/engine_lock.h"
 
 int g_navigator_open;
 int g_navigator_ready;
@@ -44,8 +44,7 @@ const char* const FIELD_NAMES[NAV_NUMBER_FIELDS] = {"time limit",          "leng
                                                     "first candidate",     "second candidate"};
 
 // The parameter behind number field id (2014-2019), as a long for reading.
-long number_param(int id) {
-  const ChaosParams& p = g_chaos_params;
+long number_param(const ChaosParams& p, int id) {
   switch (id) {
     case ID_NAV_TIME: return p.max_ms;
     case ID_NAV_LENGTH: return p.max_len;
@@ -58,8 +57,7 @@ long number_param(int id) {
   }
 }
 
-void store_param(int id, long v) {
-  ChaosParams& p = g_chaos_params;
+void store_param(ChaosParams& p, int id, long v) {
   switch (id) {
     case ID_NAV_TIME: p.max_ms = (u16)v; break;
     case ID_NAV_LENGTH: p.max_len = (u16)v; break;
@@ -129,12 +127,14 @@ void PTextCtrl::OnKillFocus(wxFocusEvent& event) {
   if (g_navigator_ready) {
     int id = parse_set_name(GetValue().utf8_str(), nullptr, '1');
     bool start = GetId() == ID_NAV_START_SET;
-    EngineLockGuard held;
-    if (id >= 0 && id < NSETS)
-      (start ? g_chaos_params.start_set : g_chaos_params.end_set) = (u16)id;
-    else
+    // The field shows what the search will use: the entry, or the set shown before a bad one.
+    if (id >= 0 && id < NSETS) {
+      hand_over_write([start, id] { (start ? g_chaos_params.start_set : g_chaos_params.end_set) = (u16)id; });
+      m_set = id;
+    } else {
       log_printf(3, "Navigator: \"%s\" is no set name\n", (const char*)GetValue().utf8_str());
-    rewrite_field(this, set_name(start ? g_chaos_params.start_set : g_chaos_params.end_set).s);
+    }
+    if (m_set >= 0) rewrite_field(this, set_name(m_set).s);
   }
   event.Skip();
 }
@@ -323,19 +323,29 @@ void D_POP6::CreateControls() {
 void navigator_refresh_controls() {
   D_POP6* w = g_navigator_window;
   if (!w) return;
-  EngineLockGuard held;
-  const ChaosParams& p = g_chaos_params;
-  w->m_order->SetSelection(g_chaos_flag & 3);
+  ChaosParams p;
+  int chaos_flag;
+  {
+    GuiEngineLock lock;
+    if (!lock) return run_with_engine(navigator_refresh_controls);   // after the search
+    p = g_chaos_params;
+    chaos_flag = g_chaos_flag;
+  }
+  w->m_order->SetSelection(chaos_flag & 3);
   w->m_retrace_order->SetSelection(p.truth_choice & 3);
   w->m_retrace_nodes->SetSelection(p.trace_mode & 3);
   for (int bit = 0; bit < NAV_OPTION_BITS; bit++)
     if (bit != 12) w->m_option[bit]->SetValue((p.options >> bit) & 1);
-  w->m_option[12]->SetValue(g_chaos_flag & CHAOS_FLAG_USE_MARKS);
+  w->m_option[12]->SetValue(chaos_flag & CHAOS_FLAG_USE_MARKS);
   for (int k = 0; k < 3; k++) w->m_radio[k]->SetValue((p.options >> NAV_RADIO_BITS[k]) & 1);
+  w->m_start->m_set = p.start_set;
+  w->m_end->m_set = p.end_set;
   rewrite_field(w->m_start, set_name(p.start_set).s);
   rewrite_field(w->m_end, set_name(p.end_set).s);
-  for (int id = ID_NAV_TIME; id <= ID_NAV_CAND2; id++)
-    rewrite_field(w->m_number[id - ID_NAV_TIME], field_text(id, number_param(id)));
+  for (int id = ID_NAV_TIME; id <= ID_NAV_CAND2; id++) {
+    w->m_shown[id - ID_NAV_TIME] = number_param(p, id);
+    rewrite_field(w->m_number[id - ID_NAV_TIME], field_text(id, w->m_shown[id - ID_NAV_TIME]));
+  }
 }
 
 void D_POP6::StartSubCommand(int command) {
@@ -352,13 +362,15 @@ void D_POP6::TakeNumberField(int id) {
   wxString text = field->GetValue();
   if (text.empty()) return;   // a field being retyped
   NavigatorEntry e = parse_navigator_field(id, text.utf8_str());
-  EngineLockGuard held;
+  long& shown = m_shown[id - ID_NAV_TIME];
   if (e.ok) {
-    store_param(id, e.value);
+    long value = e.value;
+    shown = value;
+    hand_over_write([id, value] { store_param(g_chaos_params, id, value); });
     return;
   }
   log_printf(3, "Navigator: %s refused (%s)\n", (const char*)text.utf8_str(), e.reason.c_str());
-  rewrite_field(field, field_text(id, number_param(id)));
+  rewrite_field(field, field_text(id, shown));
 }
 
 void D_POP6::OnCommand(wxCommandEvent& event) {
@@ -389,18 +401,18 @@ void D_POP6::OnCommand(wxCommandEvent& event) {
       break;
     case ID_NAV_ORDER:
     case ID_NAV_USE_MARKS: {
-      EngineLockGuard held;
-      g_chaos_flag = m_order->GetSelection() + (m_option[12]->GetValue() ? CHAOS_FLAG_USE_MARKS : 0);
+      int flag = m_order->GetSelection() + (m_option[12]->GetValue() ? CHAOS_FLAG_USE_MARKS : 0);
+      hand_over_write([flag] { g_chaos_flag = flag; });
       break;
     }
     case ID_NAV_RETRACE_ORDER: {
-      EngineLockGuard held;
-      g_chaos_params.truth_choice = (u8)m_retrace_order->GetSelection();
+      u8 choice = (u8)m_retrace_order->GetSelection();
+      hand_over_write([choice] { g_chaos_params.truth_choice = choice; });
       break;
     }
     case ID_NAV_RETRACE_NODES: {
-      EngineLockGuard held;
-      g_chaos_params.trace_mode = (u8)m_retrace_nodes->GetSelection();
+      u8 mode = (u8)m_retrace_nodes->GetSelection();
+      hand_over_write([mode] { g_chaos_params.trace_mode = mode; });
       break;
     }
     case ID_NAV_OPTION: {
@@ -409,8 +421,7 @@ void D_POP6::OnCommand(wxCommandEvent& event) {
         if (bit != 12 && m_option[bit]->GetValue()) options |= 1u << bit;
       for (int k = 0; k < 3; k++)
         if (m_radio[k]->GetValue()) options |= 1u << NAV_RADIO_BITS[k];
-      EngineLockGuard held;
-      g_chaos_params.options = options;
+      hand_over_write([options] { g_chaos_params.options = options; });
       break;
     }
     default:

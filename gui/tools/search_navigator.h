@@ -46,6 +46,7 @@ class PTextCtrl : public wxTextCtrl {
  public:
   using wxTextCtrl::wxTextCtrl;
   void OnKillFocus(wxFocusEvent& event);
+  int m_set = -1;   // the set the field last showed or took (the search may not have it yet)
 
  private:
   wxDECLARE_EVENT_TABLE();
@@ -69,6 +70,7 @@ class D_POP6 : public wxFrame {
   wxRadioBox* m_retrace_order = nullptr;
   wxRadioBox* m_retrace_nodes = nullptr;
   wxTextCtrl* m_number[NAV_NUMBER_FIELDS] = {};  // ids 2014-2021
+  long m_shown[NAV_NUMBER_FIELDS] = {};           // what each field last showed or took
   PTextCtrl* m_start = nullptr;
   PTextCtrl* m_end = nullptr;
   wxButton* m_solve = nullptr;

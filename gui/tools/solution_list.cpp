@@ -13,6 +13,7 @@
 #include "engine/window_ops.h"
 #include "engine/window_words.h"
 #include "files/dump_file.h"
+#include "gui/main/engine_access.h"
 #include "gui/main/gui_channel.h"
 #include "gui/tools/solver_window.h"
 #include "platform/engine_lock.h"
@@ -90,6 +91,7 @@ struct SolutionListCopy {
   std::vector<ListedPath> paths;     // the path choices that name a path of the edit buffer
 };
 
+// On the worker, or on the GUI thread through run_with_engine: the exclusion is held already.
 std::shared_ptr<const SolutionListCopy> copy_solution_list() {
   EngineLockGuard held;
   auto c = std::make_shared<SolutionListCopy>();
@@ -318,7 +320,9 @@ static void write_solution_list(int kind, int dump, const SolutionListCopy& s) {
   }
 }
 
-void write_solution_list(int kind, int dump) { write_solution_list(kind, dump, *copy_solution_list()); }
+void write_solution_list(int kind, int dump) {
+  run_with_engine([kind, dump] { write_solution_list(kind, dump, *copy_solution_list()); });
+}
 
 void solver_write_solution_list(int kind, int dump) {
   run_on_gui([kind, dump, copy = copy_solution_list()] { write_solution_list(kind, dump, *copy); });
@@ -336,25 +340,23 @@ void solver_select_list_line(long position) {
     while (k < g_path_line_count && g_path_line_pos[k] <= position) k++;
     if (k > 0 && k <= g_path_line_count) {
       g_stop = 1;
-      EngineLockGuard held;
-      int p = g_path_line_path[k - 1];
-      if (p >= 0 && p < g_npaths) g_cur_path = p;
-      g_solver_list_line = 1;
+      hand_over_write([p = g_path_line_path[k - 1]] {
+        if (p >= 0 && p < g_npaths) g_cur_path = p;
+        g_solver_list_line = 1;
+      });
       g_dirty = 1;
       return;
     }
   }
   if (step != g_solver_sel) {
     g_stop = 1;
-    {
-      EngineLockGuard held;
-      if (step > g_nsteps) step = g_nsteps;
-      step_goto(step);
+    hand_over_write([step] {
+      step_goto(step > g_nsteps ? g_nsteps : step);
       step_keep_bitmaps();
-    }
-    g_solver_sel = step;
-    g_solver_list_line = 1;
-    g_pending_cmd = PENDING_RECOMPUTE;
+      g_solver_sel = step > g_nsteps ? g_nsteps : step;
+      g_solver_list_line = 1;
+      g_pending_cmd = PENDING_RECOMPUTE;
+    });
   }
 }
 

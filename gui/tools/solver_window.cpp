@@ -22,10 +22,10 @@
 #include "files/puzzle_file.h"
 #include "render/logic_drawing.h"
 #include "files/settings.h"
+#include "gui/main/engine_access.h"
 #include "gui/main/app.h"
 #include "gui/main/gui_channel.h"
 #include "gui/main/menu_state.h"
-#include "platform/engine_lock.h"
 #include "solver/classifier.h"
 #include "solver/method_table.h"
 #include "solver/method_trees.h"
@@ -212,10 +212,7 @@ D_POP::D_POP(wxWindow* parent, wxWindowID id, const wxString& title, const wxPoi
 }
 
 void D_POP::MarkOpen() {
-  {
-    EngineLockGuard held;   // the worker records steps and draws by the open window
-    g_solver_open = 1;
-  }
+  hand_over_write([] { g_solver_open = 1; });   // the worker records steps and draws by the open window
   Refresh();
 }
 
@@ -240,8 +237,7 @@ wxPoint clamp_window_position(int x, int y, int screen_w, int screen_h) {
 void D_POP::CreateControls() {
   m_perm_group_shown = -1;
   SetTitle("Morva Solver");
-  {
-    EngineLockGuard held;   // the worker reads the solver words while it draws and solves
+  hand_over_write([] {   // the worker reads the solver words while it draws and solves
     g_solver_list_line = 0;
     g_solver_flag = 0;
     g_solver_built = 0;
@@ -249,7 +245,7 @@ void D_POP::CreateControls() {
     g_favor_smaller = 0;
     g_solver_posted = 0;
     history_save(1, 1);
-  }
+  });
   g_max_engine = 2;
   g_solver_engine = (g_options.solver_choice >> 4) & 7;
   if (g_solver_engine > g_max_engine) g_solver_engine = g_max_engine;
@@ -434,13 +430,12 @@ void D_POP::CreateControls() {
   SetMenuBar(m_menus);
   m_menus->EnableTop(1, g_solver_engine == 0);
 
-  {
-    EngineLockGuard held;
+  hand_over_write([] {
     g_solver_open = 1;
     g_step_cur = 0;
     step_set_index(0);
     step_push(0);
-  }
+  });
   SettingsToControls(0);
 
   // The trees.
@@ -475,7 +470,7 @@ void D_POP::CreateControls() {
   m_restore->SetToolTip("Copy Default Settings to Selected User Settings.");
   g_tree_sel = 0;
   solver_select_settings_tree(g_tree_sel);
-  logic_settings_activate(g_tree_sel);
+  hand_over_write([] { logic_settings_activate(0); });
   m_toggle = new wxBitmapButton(this, ID_TREE_TOGGLE,
                                 load_bitmap(g_tree_panel ? "bitmaps/opentro$.bmp" : "bitmaps/opentr$.bmp", 20, 20),
                                 at(432, 63), span(20, 20));
@@ -520,11 +515,10 @@ void D_POP::CreateControls() {
 
 D_POP::~D_POP() {
   g_stop = 1;
-  {
-    EngineLockGuard held;
+  hand_over_write([] {
     g_solver_open = 0;
     g_solver_engine = 0;
-  }
+  });
   if (!IsIconized()) {
     wxPoint p = GetPosition();
     g_options.solver_x = (u16)(i16)p.x;
@@ -542,9 +536,10 @@ D_POP::~D_POP() {
 void D_POP::OnClose(wxCloseEvent& event) {
   if (!g_solver_posted) {
     g_stop = 1;
-    EngineLockGuard held;
-    history_restore(1, 1);
-    g_job = JOB_EDITED;
+    hand_over_write([] {
+      history_restore(1, 1);
+      g_job = JOB_EDITED;
+    });
     g_dirty = 1;
   }
   g_solver_built = 0;
@@ -868,9 +863,10 @@ void D_POP::SetSearchButtons(int idle, int apply_enabled) {
 }
 
 void solver_step_path(int back) {
-  EngineLockGuard held;   // the worker draws the current path
-  if (back) prev_puzzle_or_path(0);
-  else next_puzzle_or_path(0);
+  hand_over_write([back] {   // the worker draws the current path
+    if (back) prev_puzzle_or_path(0);
+    else next_puzzle_or_path(0);
+  });
 }
 
 void solver_set_solve_label(int step) {
@@ -912,11 +908,10 @@ void D_POP::OnLeftDown(wxMouseEvent& event) {
   wxObject* from = event.GetEventObject();
   if (from == m_exit) {
     g_stop = 1;
-    {
-      EngineLockGuard held;
+    hand_over_write([] {
       g_solver_open = 0;
       g_solver_engine = 0;
-    }
+    });
     ControlsToSettings(0);
     Close();
   } else if (from == m_save) {
@@ -944,16 +939,15 @@ void D_POP::OnLeftDown(wxMouseEvent& event) {
   } else if (from == m_apply) {
     if (grid_done()) return;
     g_stop = 1;
-    {
-      EngineLockGuard held;
+    hand_over_write([] {
       if (edit_buffer_nonempty()) record_step_from_path(0);
       g_class_name[0] = 0;
       if (StepRecord* next = step_record(g_nsteps)) next->name[0] = 0;
-    }
-    g_solver_sel = -1;
+      g_solver_sel = -1;
+      g_pending_cmd = PENDING_RECOMPUTE;
+    });
     SetSearchButtons(1, 0);
     g_path_line_count = 0;
-    g_pending_cmd = PENDING_RECOMPUTE;
     g_dirty = 1;
   }
 }
@@ -965,13 +959,11 @@ void D_POP::OnButton(wxCommandEvent& event) {
     case ID_STEP_PREV:
     case ID_STEP_NEXT: {
       g_stop = 1;
-      {
-        EngineLockGuard held;
-        if (event.GetId() == ID_STEP_PREV) step_back();
+      hand_over_write([back = event.GetId() == ID_STEP_PREV] {
+        if (back) step_back();
         else step_forward();
-      }
-      g_pending_cmd = PENDING_RECOMPUTE;
-      g_stop = 1;
+        g_pending_cmd = PENDING_RECOMPUTE;
+      });
       break;
     }
     case ID_TREE_SEL0:
@@ -979,7 +971,7 @@ void D_POP::OnButton(wxCommandEvent& event) {
     case ID_TREE_SEL2:
       g_tree_sel = event.GetId() - ID_TREE_SEL0;
       solver_select_settings_tree(g_tree_sel);
-      logic_settings_activate(g_tree_sel);
+      hand_over_write([tree = g_tree_sel] { logic_settings_activate(tree); });
       break;
     case ID_TREE_EXPAND: logic_tree_expand_all(g_method_trees[g_tree_sel], 1); break;
     case ID_TREE_COLLAPSE: logic_tree_expand_all(g_method_trees[g_tree_sel], 0); break;

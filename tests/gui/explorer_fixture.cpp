@@ -13,6 +13,7 @@
 #include "engine/core_types.h"
 #include "files/puzzle_file.h"
 #include "files/settings_block.h"
+#include "platform/engine_lock.h"
 #include "tools/home_data.h"
 
 namespace fs = std::filesystem;
@@ -28,6 +29,9 @@ int fixture_digit(int k, int place) {
 }
 
 void write_numbered_puzzle_file(const std::string& path, int n) {
+  // The settings words are the worker's too: the program writes and reads them under the
+  // exclusion.
+  EngineLockGuard held;
   set_default_puzzle_settings();
   std::vector<u8> image((size_t)FILE_HEADER_SIZE + (size_t)n * ENTRY_SIZE, 0);
   encode_file_header(image.data(), PuzzleFileHeader{n, 0, FILE_VERSION});

@@ -2,12 +2,14 @@
 
 #include <wx/testing.h>
 
+#include <fstream>
 #include <memory>
 
 #include "engine/candidate_model.h"
 #include "engine/logic_eval.h"
 #include "engine/requests.h"
 #include "engine/window_words.h"
+#include "files/puzzle_file.h"
 #include "gui/main/grid_context_menu.h"
 #include "gui/main/gui_channel.h"
 #include "gui/main/main_frame.h"
@@ -127,7 +129,7 @@ std::vector<ScriptStep> steps_to_a_logic(int* truth) {
                 click_candidate(*truth, 0);
                 click_candidate(*truth, 0);
               }),
-      {"its eliminations", [] { return grid_settled() && g_nelims > 0; }, 15000},
+      {"its eliminations", [] { return under_engine([] { return grid_settled() && g_nelims > 0; }); }, 15000},
   };
 }
 
@@ -217,4 +219,39 @@ void save_screen_picture(const wxRect& area, const std::string& path) {
   mem.Blit(0, 0, r.width, r.height, &screen, r.x, r.y);
   mem.SelectObject(wxNullBitmap);
   shot.SaveFile(wxString::FromUTF8(path.c_str()), wxBITMAP_TYPE_PNG);
+}
+
+const char* const NOTHING_TO_ELIMINATE =
+    "9...5....75.1...84..64.......7.398............9.8.....3.9.1......5..7..9...9.....";
+
+// A fixture home whose default puzzle file opens on the given puzzle: entry 0 of the template
+// file gets its candidate states (givens true, each empty cell with the digits its peers leave).
+std::string make_puzzle_home(const std::string& name, const char* givens) {
+  std::string home = make_fixture_home(name);
+  std::vector<unsigned char> file = read_file_bytes(home + "/puzzle/__mnew__.su_");
+  if (file.size() < (size_t)FILE_HEADER_SIZE + ENTRY_USED) {
+    ADD_FAILURE() << "the template puzzle file is too short";
+    return home;
+  }
+  unsigned char* states = file.data() + FILE_HEADER_SIZE + ENTRY_STATES_AT;
+  for (int cell = 0; cell < NCELLS; cell++) {
+    int given = givens[cell] >= '1' && givens[cell] <= '9' ? givens[cell] - '0' : 0;
+    for (int d = 0; d < 9; d++) {
+      u8 state = CAN_OPEN;
+      if (given) {
+        state = d == given - 1 ? CAN_TRUE : 0;
+      } else {
+        int row = cell / 9, col = cell % 9;
+        for (int other = 0; other < NCELLS; other++) {
+          int r = other / 9, c = other % 9;
+          bool peer = r == row || c == col || (r / 3 == row / 3 && c / 3 == col / 3);
+          if (peer && givens[other] == '1' + d) state = 0;
+        }
+      }
+      states[cell * 9 + d] = state;
+    }
+  }
+  std::ofstream out(home + "/puzzle/morvan.sud", std::ios::binary);
+  out.write((const char*)file.data(), (std::streamsize)file.size());
+  return home;
 }

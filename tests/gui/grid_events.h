@@ -9,8 +9,16 @@
 #include <string>
 #include <vector>
 
+#include "platform/engine_lock.h"
 #include "program_run.h"
 
+// What read() finds in the worker's words, read under the engine exclusion as the program reads
+// them (the worker writes them while it draws).
+template <class F>
+auto under_engine(F read) {
+  EngineLockGuard held;
+  return read();
+}
 // The worker is idle: a frame was shown, no job or pending command waits, nothing runs.
 bool grid_settled();
 // A mouse event of the type on the panel at p with the modifier bits (shift 1, alt 2, ctrl 4).
@@ -61,3 +69,9 @@ ScriptStep held_for(const std::string& name, std::function<bool()> cond, int ms,
 void click_screen_at(wxPoint p);
 // The screen's pixels of the rectangle (clipped to the screen) into a PNG file.
 void save_screen_picture(const wxRect& area, const std::string& path);
+// Twenty givens of the hardest known puzzle's solution, chosen so that every open candidate lies
+// in some solution: no logic eliminates anything, and every search ends without a path.
+extern const char* const NOTHING_TO_ELIMINATE;
+// A fixture home whose default puzzle file opens on the given puzzle: entry 0 of the template
+// file gets its candidate states (givens true, each empty cell with the digits its peers leave).
+std::string make_puzzle_home(const std::string& name, const char* givens);

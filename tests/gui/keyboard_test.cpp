@@ -176,7 +176,7 @@ TEST(Keyboard, ViewKeysReachTheWorkerWithTheEnginesCodes) {
   script.steps = {
       {"settle", grid_settled, 15000},
       do_step("M", [] { type_key('M'); }),
-      wait_for("the tilt scale halved", [] { return g_tilt_scale == 0.5f; }),
+      wait_for("the tilt scale halved", [] { return under_engine([] { return g_tilt_scale == 0.5f; }); }),
       do_step("Up with three permutations shown",
               [kept] {
                 {
@@ -188,11 +188,11 @@ TEST(Keyboard, ViewKeysReachTheWorkerWithTheEnginesCodes) {
                 }
                 type_key(WXK_UP);
               }),
-      wait_for("the next permutation", [] { return g_view_item == 1; }),
+      wait_for("the next permutation", [] { return under_engine([] { return g_view_item == 1; }); }),
       do_step("Down", [] { type_key(WXK_DOWN); }),
-      wait_for("back to the first", [] { return g_view_item == 0; }),
+      wait_for("back to the first", [] { return under_engine([] { return g_view_item == 0; }); }),
       do_step("Down again", [] { type_key(WXK_DOWN); }),
-      wait_for("round to the last", [] { return g_view_item == 2; }),
+      wait_for("round to the last", [] { return under_engine([] { return g_view_item == 2; }); }),
       do_step("the permutations gone",
               [kept] {
                 EngineLockGuard held;

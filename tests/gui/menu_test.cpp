@@ -211,6 +211,7 @@ TEST(Menus, EveryCheckAndRadioItemRoundTripsThroughItsBit) {
               }),
       do_step("no mode",
               [] {
+                EngineLockGuard held;   // the worker draws by the mode word
                 int mode = g_logic_mode;
                 g_logic_mode = mode & LM_MODE_CLEAR;
                 apply_menu_state(1);

@@ -86,7 +86,7 @@ class ScriptedApp : public MyApp {
 };
 
 // The child's stderr goes to a file the parent reads after the run: it passes the text on to its
-// own stderr and fails the run on every line where the toolkit complains.
+// own stderr and fails the run on every line where the toolkit or the thread checker complains.
 std::string stderr_capture_path() {
   static int runs = 0;
   return (fs::temp_directory_path() / ("morva_gui_stderr_" + std::to_string(getpid()) + "_" +
@@ -101,6 +101,9 @@ void check_child_stderr(const std::string& path, RunReport& report) {
     fprintf(stderr, "%s\n", line.c_str());
     if (line.find("Gtk-CRITICAL") != std::string::npos || line.find("Gtk-WARNING") != std::string::npos)
       report.failures.push_back("toolkit complaint on stderr: " + line);
+    // The thread checker's reports of the child (its exit code is the program's own).
+    if (line.find("WARNING: ThreadSanitizer:") != std::string::npos)
+      report.failures.push_back("thread checker report on stderr: " + line);
   }
   fs::remove(path);
 }

@@ -8,6 +8,7 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <functional>
 #include <map>
 #include <string>
@@ -61,10 +62,20 @@ ScriptStep close_program();
   do {                                                                                  \
     if (!(cond)) child_fail(std::string(__FILE__) + ":" + std::to_string(__LINE__) + ": " #cond); \
   } while (0)
+// The compared values: an atomic word as the value it holds.
+template <class T>
+const T& child_value(const T& v) {
+  return v;
+}
+template <class T>
+T child_value(const std::atomic<T>& v) {
+  return v.load();
+}
+
 #define CHILD_EXPECT_EQ(a, b)                                                                       \
   do {                                                                                              \
-    auto child_a = (a);                                                                             \
-    auto child_b = (b);                                                                             \
+    auto child_a = child_value(a);                                                                  \
+    auto child_b = child_value(b);                                                                  \
     if (!(child_a == child_b))                                                                      \
       child_fail(std::string(__FILE__) + ":" + std::to_string(__LINE__) + ": " #a " == " #b " (" + \
                  ::testing::PrintToString(child_a) + " vs " + ::testing::PrintToString(child_b) + ")"); \

@@ -83,8 +83,12 @@ ScriptStep no_menu_after_the_interval() {
           }};
 }
 
-bool showing_cube() { return grid_settled() && g_view3d == 1 && !(g_view_flags & VIEW_FLAT_REQUEST); }
-bool showing_flat_grid() { return grid_settled() && g_view3d == 0 && (g_view_flags & VIEW_FLAT_REQUEST); }
+bool showing_cube() {
+  return under_engine([] { return grid_settled() && g_view3d == 1 && !(g_view_flags & VIEW_FLAT_REQUEST); });
+}
+bool showing_flat_grid() {
+  return under_engine([] { return grid_settled() && g_view3d == 0 && (g_view_flags & VIEW_FLAT_REQUEST); });
+}
 
 }  // namespace
 
@@ -176,11 +180,12 @@ TEST(RightButton, PictureOfTheTiltedCubeWithALogic) {
                 wxUIActionSimulator keys;
                 keys.Char('M');
               }),
-      {"the tilt scale halved", [] { return grid_settled() && g_tilt_scale == 0.5f; }, 5000},
+      {"the tilt scale halved", [] { return under_engine([] { return grid_settled() && g_tilt_scale == 0.5f; }); }, 5000},
       // The pointer steers the cube: a little right of and below the grid's centre is a shallow tilt.
       pointer_to("steer to a shallow tilt",
                  [] { return wxPoint(g_panel_x + g_grid_side - g_view_left - 60 + 35, g_grid_side + g_panel_y - g_view_top - 60 + 22); }),
-      {"the cube follows", [] { return grid_settled() && g_angle_a < -0.3f && g_angle_b > 0.2f; }, 5000},
+      {"the cube follows",
+       [] { return under_engine([] { return grid_settled() && g_angle_a < -0.3f && g_angle_b > 0.2f; }); }, 5000},
       do_step("a right click holds the tilt", [] { mouse().MouseClick(wxMOUSE_BTN_RIGHT); }),
       {"steering stopped", [] { return grid_settled() && g_steering == 0; }, 5000},
       do_step("ask for a fresh picture",

@@ -38,47 +38,8 @@ namespace {
 
 // Singles place a few digits and leave the rest to logic.
 const char* const MEDIUM = "..3.......6.7.9..1...6......16...8.9.......24.98......5....2.6....5.4.3...9..32..";
-// From the players' list of the hardest known puzzles: a search on it runs for a long time.
-const char* const HARDEST = "98.7..6..75.....8...6......4...3...2..8....9......14....96...7.....4.1.......2..3";
-// Twenty givens of HARDEST's solution, chosen so that every open candidate lies in some
-// solution: no logic eliminates anything, and every search ends without a path.
-const char* const NOTHING_TO_ELIMINATE =
-    "9...5....75.1...84..64.......7.398............9.8.....3.9.1......5..7..9...9.....";
-
 using Grid = std::vector<u8>;
 using Clock = std::chrono::steady_clock;
-
-// A fixture home whose default puzzle file opens on the given puzzle: entry 0 of the template
-// file gets its candidate states (givens true, each empty cell with the digits its peers leave).
-std::string make_puzzle_home(const std::string& name, const char* givens) {
-  std::string home = make_fixture_home(name);
-  std::vector<unsigned char> file = read_file_bytes(home + "/puzzle/__mnew__.su_");
-  if (file.size() < (size_t)FILE_HEADER_SIZE + ENTRY_USED) {
-    ADD_FAILURE() << "the template puzzle file is too short";
-    return home;
-  }
-  unsigned char* states = file.data() + FILE_HEADER_SIZE + ENTRY_STATES_AT;
-  for (int cell = 0; cell < NCELLS; cell++) {
-    int given = givens[cell] >= '1' && givens[cell] <= '9' ? givens[cell] - '0' : 0;
-    for (int d = 0; d < 9; d++) {
-      u8 state = CAN_OPEN;
-      if (given) {
-        state = d == given - 1 ? CAN_TRUE : 0;
-      } else {
-        int row = cell / 9, col = cell % 9;
-        for (int other = 0; other < NCELLS; other++) {
-          int r = other / 9, c = other % 9;
-          bool peer = r == row || c == col || (r / 3 == row / 3 && c / 3 == col / 3);
-          if (peer && givens[other] == '1' + d) state = 0;
-        }
-      }
-      states[cell * 9 + d] = state;
-    }
-  }
-  std::ofstream out(home + "/puzzle/morvan.sud", std::ios::binary);
-  out.write((const char*)file.data(), (std::streamsize)file.size());
-  return home;
-}
 
 // The worker is idle: nothing asked, nothing running, the last picture shown.
 bool settled() {
