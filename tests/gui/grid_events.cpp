@@ -166,20 +166,30 @@ bool paste_with_ctrl_v() {
   return s_data_answered;
 }
 
+// Three permutations to view, the first shown, and an Up key. A pass the worker runs late (the
+// rebuild after an editor) may clear the permutations before the key arrives; then they are
+// offered again with another Up, so only a key that never arrives fails the step.
+static void offer_permutations_and_press_up() {
+  {
+    EngineLockGuard held;
+    g_show_flags2 |= 0x20;
+    g_nperms_found = 3;
+    g_view_item = 0;
+  }
+  static wxUIActionSimulator keys;   // made once: making one moves the keyboard focus
+  keys.Char(WXK_UP);
+}
+
 std::vector<ScriptStep> steps_up_moves_the_view(const std::string& when) {
   return {
-      do_step("Up " + when,
-              [] {
-                {
-                  EngineLockGuard held;
-                  g_show_flags2 |= 0x20;
-                  g_nperms_found = 3;
-                  g_view_item = 0;
-                }
-                static wxUIActionSimulator keys;   // made once: making one moves the keyboard focus
-                keys.Char(WXK_UP);
-              }),
-      {"the next permutation " + when, [] { return g_view_item == 1; }, 3000},
+      do_step("Up " + when, offer_permutations_and_press_up),
+      {"the next permutation " + when,
+       [] {
+         int seen = under_engine([] { return g_view_item == 1 ? 1 : (g_show_flags2 & 0x20) && g_nperms_found ? 0 : -1; });
+         if (seen < 0) offer_permutations_and_press_up();
+         return seen > 0;
+       },
+       3000},
       do_step("the permutations gone " + when,
               [] {
                 EngineLockGuard held;

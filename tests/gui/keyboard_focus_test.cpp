@@ -62,7 +62,7 @@ std::vector<ScriptStep> quick_edit_by_mouse() {
       {"the menu opened", [] { return g_menu_open == 1; }, 3000},
       pause_ms("the menu shown", MENU_SHOWN_MS),
       do_step("click Quick Edit Current Puzzle", [] { click_at(menu_title_point(EDIT_MENU) + wxPoint(0, 30)); }),
-      {"the editor runs", [] { return g_entry_mode == 1 && g_menu_open == 0; }, 5000},
+      {"the editor runs", [] { return under_engine([] { return g_entry_mode == 1; }) && g_menu_open == 0; }, 5000},
       pause_ms("the editor drawn", 200),
   };
 }
@@ -92,12 +92,12 @@ TEST(KeyboardFocus, ViewAndEditorKeysWorkWithoutAClickOnThePanel) {
   append(script.steps, steps_up_moves_the_view("in the compact layout"));
   append(script.steps, quick_edit_by_mouse());
   script.steps.push_back(do_step("Return", [] { user().Char(WXK_RETURN); }));
-  script.steps.push_back({"Return saved and ended the editor", [] { return g_entry_mode == 0; }, 3000});
+  script.steps.push_back({"Return saved and ended the editor", [] { return under_engine([] { return g_entry_mode == 0; }); }, 3000});
   script.steps.push_back({"settle after the editor", grid_settled, 15000});
   append(script.steps, steps_up_moves_the_view("after the editor"));
   append(script.steps, quick_edit_by_mouse());
   script.steps.push_back(do_step("Escape", [] { user().Char(WXK_ESCAPE); }));
-  script.steps.push_back({"Escape ended the editor", [] { return g_entry_mode == 0; }, 3000});
+  script.steps.push_back({"Escape ended the editor", [] { return under_engine([] { return g_entry_mode == 0; }); }, 3000});
   script.steps.push_back({"settle after the second editor", grid_settled, 15000});
   script.steps.push_back(close_program());
   RunReport run = run_program(home, script, 60000);
