@@ -985,12 +985,13 @@ void open_solver_window(wxWindow* parent) {
     g_solver_window->Raise();
     return;
   }
-  g_solver_window = nullptr;
-  // The builder reads g_solver_window through the layout routines: set it before building.
   auto* w = new D_POP(parent, wxID_ANY, "Morva Solver", wxDefaultPosition,
                       wxSize(solver_px(SOLVER_WIDTH_PLAIN), solver_px(SOLVER_MIN_HEIGHT)),
                       wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX | wxMINIMIZE_BOX | wxFRAME_FLOAT_ON_PARENT);
   g_solver_window = w;
+  // The panel routines reach the window through g_solver_window, which the builder did not have:
+  // the tree panel's controls are shown or hidden as the panel is only now.
+  solver_select_settings_tree(g_tree_sel);
   w->Show();
 }
 

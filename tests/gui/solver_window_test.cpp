@@ -49,6 +49,8 @@ TEST(SolverWindow, BuildsSettingsTreesAndSearchButtons) {
                 CHILD_EXPECT_EQ(w->GetTitle().ToStdString(), std::string("Morva Solver"));
                 CHILD_EXPECT_EQ(g_solver_open, 1);
                 CHILD_EXPECT_EQ(w->GetSize().x, solver_px(SOLVER_WIDTH_PLAIN));
+                for (wxWindow* panel_control : {(wxWindow*)w->m_tree_sel[0], (wxWindow*)w->m_save, (wxWindow*)g_method_trees[0]})
+                  CHILD_EXPECT(!panel_control->IsShown());   // the hidden panel shows no edge of its controls
                 CHILD_EXPECT(w->m_engine[2]->GetValue());
                 CHILD_EXPECT(w->m_engine[0]->IsShown() && !w->m_engine[3]->IsShown());
                 CHILD_EXPECT_EQ((int)g_options.min_perms, 1);
