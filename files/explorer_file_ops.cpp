@@ -244,7 +244,7 @@ int explorer_delete_entry_at(const char* root, const char* rel, int index, int c
     }
     if (!r) explorer_forget_copy_source(full.c_str());
   }
-  if (r & SHELL_ABORTED) log_message("Delete was aborted.", 4);
+  if (r & SHELL_ABORTED) log_message("Delete was aborted.\n", 4);
   return 1;
 }
 

@@ -29,6 +29,7 @@
 #include "render/raster.h"
 #include "render/screen_layout.h"
 #include "render/transform3d.h"
+#include "solver/chain_recorder.h"
 #include "solver/grid_eval.h"
 #include "solver/step_history.h"
 #include "solver/undo_history.h"
@@ -235,6 +236,35 @@ static void draw_solution_digits() {
                  ink, NO_PAPER, FONT_PC6X8);
 }
 
+// The length of the chain text's line that starts at text; depth carries the parenthesis depth
+// from line to line (a ')' never takes it below 0).
+static int chain_line_length(const char* text, int* depth) {
+  int n = 0;
+  for (; text[n] && n < CHAIN_LINE_HARD; n++) {
+    char c = text[n];
+    if (n > CHAIN_LINE_SOFT && *depth == 0 && (c == '-' || c == '=')) break;
+    if (c == '(') ++*depth;
+    if (c == ')' && *depth > 0) --*depth;
+  }
+  return n;
+}
+
+void draw_chain_text() {
+  if (!g_chaining || !g_chain_text[0]) return;
+  const char* line = g_chain_text;
+  int depth = 0;
+  for (int k = 0; k < CHAIN_TEXT_LINES && *line; k++) {
+    int n = chain_line_length(line, &depth);
+    int x = g_label_x, y = g_label_y + CHAIN_LINE_STEP * k;
+    for (int i = 0; i < n; i++) {
+      unsigned char c = (unsigned char)line[i];
+      int ink = strchr("()=-|", c) ? 0xB00003 : 0x000003;
+      x += draw_glyph(c, x, y, ink, NO_PAPER, FONT_HELV15);
+    }
+    line += n;
+  }
+}
+
 // The overlays of the wait step's pictures.
 static void draw_wait_overlays() {
   int options = g_options.main_flags;
@@ -245,6 +275,7 @@ static void draw_wait_overlays() {
   }
   if (g_assume_pick == 1) draw_text(539, 750, "Select Candidate", 0xCC2203, g_board_colour, FONT_PC6X8);
   if (!(options & LAYOUT_COMPACT) && (options & OPT_SOLUTION_DIGITS) && g_solution_known) draw_solution_digits();
+  draw_chain_text();
   if (g_band_state)
     draw_text(499, 750, "LeftClick to Start, RightClick to Save", 0xCC2203, g_board_colour, FONT_PC6X8);
   if (g_dirty) {

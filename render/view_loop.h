@@ -49,6 +49,14 @@ void apply_tilt_test();
 void spin_from_mouse(int light);
 // The 3D size parameters from the view and the display flags.
 void compute_box_sizes();
+// While the chain recorder is on: up to CHAIN_TEXT_LINES lines of its text at the path label's
+// place, CHAIN_LINE_STEP pixels apart, font 2, "()=-|" in 0xB00003 and the rest in 0x000003. A
+// line ends before a '-' or '=' at parenthesis depth 0 once it holds more than
+// CHAIN_LINE_SOFT characters, after CHAIN_LINE_HARD characters, or at the text's end; the next
+// line starts with the character that ended it. Draws nothing while the recorder is off or its
+// text is empty.
+constexpr int CHAIN_TEXT_LINES = 3, CHAIN_LINE_STEP = 18, CHAIN_LINE_SOFT = 90, CHAIN_LINE_HARD = 110;
+void draw_chain_text();
 // The progress bar over the grid: n steps (n below 1 starts none), colour 0-8.
 void start_progress_bar(int colour, int n);
 void set_progress_count(int k);

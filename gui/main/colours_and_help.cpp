@@ -2,6 +2,8 @@
 
 #include <wx/colordlg.h>
 #include <wx/cshelp.h>
+#include <wx/popupwin.h>
+#include <wx/weakref.h>
 #include <wx/textdlg.h>
 
 #include "engine/requests.h"
@@ -110,9 +112,102 @@ void set_colour_command(int id) {
   }
 }
 
-void start_context_help() {
-  if (g_main_frame) wxContextHelp help(g_main_frame);
+// Context help. The toolkit's own mode (wxContextHelp) and tip window take the pointer grab
+// under GTK, which swallows the clicks after the one asked about, so the mode is kept here: an
+// event filter takes the next left click (press and release) in the program, then the help text
+// of the window clicked (or of its nearest parent with one) shows in a popup beside the pointer
+// that takes no grab. The popup closes at the next button press or key, which goes on as usual.
+namespace {
+
+class HelpPopup : public wxPopupWindow {
+ public:
+  HelpPopup(wxWindow* parent, const wxString& text) : wxPopupWindow(parent, wxBORDER_SIMPLE) {
+    SetBackgroundColour(wxSystemSettings::GetColour(wxSYS_COLOUR_INFOBK));
+    auto* label = new wxStaticText(this, wxID_ANY, text);
+    label->SetForegroundColour(wxSystemSettings::GetColour(wxSYS_COLOUR_INFOTEXT));
+    label->Wrap(HELP_POPUP_WRAP);
+    auto* sizer = new wxBoxSizer(wxVERTICAL);
+    sizer->Add(label, 0, wxALL, 6);
+    SetSizerAndFit(sizer);
+  }
+  static constexpr int HELP_POPUP_WRAP = 360;   // pixels of a line of the help text
+};
+
+wxWindow* s_help_popup = nullptr;
+
+void close_help_popup() {
+  if (!s_help_popup) return;
+  s_help_popup->Destroy();
+  s_help_popup = nullptr;
 }
+
+// The help text of the window or of its nearest parent that has one, up to its top window.
+wxString help_text_of(wxWindow* window) {
+  wxHelpProvider* provider = wxHelpProvider::Get();
+  for (wxWindow* w = window; w && provider; w = w->IsTopLevel() ? nullptr : w->GetParent()) {
+    wxString text = provider->GetHelp(w);
+    if (!text.empty()) return text;
+  }
+  return wxString();
+}
+
+void show_help_of(wxWeakRef<wxWindow> window) {
+  close_help_popup();
+  if (!window) return;
+  wxString text = help_text_of(window.get());
+  if (text.empty()) return;
+  wxWindow* top = wxGetTopLevelParent(window.get());
+  auto* popup = new HelpPopup(top, text);
+  popup->Position(wxGetMousePosition() + wxPoint(2, 2), wxSize(0, 0));
+  popup->Show();
+  s_help_popup = popup;
+}
+
+class ContextHelpFilter : public wxEventFilter {
+ public:
+  int FilterEvent(wxEvent& event) override {
+    wxEventType type = event.GetEventType();
+    bool press = type == wxEVT_LEFT_DOWN || type == wxEVT_RIGHT_DOWN || type == wxEVT_MIDDLE_DOWN ||
+                 type == wxEVT_KEY_DOWN;
+    if (s_help_popup && press) wxTheApp->CallAfter([] { close_help_popup(); });   // the press may be on the popup
+    if (armed && type == wxEVT_LEFT_DOWN) {
+      armed = false;
+      taking_release = true;
+      target = dynamic_cast<wxWindow*>(event.GetEventObject());
+      wxSetCursor(wxNullCursor);
+      return Event_Processed;
+    }
+    if (taking_release && (type == wxEVT_LEFT_UP || type == wxEVT_LEFT_DCLICK)) {
+      if (type == wxEVT_LEFT_UP) {
+        taking_release = false;
+        wxWeakRef<wxWindow> clicked = target;
+        wxTheApp->CallAfter([clicked] { show_help_of(clicked); });
+      }
+      return Event_Processed;
+    }
+    return Event_Skip;
+  }
+  bool armed = false, taking_release = false;
+  wxWeakRef<wxWindow> target;
+};
+
+ContextHelpFilter* s_help_filter = nullptr;
+
+}  // namespace
+
+void start_context_help() {
+  if (!g_main_frame) return;
+  close_help_popup();
+  if (!s_help_filter) {
+    s_help_filter = new ContextHelpFilter;   // lives as long as the program
+    wxEvtHandler::AddFilter(s_help_filter);
+  }
+  s_help_filter->armed = true;
+  s_help_filter->taking_release = false;
+  wxSetCursor(wxCursor(wxCURSOR_QUESTION_ARROW));
+}
+
+wxWindow* context_help_popup() { return s_help_popup; }
 
 // The viewer of compiled HTML help files (a function of the system's help library): owner
 // window, help file, command, the command's data. This system has no such library, so the

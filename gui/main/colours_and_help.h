@@ -19,7 +19,11 @@ void set_colour_and_redraw(const wxColour& colour, bool apply);
 void apply_window_colours();
 // The colour dialog for 128, 130 or 131; any other id does nothing. Cancel changes nothing.
 void set_colour_command(int id);
-// Context-help mode on the frame: the next click on a control shows its help text.
+// Context-help mode: the next left click in the program is taken (press and release) and shows
+// the help text of the window clicked, or of its nearest parent with one, in a popup beside the
+// pointer; the popup closes at the next button press or key, which is not taken.
 void start_context_help();
+// The help popup while it is shown, else null.
+wxWindow* context_help_popup();
 // The help file's commands 4 to 9; other ids do nothing.
 void help_file_command(int id);

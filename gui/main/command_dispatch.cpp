@@ -19,6 +19,7 @@
 #include "gui/main/menu_bar.h"
 #include "gui/main/menu_table.h"
 #include "gui/main/settings_commands.h"
+#include "gui/main/typed_text.h"
 #include "gui/main/window_openers.h"
 #include "platform/worker_thread.h"
 #include "solver/undo_history.h"
@@ -46,8 +47,7 @@ void edit_browser_dialog(wxWindow* frame) {
   wxTextEntryDialog box(frame, "Edit Browser Setting", "Edit ", wxString(current, wxConvISO8859_1), wxOK | wxCANCEL);
   box.SetSize(400, -1);
   if (box.ShowModal() != wxID_OK) return;
-  wxCharBuffer text = box.GetValue().mb_str(wxConvISO8859_1);
-  store_browser_text(text.data() ? text.data() : "");
+  store_browser_text(latin1_typed(box.GetValue(), "Browser").c_str());
 }
 
 // Apply the visible eliminations and assignments.

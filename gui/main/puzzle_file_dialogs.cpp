@@ -18,6 +18,7 @@
 #include "gui/main/menu_bar.h"
 #include "gui/main/puzzle_list.h"
 #include "gui/main/toolbar.h"
+#include "gui/main/typed_text.h"
 #include "gui/main/window_openers.h"
 #include "gui/main/engine_access.h"
 #include "render/logic_diagram.h"
@@ -44,11 +45,6 @@ int puzzle_num_after_delete(int deleted, int current) {
   return deleted == current ? -1 : current - 1;
 }
 
-static std::string latin1(const wxString& text) {
-  wxCharBuffer bytes = text.mb_str(wxConvISO8859_1);
-  return bytes.data() ? std::string(bytes.data()) : std::string();
-}
-
 // The message of the save dialogs: the title, or the solver's grid that will be saved.
 static void set_note_text(const char* title) {
   if (g_solver_open && g_step_cur != 0)
@@ -57,12 +53,13 @@ static void set_note_text(const char* title) {
     snprintf(g_note_text, sizeof g_note_text, "%s", title);
 }
 
-// Asks for a text; false on Cancel.
-static bool ask_text(wxWindow* parent, const char* caption, const char* initial, std::string* answer) {
+// Asks for a text (field names it in a log line about characters Latin-1 lacks); false on Cancel.
+static bool ask_text(wxWindow* parent, const char* caption, const char* initial, std::string* answer,
+                     const char* field = "Title") {
   wxTextEntryDialog box(parent, wxString(g_note_text, wxConvISO8859_1), caption, wxString(initial, wxConvISO8859_1),
                         wxOK | wxCANCEL);
   if (box.ShowModal() != wxID_OK) return false;
-  *answer = latin1(box.GetValue());
+  *answer = latin1_typed(box.GetValue(), field);
   return true;
 }
 
@@ -82,7 +79,7 @@ static void now_current(int n) {
 static int save_dialog(wxWindow* parent, const char* caption, int n, bool with_url, const char* title_mark = nullptr) {
   const char* initial = with_url ? g_puzzle_url : g_library_mode == 2 ? g_class_name : g_puzzle_title;
   std::string text;
-  if (!ask_text(parent, caption, initial, &text)) return 0;
+  if (!ask_text(parent, caption, initial, &text, with_url ? "URL" : "Title")) return 0;
   GuiEngineLock held;
   if (!held) {
     log_busy_refusal("Save");

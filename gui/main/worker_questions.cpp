@@ -13,11 +13,12 @@
 #include "files/puzzle_file.h"
 #include "gui/main/gui_channel.h"
 #include "gui/main/puzzle_list.h"
+#include "gui/main/typed_text.h"
 
 static void ask_case_number() {
   wxTextEntryDialog box(nullptr, "Load Case Number:", "Load Case Number", "0", wxOK | wxCANCEL);
   if (box.ShowModal() != wxID_OK) return;
-  int n = atoi(box.GetValue().mb_str(wxConvISO8859_1));
+  int n = atoi(latin1_typed(box.GetValue(), "Case number").c_str());
   int index = n == 0 ? 0 : n - 1;
   if (index < 0 || index >= g_puzzle_count) index = 0;
   g_puzzle_case = g_puzzle_num = g_list_sel = index;

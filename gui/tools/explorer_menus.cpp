@@ -6,6 +6,7 @@
 #include <wx/msgdlg.h>
 #include <wx/textdlg.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -17,6 +18,7 @@
 #include "gui/main/engine_access.h"
 #include "gui/main/grid_context_menu.h"
 #include "gui/main/puzzle_list.h"
+#include "gui/main/typed_text.h"
 #include "gui/main/window_openers.h"
 #include "gui/tools/explorer_window.h"
 
@@ -36,12 +38,8 @@ static void popup(wxWindow* owner, wxMenu& menu, const wxPoint& click) {
 
 static ExplorerPane& current_pane() { return g_explorer_panes[g_explorer_pane & 1]; }
 
-// Bytes a user typed: names of files as UTF-8, titles and URLs as the puzzle files keep them.
+// Names of files a user typed, as UTF-8 (titles and URLs go through latin1_typed).
 static std::string name_bytes(const wxString& text) { return std::string(text.utf8_str()); }
-static std::string latin1_bytes(const wxString& text) {
-  wxCharBuffer bytes = text.mb_str(wxConvISO8859_1);
-  return bytes.data() ? bytes.data() : "";
-}
 
 // A text-entry dialog with OK and Cancel; false on Cancel.
 static bool ask_text(wxWindow* parent, const wxString& message, const wxString& caption, const wxString& initial,
@@ -135,12 +133,12 @@ static int single_line(YList* list) {
 static void edit_puzzle_info(YList* list) {
   int line = single_line(list);
   if (line < 0) return;
-  std::string text = latin1_bytes(list->GetString(line));
+  std::string text = latin1_typed(list->GetString(line), "Title");
   char title[EXPLORER_TEXT_LEN];
   explorer_line_title(text.c_str(), line < MAX_PUZZLES && g_puzzle_urlflag[line], title, sizeof title);
   wxString typed;
   if (!ask_text(current_pane().tree, "Edit Information", "Edit Info", wxString(title, wxConvISO8859_1), &typed)) return;
-  if (explorer_store_title(line, title, latin1_bytes(typed).c_str())) refill_lists(5);
+  if (explorer_store_title(line, title, latin1_typed(typed, "Title").c_str())) refill_lists(5);
 }
 
 static void edit_puzzle_url(YList* list) {
@@ -150,7 +148,7 @@ static void edit_puzzle_url(YList* list) {
   access_entry_url(url, path, line, 0);
   wxString typed;
   if (!ask_text(current_pane().tree, "Edit Puzzle URL", "Edit URL ", wxString(url, wxConvISO8859_1), &typed)) return;
-  if (explorer_store_url(line, latin1_bytes(typed).c_str())) refill_lists(5);
+  if (explorer_store_url(line, latin1_typed(typed, "URL").c_str())) refill_lists(5);
 }
 
 static void puzzle_command(int id) {
@@ -169,7 +167,11 @@ static void puzzle_command(int id) {
       break;
     case ID_EXPLORER_PASTE_BEFORE:
     case ID_EXPLORER_PASTE_AFTER:
-      if (explorer_paste_lines(n, n > 0 ? lines[0] : -1, id == ID_EXPLORER_PASTE_AFTER, current)) refill_lists(5);
+      if (explorer_paste_lines(n, n > 0 ? lines[0] : -1, id == ID_EXPLORER_PASTE_AFTER, current)) {
+        int top = std::max(list->GetTopItem(), 0);   // as the refill reads it
+        refill_lists(5);
+        YList::ScrollLineWhole(list, g_list_sel, top);   // the first pasted entry
+      }
       break;
     case ID_EXPLORER_EDIT_INFO: edit_puzzle_info(list); break;
     case ID_EXPLORER_EDIT_URL: edit_puzzle_url(list); break;

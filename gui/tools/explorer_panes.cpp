@@ -444,6 +444,14 @@ void YList::ScrollLineIntoView(YList* list, int line, int top) {
   show_from(list, explorer_first_line(line, top, g_explorer_page_lines, 0));
 }
 
+void YList::ScrollLineWhole(YList* list, int line, int top) {
+  int first = explorer_first_line(line, top, g_explorer_page_lines, 1);
+  int whole = g_explorer_line_height > 0 ? list->GetClientSize().y / g_explorer_line_height : 1;
+  if (whole < 1) whole = 1;
+  if (line >= first + whole) first = line - whole + 1;
+  show_from(list, first);
+}
+
 // The height of a line is the distance between the first and the last row where the toolkit's
 // hit test starts a new line, over the lines between them (line by line the hit test may place
 // a boundary a pixel up or down).

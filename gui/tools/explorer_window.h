@@ -153,6 +153,10 @@ class YList : public wxListBox {
   // line - page/2 (ScrollLineToCentre) or line - page (ScrollLineIntoView); else top.
   static void ScrollLineToCentre(YList* list, int line, int top);
   static void ScrollLineIntoView(YList* list, int line, int top);
+  // As ScrollLineToCentre, then, when the line would still lie below the lines the list shows
+  // whole (the page counts a part line and one more), the list scrolls until it is the last of
+  // them.
+  static void ScrollLineWhole(YList* list, int line, int top);
   // g_explorer_line_height and g_explorer_page_lines from the lines as the toolkit lays them out;
   // a list not shown, not laid out yet or showing fewer than three lines keeps the last measure.
   static void MeasureLines(YList* list);

@@ -224,7 +224,7 @@ TEST_F(ExplorerFiles, DeleteAndCutAskUnlessConfirmationsAreOff) {
           EXPECT_EQ(listing(), before);
         }
         bool deleting = c.declined_result == 1;
-        EXPECT_EQ(g_fake_windows.logged("Delete was aborted.", 4), declined && deleting);
+        EXPECT_EQ(g_fake_windows.logged("Delete was aborted.\n", 4), declined && deleting);
         if (!declined && deleting) {
           EXPECT_TRUE(fs::exists(trash->dir() / "files" / fs::path(c.rel).filename()));
         }
@@ -275,7 +275,7 @@ TEST_F(ExplorerFiles, WithoutATrashDeletesAndCutsGoForGoodOnlyWhenAgreed) {
   ASSERT_EQ(explorer_delete_entry_at(root.c_str(), "d1/a.sud", 2, 0), 1);
   ASSERT_EQ(explorer_delete_entry_at(root.c_str(), "d1", 1, 0), 1);
   EXPECT_EQ(listing(), before);
-  EXPECT_TRUE(g_fake_windows.logged("Delete was aborted.", 4));
+  EXPECT_TRUE(g_fake_windows.logged("Delete was aborted.\n", 4));
   EXPECT_FALSE(g_fake_windows.logged("Del file error 23\n") || g_fake_windows.logged("Del dir error 22\n"));
   g_fake_windows.file_reply = true;
   ASSERT_EQ(explorer_delete_entry_at(root.c_str(), "d1/sub", 3, 0), 1);

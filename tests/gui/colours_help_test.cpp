@@ -1,13 +1,15 @@
 // Colours and help: the start-up colours, the three colour commands answered through the colour
 // dialog (a change only on OK, the board colour kept in the settings file), the help file's
-// commands doing nothing without a help viewer, context help showing a button's help text, and
-// the status bar's one field while a menu is open.
+// commands doing nothing without a help viewer, context help taking one real click and showing
+// the button's help text, and the status bar's one field while a menu is open.
 #include <dlfcn.h>
 #include <gtest/gtest.h>
 #include <wx/colordlg.h>
 #include <wx/cshelp.h>
 #include <wx/testing.h>
+#include <wx/uiaction.h>
 
+#include <algorithm>
 #include <string>
 
 #include "engine/requests.h"
@@ -180,33 +182,36 @@ TEST(ColoursAndHelp, StartUpColoursAndTheColourCommandsChangeOnlyOnOk) {
   EXPECT_EQ(settings_custom_colour(home), 0x123457u);
 }
 
-// Wraps the program's help provider (which holds the controls' texts) and notes what would be shown.
-class NotingHelpProvider : public wxHelpProvider {
- public:
-  explicit NotingHelpProvider(wxHelpProvider* inner) : m_inner(inner) {}
-  ~NotingHelpProvider() override { delete m_inner; }
-  wxString GetHelp(const wxWindowBase* window) override { return m_inner->GetHelp(window); }
-  void AddHelp(wxWindowBase* window, const wxString& text) override { m_inner->AddHelp(window, text); }
-  void AddHelp(wxWindowID id, const wxString& text) override { m_inner->AddHelp(id, text); }
-  void RemoveHelp(wxWindowBase* window) override { m_inner->RemoveHelp(window); }
-  bool ShowHelp(wxWindowBase* window) override {
-    shown_window = window;
-    shown_text = GetHelp(window).ToStdString();
-    return true;
-  }
-  static inline wxWindowBase* shown_window;
-  static inline std::string shown_text;
+// A real left click at the middle of a window.
+void click_middle_of(wxWindow* window) {
+  wxUIActionSimulator mouse;
+  mouse.MouseMove(window->GetScreenRect().GetPosition() + window->GetSize() / 2);
+  wxYield();
+  mouse.MouseClick();
+  wxYield();
+}
 
- private:
-  wxHelpProvider* m_inner;
-};
+std::string popup_text() {
+  wxWindow* popup = context_help_popup();
+  if (!popup) return "";
+  for (wxWindow* child : popup->GetChildren())
+    if (auto* label = dynamic_cast<wxStaticText*>(child)) {
+      std::string text = label->GetLabel().ToStdString();
+      std::replace(text.begin(), text.end(), '\n', ' ');   // the popup wraps the text
+      return text;
+    }
+  return "";
+}
 
 TEST(ColoursAndHelp, HelpFileCommandsDoNothingAndContextHelpShowsAButtonsText) {
   std::string home = make_fixture_home("help");
   Script script;
   static std::string log_before;
   static size_t windows_before;
-  static wxTimer* click = nullptr;
+  static int presses = 0;
+  static const std::string DIGIT_HELP =
+      "This icon selects or deselects the digit 1 for use in the filters. Using Control_Click will add or "
+      "subtract the digit from the currently selected digits.";
   script.steps = {
       {"settle", settled, 15000},
       do_step("the help file's commands, with no viewer, show nothing and log nothing",
@@ -224,29 +229,32 @@ TEST(ColoursAndHelp, HelpFileCommandsDoNothingAndContextHelpShowsAButtonsText) {
                 CHILD_EXPECT_EQ(g_log_window->GetValue().ToStdString(), log_before);
                 CHILD_EXPECT_EQ(wxTopLevelWindows.size(), windows_before);
               }),
-      do_step("context help: a click on the Loadfile button shows its help text",
+      do_step("Context Help, then a real click on the digit 1 button",
               [] {
-                wxHelpProvider::Set(new NotingHelpProvider(wxHelpProvider::Get()));
-                BmpBut* target = g_toolbar_buttons[17];
-                // The click comes from a timer, inside the context-help mode that the menu starts.
-                click = new wxTimer();
-                click->Bind(wxEVT_TIMER, [target](wxTimerEvent&) {
-                  wxSize size = target->GetSize();
-                  target->WarpPointer(size.x / 2, size.y / 2);
-                  wxMouseEvent down(wxEVT_LEFT_DOWN);
-                  g_main_frame->GetEventHandler()->ProcessEvent(down);
+                g_toolbar_buttons[1]->Bind(wxEVT_BUTTON, [](wxCommandEvent& event) {
+                  presses++;
+                  event.Skip();
                 });
-                click->StartOnce(200);
                 menu(HELP_CONTEXT_ID);
+                g_main_frame->Raise();
+                click_middle_of(g_toolbar_buttons[1]);
               }),
-      do_step("the text shown",
-              [] {
-                delete click;
-                CHILD_EXPECT(NotingHelpProvider::shown_window == g_toolbar_buttons[17]);
-                CHILD_EXPECT_EQ(NotingHelpProvider::shown_text,
-                                std::string("The Loadfile icon will load or reload the puzzle currently showing in the "
-                                            "drop down puzzle list to the left of the icon."));
-              }),
+      {"the button's help text shows in a popup, and the button did not run",
+       [] {
+         if (!context_help_popup() || !context_help_popup()->IsShownOnScreen()) return false;
+         CHILD_EXPECT_EQ(popup_text(), DIGIT_HELP);
+         CHILD_EXPECT_EQ(presses, 0);
+         return true;
+       },
+       10000},
+      do_step("the next real click on the button", [] { click_middle_of(g_toolbar_buttons[1]); }),
+      {"runs it and closes the popup",
+       [] {
+         if (presses == 0 || context_help_popup()) return false;
+         CHILD_EXPECT_EQ(presses, 1);
+         return true;
+       },
+       10000},
       do_step("close", [] { g_main_frame->Close(); }),
   };
   expect_clean_run(run_program(home, std::move(script)));

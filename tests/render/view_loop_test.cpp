@@ -25,9 +25,11 @@
 #include "platform/worker_thread.h"
 #include "render/pixel_buffers.h"
 #include "render/transform3d.h"
+#include "render/screen_layout.h"
 #include "render/view_loop.h"
 #include "render_support.h"
 #include "scenes.h"
+#include "solver/chain_recorder.h"
 #include "support/fake_window_ops.h"
 
 namespace {
@@ -128,6 +130,28 @@ TEST_F(ViewLoop, WordsArePolledInTheirOrder) {
     g_job = 0;
     g_pending_cmd = 0;
   }
+}
+
+// The chain recorder's text is one of the waiting pictures' overlays: there while it is on.
+TEST_F(ViewLoop, TheRecordersTextIsDrawnWhileItIsOn) {
+  snprintf(g_chain_text, CHAIN_TEXT_MAX, "(5)r1c2=(5)r1c7");
+  for (int on : {0, 1}) {
+    g_fake_windows.clear();
+    g_chaining = on;
+    auto loop = start();
+    ASSERT_TRUE(wait_pictures(1));
+    int notation = 0;
+    {
+      EngineLockGuard held;
+      for (int y = g_label_y; y < g_label_y + 18; y++)
+        for (int x = g_label_x; x < FRAME_WIDTH; x++) notation += frame_pixel(x, y) == 0xB00003;
+    }
+    EXPECT_EQ(notation > 0, on == 1);
+    g_posted_key = KEY_ESCAPE;
+    EXPECT_EQ(result(loop), CMD_ESCAPE);
+  }
+  g_chaining = 0;
+  g_chain_text[0] = 0;
 }
 
 TEST_F(ViewLoop, QuitEndsTheWait) {
