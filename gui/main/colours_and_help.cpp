@@ -133,7 +133,7 @@ class HelpPopup : public wxPopupWindow {
   static constexpr int HELP_POPUP_WRAP = 360;   // pixels of a line of the help text
 };
 
-wxWindow* s_help_popup = nullptr;
+wxWeakRef<wxWindow> s_help_popup;   // cleared when its window goes with the window it belongs to
 
 void close_help_popup() {
   if (!s_help_popup) return;
@@ -207,7 +207,7 @@ void start_context_help() {
   wxSetCursor(wxCursor(wxCURSOR_QUESTION_ARROW));
 }
 
-wxWindow* context_help_popup() { return s_help_popup; }
+wxWindow* context_help_popup() { return s_help_popup.get(); }
 
 // The viewer of compiled HTML help files (a function of the system's help library): owner
 // window, help file, command, the command's data. This system has no such library, so the
