@@ -217,7 +217,7 @@ int explorer_copy_entry_at(const char* root, const char* rel, const char* label,
     explorer_reset_copy_buffer();
   }
   mkdir(work, 0700);
-  int r = shell_file_operation(full.c_str(), buffered, cut ? SHELL_MOVE : SHELL_COPY, 0);
+  int r = shell_file_operation(full.c_str(), buffered, cut ? SHELL_MOVE : SHELL_COPY, SHELL_INTO_BUFFER);
   if (r & SHELL_ABORTED) return 0;
   if (r & SHELL_FAILED) {
     log_message("Copy: move to temp fail 32\n", 3);

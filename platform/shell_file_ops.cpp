@@ -88,7 +88,7 @@ static bool inside_source(const fs::path& from, const fs::path& to) {
 
 // The questions a desktop shell asks before it changes something, each naming the item. The
 // operation's source (item, or other when replacing) is named as known_as when that is given.
-enum Question { ASK_TRASH, ASK_FOR_GOOD, ASK_MOVE, ASK_REPLACE };
+enum Question { ASK_TRASH, ASK_FOR_GOOD, ASK_MOVE, ASK_CUT, ASK_REPLACE };
 static bool agreed(Question question, const fs::path& item, const fs::path& other = {},
                    const char* known_as = nullptr) {
   std::error_code ec;
@@ -111,6 +111,10 @@ static bool agreed(Question question, const fs::path& item, const fs::path& othe
     case ASK_MOVE:
       caption = dir ? "Confirm Folder Move" : "Confirm File Move";
       text = "Are you sure you want to move " + name + " to '" + other.parent_path().string() + "'?";
+      break;
+    case ASK_CUT:
+      caption = dir ? "Confirm Folder Move" : "Confirm File Move";
+      text = "Are you sure you want to cut " + name + "? It is kept until you paste it.";
       break;
     case ASK_REPLACE:
       caption = dir ? "Confirm Folder Replace" : "Confirm File Replace";
@@ -183,7 +187,9 @@ static int move_or_copy(const fs::path& from, const fs::path& to, int operation,
   std::error_code ec;
   if (!fs::exists(fs::symlink_status(from, ec)) || to.empty() || !to.has_filename()) return SHELL_FAILED;
   if (inside_source(from, to)) return SHELL_FAILED;
-  if (operation == SHELL_MOVE && asks(flags) && !agreed(ASK_MOVE, from, to, known_as)) return SHELL_ABORTED;
+  if (operation == SHELL_MOVE && asks(flags) &&
+      !agreed(flags & SHELL_INTO_BUFFER ? ASK_CUT : ASK_MOVE, from, to, known_as))
+    return SHELL_ABORTED;
   bool replace = fs::exists(fs::symlink_status(to, ec));
   if (replace && asks(flags) && !agreed(ASK_REPLACE, to, from, known_as)) return SHELL_ABORTED;
   Stage stage;

@@ -21,6 +21,8 @@ constexpr int SHELL_SILENT = 8;    // flags: ask nothing; an existing destinatio
 constexpr int SHELL_NO_UNDO = 16;  // flags: deleted and replaced items are removed for good
 constexpr int SHELL_DISCARD = 32;  // flags: the item is the program's own copy: a delete removes
                                    // it for good unasked, never into the trash
+constexpr int SHELL_INTO_BUFFER = 64;  // flags: a move into the program's copy buffer; its question
+                                       // names no destination
 constexpr int SHELL_ABORTED = 1;   // result: the user declined; nothing changed
 constexpr int SHELL_FAILED = 2;    // result: the operation failed; the source is whole
 

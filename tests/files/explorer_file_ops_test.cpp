@@ -231,6 +231,10 @@ TEST_F(ExplorerFiles, DeleteAndCutAskUnlessConfirmationsAreOff) {
         bool declined = !no_confirm && !reply;
         EXPECT_EQ(c.run(), declined ? c.declined_result : 1);
         EXPECT_EQ(g_fake_windows.file_questions, no_confirm ? std::vector<std::string>{} : std::vector<std::string>{c.question});
+        for (const std::string& text : g_fake_windows.file_texts) {
+          EXPECT_NE(text.find("'" + root + "/" + c.rel + "'"), std::string::npos) << text;
+          EXPECT_EQ(text.find("_temp"), std::string::npos) << text;   // the buffer is the program's own
+        }
         EXPECT_EQ(fs::exists(root + "/" + c.rel), declined);
         if (declined) {
           EXPECT_EQ(listing(), before);

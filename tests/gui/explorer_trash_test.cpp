@@ -2,10 +2,12 @@
 // window manager: the home lies on a file system whose trash cannot be made, so a cut never
 // pasted can only go for good. The questions about it name it where the user cut it from, never
 // by its place in the program's work directory; a No keeps it, and the new Copy File says why it
-// did nothing; the close asks again.
+// did nothing; the close asks again. A typed name is taken as every command takes it.
 #include <gtest/gtest.h>
 #include <wx/modalhook.h>
 #include <wx/msgdlg.h>
+#include <wx/textctrl.h>
+#include <wx/textdlg.h>
 #include <wx/uiaction.h>
 
 #include <dlfcn.h>
@@ -43,21 +45,33 @@ std::string s_home;
 std::string puzzle_dir() { return s_home + "/puzzle"; }
 std::string s_cut_from;   // the cut file where the user sees it: under the pane's root
 
-// The question on screen, as the toolkit's modal hook reports it.
+// The question on screen, as the toolkit's modal hook reports it, and the text-entry dialog.
 class ShownQuestion : public wxModalDialogHook {
  public:
   wxMessageDialog* shown = nullptr;
+  wxTextEntryDialog* entry = nullptr;
   int count = 0;
 
  protected:
   int Enter(wxDialog* dialog) override {
     shown = dynamic_cast<wxMessageDialog*>(dialog);
+    entry = dynamic_cast<wxTextEntryDialog*>(dialog);
     count++;
     return wxID_NONE;
   }
-  void Exit(wxDialog*) override { shown = nullptr; }
+  void Exit(wxDialog*) override {
+    shown = nullptr;
+    entry = nullptr;
+  }
 };
 ShownQuestion s_question;
+
+// The text in the text-entry dialog's field as it is being typed.
+std::string entry_text() {
+  for (wxWindow* child : s_question.entry->GetChildren())
+    if (auto* field = dynamic_cast<wxTextCtrl*>(child)) return field->GetValue().utf8_string();
+  return "";
+}
 
 bool settled() { return g_frames_presented > 0 && g_stop == 1 && g_main_frame && g_main_frame->IsShown() && g_job == 0; }
 ExplorerPane& pane0() { return g_explorer_panes[0]; }
@@ -226,4 +240,46 @@ TEST(WindowManagerExplorerTrash, QuestionsAboutABufferedCutNameItWhereItWasCut) 
   expect_clean_run(run);
   EXPECT_EQ(run.exit_code, 0);
   g_trash_volume_of = find_trash_volume;
+}
+
+// A name typed for New Dir that is too long for the file system is cut as the rename cuts it,
+// and the directory is made.
+TEST(WindowManagerExplorerTrash, NewDirCutsALongTypedName) {
+  s_home = make_fixture_home("explorer_long_name");
+  Script script;
+  script.steps = {
+      {"settle", settled, STEP_MS},
+      do_step("the dialog hook on; the explorer opened",
+              [] {
+                s_question.Register();
+                open_explorer_window(g_main_frame, 165);
+              }),
+      held_for("the explorer shown with its tree",
+               [] { return g_explorer_window && g_explorer_ready && pane0().tree && g_explorer_window->IsShownOnScreen() && pane0().nitems > 0; },
+               SHOWN_MS * 2, STEP_MS),
+  };
+  auto add = [&script](const std::vector<ScriptStep>& steps) { script.steps.insert(script.steps.end(), steps.begin(), steps.end()); };
+  add(open_menu_of(""));
+  add({choose("New Dir"),
+       held_for("the name asked", [] { return s_question.entry != nullptr; }, SHOWN_MS, STEP_MS),
+       do_step("300 letters typed over the offered name, then Return",
+               [] {
+                 CHILD_EXPECT_EQ(entry_text(), std::string("newdir"));
+                 input().Char('a', wxMOD_CONTROL);
+                 input().Text(std::string(300, 'n').c_str());
+               }),
+       {"all typed", [] { return s_question.entry && entry_text() == std::string(300, 'n'); }, STEP_MS},
+       do_step("Return", [] { input().Char(WXK_RETURN); }),
+       {"the directory made, its name cut to 200 bytes",
+        [] { return !s_question.entry && entry(std::string(200, 'n')) > 0; }, STEP_MS},
+       do_step("nothing refused",
+               [] {
+                 CHILD_EXPECT(fs::is_directory(puzzle_dir() + "/" + std::string(200, 'n')));
+                 CHILD_EXPECT(!logged("Invalid name") && !logged("Can't make directory"));
+                 s_question.Unregister();
+               }),
+       close_program()});
+  RunReport run = run_program(s_home, script, 120000);
+  expect_clean_run(run);
+  EXPECT_EQ(run.exit_code, 0);
 }
