@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -21,6 +22,7 @@ namespace fs = std::filesystem;
 int g_file_copy_kind;
 char g_file_copy_name[FILE_COPY_NAME_LEN];
 char g_file_copy_path[FILE_PATH_LEN];
+char g_file_copy_from[FILE_PATH_LEN];
 
 static const char PUZZLE_SUFFIX[] = ".sud";
 static const char IN_USE[] = "Puzzle file in use, not changed\n";
@@ -31,6 +33,7 @@ void explorer_reset_copy_buffer() {
   g_file_copy_kind = 0;
   g_file_copy_name[0] = 0;
   g_file_copy_path[0] = 0;
+  g_file_copy_from[0] = 0;
 }
 
 // The flags that delete the buffered item: silently, and for good unasked when no trash takes
@@ -40,21 +43,35 @@ static int buffer_delete_flags() {
   return SHELL_SILENT | (only_copy ? 0 : SHELL_DISCARD);
 }
 
+// Deletes the buffered item: the program's own copy for good, unasked; a cut never pasted into
+// the trash as the item the user cut, named so in the question before it goes for good.
+static int delete_buffered_item() {
+  return shell_file_operation(g_file_copy_path, nullptr, SHELL_DELETE, buffer_delete_flags(), g_file_copy_from);
+}
+
+// After the delete of an item of the work directory, r its result: true when the item is still
+// there, which the log then says.
+static bool still_kept(const std::string& path, int r) {
+  std::error_code ec;
+  if (r == 0 || !fs::exists(fs::symlink_status(path, ec))) return false;
+  std::string kept = "Kept in the work directory: " + path + "\n";
+  log_message(kept.c_str(), 4);
+  return true;
+}
+
 void explorer_release_copy_buffer() {
   std::error_code ec;
-  if ((g_file_copy_kind & (FILE_COPY_CUT | FILE_COPY_COPIED)) && (buffer_delete_flags() & SHELL_DISCARD))
-    fs::remove_all(g_file_copy_path, ec);
+  std::string kept;
+  if ((g_file_copy_kind & (FILE_COPY_CUT | FILE_COPY_COPIED)) && still_kept(g_file_copy_path, delete_buffered_item()))
+    kept = g_file_copy_path;
   explorer_reset_copy_buffer();
   char work[FILE_PATH_LEN];
   if (!explorer_work_dir(work, sizeof work) || fs::symlink_status(work, ec).type() != fs::file_type::directory) return;
-  // What is left (a cut never pasted, or one the user kept before) goes to the trash, else is
-  // kept unless the user agrees.
+  // What else is left (a cut the user kept before) goes to the trash, else is kept unless the
+  // user agrees.
   for (const fs::directory_entry& entry : fs::directory_iterator(work, ec)) {
     std::string path = entry.path().string();
-    if (shell_file_operation(path.c_str(), nullptr, SHELL_DELETE, SHELL_SILENT) != 0) {
-      std::string kept = "Kept in the work directory: " + path + "\n";
-      log_message(kept.c_str(), 4);
-    }
+    if (path != kept) still_kept(path, shell_file_operation(path.c_str(), nullptr, SHELL_DELETE, SHELL_SILENT));
   }
 }
 
@@ -63,6 +80,30 @@ int check_entry_name(const char* name) {
   log_message("Invalid name\n", 4);
   return 0;
 }
+
+// The name a typed text gives an item in the directory parent (relative to the pane root: ""
+// or ending in '/'): with before_dot only the text before its first '.', cut on a character
+// boundary so that suffix fits, then suffix. "" with the refusal logged when the name is not
+// taken or the relative path grows too long.
+static std::string typed_name(const char* typed, bool before_dot, const char* suffix, const std::string& parent) {
+  std::string text = typed ? typed : "";
+  if (before_dot) text = text.substr(0, text.find('.'));
+  int room = EXPLORER_NAME_MAX - (int)strlen(suffix);
+  std::string name = text.substr(0, (size_t)explorer_name_cut(text.c_str(), room)) + suffix;
+  if (const char* fault = explorer_typed_name_fault(name.c_str())) {
+    log_message(fault, 4);
+    return "";
+  }
+  if (parent.size() + name.size() > (size_t)EXPLORER_PATH_MAX) {
+    log_message("Filename too long 9\n", 3);
+    log_message("Name length error 11\n", 3);
+    return "";
+  }
+  return name;
+}
+
+// The directory rel (relative to the pane root) as the parent of a name: "" or ending in '/'.
+static std::string parent_of_names(const char* rel) { return rel && rel[0] ? std::string(rel) + "/" : ""; }
 
 // The entry's full path: the root, '/' and the relative path (the root itself for "").
 static std::string entry_path(const char* root, const char* rel) {
@@ -164,8 +205,11 @@ int explorer_copy_entry_at(const char* root, const char* rel, const char* label,
     return 0;
   }
   if (g_file_copy_kind & (FILE_COPY_CUT | FILE_COPY_COPIED)) {
-    int r = shell_file_operation(g_file_copy_path, nullptr, SHELL_DELETE, buffer_delete_flags());
-    if (r & SHELL_ABORTED) return 0;
+    int r = delete_buffered_item();
+    if (r & SHELL_ABORTED) {
+      log_printf(4, "Nothing copied: the buffer keeps the cut %s until it is pasted\n", g_file_copy_from);
+      return 0;
+    }
     if ((r & SHELL_FAILED) && fs::exists(fs::symlink_status(g_file_copy_path, ec))) {
       log_message("Copy:delete buffer fail 31\n", 3);
       return 0;
@@ -173,7 +217,7 @@ int explorer_copy_entry_at(const char* root, const char* rel, const char* label,
     explorer_reset_copy_buffer();
   }
   mkdir(work, 0700);
-  int r = shell_file_operation(full.c_str(), buffered, cut ? SHELL_MOVE : SHELL_COPY, 0);
+  int r = shell_file_operation(full.c_str(), buffered, cut ? SHELL_MOVE : SHELL_COPY, SHELL_INTO_BUFFER);
   if (r & SHELL_ABORTED) return 0;
   if (r & SHELL_FAILED) {
     log_message("Copy: move to temp fail 32\n", 3);
@@ -181,6 +225,7 @@ int explorer_copy_entry_at(const char* root, const char* rel, const char* label,
   }
   snprintf(g_file_copy_path, sizeof g_file_copy_path, "%s", buffered);
   snprintf(g_file_copy_name, sizeof g_file_copy_name, "%s", label);
+  snprintf(g_file_copy_from, sizeof g_file_copy_from, "%s", full.c_str());
   g_file_copy_kind = (cut ? FILE_COPY_CUT : FILE_COPY_COPIED) | (k.directory ? FILE_COPY_DIR : 0);
   return 1;
 }
@@ -273,17 +318,19 @@ int explorer_paste_entry_at(const char* root, const char* rel, int index, const 
   if (as_name) {
     if (!as_name[0]) return 0;
     char offered[FILE_COPY_NAME_LEN];
-    name = as_name;
-    if (explorer_paste_offer(offered, sizeof offered)) name += PUZZLE_SUFFIX;
+    name = typed_name(as_name, false, explorer_paste_offer(offered, sizeof offered) ? PUZZLE_SUFFIX : "",
+                      parent_of_names(rel));
+    if (name.empty()) return 0;
+  } else if (!check_entry_name(name.c_str())) {
+    return 0;
   }
-  if (!check_entry_name(name.c_str())) return 0;
   std::string destination = target + "/" + name;
   std::error_code ec;
   if (fs::exists(destination, ec) && holds_protected(destination, 1)) {
     log_message(IN_USE, 4);
     return 0;
   }
-  int r = shell_file_operation(g_file_copy_path, destination.c_str(), SHELL_COPY, 0);
+  int r = shell_file_operation(g_file_copy_path, destination.c_str(), SHELL_COPY, 0, g_file_copy_from);
   if (r & SHELL_ABORTED) return 0;
   if (r & SHELL_FAILED) {
     log_message(g_file_copy_kind & FILE_COPY_CUT ? "Move failed 42\n" : "Copy Failed 43\n", 3);
@@ -322,19 +369,10 @@ int explorer_rename_check(const char* root, const char* rel, const char* label, 
 int explorer_rename_entry_at(const char* root, const char* rel, const char* label, const char* typed, char* wanted,
                              int wanted_size) {
   if (!typed || !typed[0] || !strcmp(typed, label) || !rel || !label_ends_path(rel, label)) return 0;
-  // The typed name is cut first, on a character boundary, so a file keeps its suffix.
   bool file = strstr(label, PUZZLE_SUFFIX) != nullptr;
-  int room = EXPLORER_NAME_MAX - (file ? (int)strlen(PUZZLE_SUFFIX) : 0);
-  std::string name(typed, (size_t)explorer_name_cut(typed, room));
-  if (file) name += PUZZLE_SUFFIX;
-  if (name == label) return 0;
-  if (!check_entry_name(name.c_str())) return 0;
   std::string parent(rel, strlen(rel) - strlen(label));
-  if (parent.size() + name.size() > (size_t)EXPLORER_PATH_MAX) {
-    log_message("Filename too long 9\n", 3);
-    log_message("Name length error 11\n", 3);
-    return 0;
-  }
+  std::string name = typed_name(typed, false, file ? PUZZLE_SUFFIX : "", parent);
+  if (name.empty() || name == label) return 0;
   std::string new_rel = parent + name;
   snprintf(wanted, (size_t)wanted_size, "%s", new_rel.c_str());
   std::string from = entry_path(root, rel);
@@ -351,24 +389,17 @@ int explorer_rename_entry_at(const char* root, const char* rel, const char* labe
   return 1;
 }
 
-// The typed name up to its first '.'.
-static std::string name_before_dot(const char* typed) {
-  std::string name = typed ? typed : "";
-  return name.substr(0, name.find('.'));
-}
-
 int explorer_new_file_at(const char* root, const char* rel, int index, const char* typed, char* wanted,
                          int wanted_size) {
   if (index < 0) {
     log_message("Tree index 1\n", 3);
     return 0;
   }
-  std::string name = name_before_dot(typed);
-  if (!check_entry_name(name.c_str())) return 0;
-  name += PUZZLE_SUFFIX;
+  std::string name = typed_name(typed, true, PUZZLE_SUFFIX, parent_of_names(rel));
+  if (name.empty()) return 0;
   std::string dir = entry_path(root, rel);
   if (!create_puzzle_file(dir.c_str(), name.c_str())) return 0;
-  snprintf(wanted, (size_t)wanted_size, "%s", rel && rel[0] ? (std::string(rel) + "/" + name).c_str() : name.c_str());
+  snprintf(wanted, (size_t)wanted_size, "%s", (parent_of_names(rel) + name).c_str());
   return 1;
 }
 
@@ -377,7 +408,10 @@ int explorer_new_dir_at(const char* root, const char* rel, int index, const char
     log_message("Tree index 2\n", 3);
     return 0;
   }
-  std::string name = name_before_dot(typed);
-  if (!check_entry_name(name.c_str())) return 0;
-  return mkdir((entry_path(root, rel) + "/" + name).c_str(), 0777) == 0;
+  std::string name = typed_name(typed, true, "", parent_of_names(rel));
+  if (name.empty()) return 0;
+  if (mkdir((entry_path(root, rel) + "/" + name).c_str(), 0777) == 0) return 1;
+  if (errno == EEXIST) log_message("Name already exists\n", 4);
+  else log_printf(3, "Can't make directory %s: %s\n", name.c_str(), strerror(errno));
+  return 0;
 }

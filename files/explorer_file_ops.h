@@ -28,27 +28,34 @@ constexpr int FILE_COPY_PASTED = 8;  // a cut item pasted at least once: no long
 extern int g_file_copy_kind;
 extern char g_file_copy_name[FILE_COPY_NAME_LEN];
 extern char g_file_copy_path[FILE_PATH_LEN];   // "_temp/<name>" in the home directory
+extern char g_file_copy_from[FILE_PATH_LEN];   // where the buffered item was copied or cut from
 
 // The work directory "_temp" of the home directory.
 int explorer_work_dir(char* out, int size);
 // Empties the copy buffer's memory (the work directory is left as it is).
 void explorer_reset_copy_buffer();
 // At the explorer's close: the buffer empties and the work directory with it. A copy (a copied
-// item, or a cut one already pasted) is removed for good; a cut item never pasted, and whatever
-// else lies there, goes to the trash, else is removed only when the user agrees, declined it
-// stays and "Kept in the work directory: <path>\n" is logged (4). A work directory that is a
-// link is left alone; a link inside it goes without what it points at.
+// item, or a cut one already pasted) is removed for good; a cut item never pasted goes to the
+// trash as the item the user cut (its original path the place it was cut from), and whatever
+// else lies there to the trash as it is; what no trash takes is removed only when the user
+// agrees, declined it stays and "Kept in the work directory: <path>\n" is logged (4). A work
+// directory that is a link is left alone; a link inside it goes without what it points at.
 void explorer_release_copy_buffer();
 
 // 1 when name can become the name of a new item in a directory; logs "Invalid name\n" (4) and
 // returns 0 when it is empty, begins with '.' or holds '/' (explorer_name_allowed).
 int check_entry_name(const char* name);
+// Typed names (rename, Paste As, New File, New Dir) are taken alike: cut on a character boundary
+// so that the name with its suffix is at most EXPLORER_NAME_MAX bytes, refused with a log line
+// when check_entry_name refuses it, when it holds a control character or is no valid UTF-8, or
+// when the relative path it makes is longer than EXPLORER_PATH_MAX.
 // 1 when path (a full path) is one of the files the program returns to, or a directory that
 // holds one of them.
 int is_protected_entry(const char* path);
 
-// Copy (cut 0) or cut (cut 1) the entry into the buffer, replacing (and deleting into the
-// trash, or for good when it is a copy no trash takes) what the buffer held. 1 when the buffer
+// Copy (cut 0) or cut (cut 1) the entry into the buffer, replacing what the buffer held: a copy
+// is removed for good, a cut never pasted goes to the trash (or for good when the user agrees
+// where no trash takes it; declined, nothing is copied and the log says why). 1 when the buffer
 // now holds it; after a cut the trees are to be rebuilt. A refused, declined or failed cut
 // leaves the entry where it was.
 int explorer_copy_entry_at(const char* root, const char* rel, const char* label, int index, int cut);
@@ -84,5 +91,6 @@ int explorer_rename_entry_at(const char* root, const char* rel, const char* labe
 // ".sud". wanted gets its relative path. 1 made.
 int explorer_new_file_at(const char* root, const char* rel, int index, const char* typed, char* wanted,
                          int wanted_size);
-// A new directory in the directory entry, named by typed cut at its first '.'. 1 made.
+// A new directory in the directory entry, named by typed cut at its first '.'. 1 made; a
+// failure is logged.
 int explorer_new_dir_at(const char* root, const char* rel, int index, const char* typed);

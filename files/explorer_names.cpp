@@ -105,6 +105,33 @@ void explorer_line_metrics(int client_height, int line_height, int* height, int*
 
 int explorer_name_allowed(const char* name) { return name && name[0] && name[0] != '.' && !strchr(name, '/'); }
 
+// The length of the UTF-8 sequence at s, 0 when it is none (a stray, overlong, surrogate or
+// out-of-range sequence).
+static int utf8_sequence(const unsigned char* s) {
+  unsigned c = s[0];
+  if (c < 0x80) return 1;
+  int n = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC2 ? 2 : 0;
+  if (n == 0 || c > 0xF4) return 0;
+  for (int i = 1; i < n; i++)
+    if ((s[i] & 0xC0) != 0x80) return 0;
+  if ((c == 0xE0 && s[1] < 0xA0) || (c == 0xED && s[1] > 0x9F) || (c == 0xF0 && s[1] < 0x90) ||
+      (c == 0xF4 && s[1] > 0x8F))
+    return 0;
+  return n;
+}
+
+const char* explorer_typed_name_fault(const char* name) {
+  if (!explorer_name_allowed(name)) return "Invalid name\n";
+  for (const unsigned char* c = (const unsigned char*)name; *c;) {
+    if (*c < 0x20 || *c == 0x7F) return "Invalid name: it holds a control character\n";
+    int n = utf8_sequence(c);
+    if (n == 0) return "Invalid name: not UTF-8 text\n";
+    if (c[0] == 0xC2 && c[1] < 0xA0) return "Invalid name: it holds a control character\n";  // U+0080-U+009F
+    c += n;
+  }
+  return nullptr;
+}
+
 int explorer_name_cut(const char* name, int max) {
   int n = name ? (int)strlen(name) : 0;
   if (n <= max) return n;

@@ -52,6 +52,10 @@ void explorer_line_metrics(int client_height, int line_height, int* height, int*
 // 1 when name may name a new item in a directory: not empty, no '/', and no leading '.' (which
 // would make it "." or "..", or a hidden item the explorer then refuses to touch).
 int explorer_name_allowed(const char* name);
+// Why name cannot be a typed name, as the log line to write, or nullptr when it can: it must be
+// allowed (explorer_name_allowed), hold no control character (a newline among them) and be
+// valid UTF-8.
+const char* explorer_typed_name_fault(const char* name);
 // The length of the longest start of name of at most max bytes that ends on a character
 // boundary, so a cut never splits a UTF-8 sequence.
 int explorer_name_cut(const char* name, int max);

@@ -7,6 +7,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "engine/log_format.h"
+
 IoFaults g_io_faults;
 
 // One checked write of the fault seam: counts it and fails it when its turn has come.
@@ -71,7 +73,22 @@ long file_size(int fd) {
 
 int open_read(const char* path) {
   if (!path || !path[0]) return -1;
-  return open(path, O_RDONLY | O_CLOEXEC);
+  // Without O_NONBLOCK opening a FIFO waits for a writer, for ever.
+  int fd = open(path, O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) return -1;
+  struct stat st;
+  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    close(fd);
+    log_printf(3, "Not a regular file, not read: %s\n", path);
+    errno = EINVAL;
+    return -1;
+  }
+  int flags = fcntl(fd, F_GETFL);
+  if (flags == -1 || fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) == -1) {
+    close(fd);
+    return -1;
+  }
+  return fd;
 }
 
 int file_exists(const char* path) { return path && path[0] && access(path, F_OK) == 0; }

@@ -27,7 +27,8 @@ int write_at(int fd, long offset, const void* buf, long n);
 int write_all(int fd, const void* buf, long n);
 // Size of an open file, -1 on error.
 long file_size(int fd);
-// Opens path for reading; -1 when it cannot.
+// Opens path for reading without waiting (a FIFO would wait for a writer); -1 when it cannot,
+// and, logged, when it is not a regular file (a FIFO, a device, a directory).
 int open_read(const char* path);
 int file_exists(const char* path);
 

@@ -86,12 +86,16 @@ static bool inside_source(const fs::path& from, const fs::path& to) {
   return true;
 }
 
-// The questions a desktop shell asks before it changes something, each naming the item.
-enum Question { ASK_TRASH, ASK_FOR_GOOD, ASK_MOVE, ASK_REPLACE };
-static bool agreed(Question question, const fs::path& item, const fs::path& other = {}) {
+// The questions a desktop shell asks before it changes something, each naming the item. The
+// operation's source (item, or other when replacing) is named as known_as when that is given.
+enum Question { ASK_TRASH, ASK_FOR_GOOD, ASK_MOVE, ASK_CUT, ASK_REPLACE };
+static bool agreed(Question question, const fs::path& item, const fs::path& other = {},
+                   const char* known_as = nullptr) {
   std::error_code ec;
   bool dir = fs::is_directory(fs::symlink_status(item, ec));
-  std::string name = "'" + item.string() + "'";
+  bool known = known_as && known_as[0];
+  std::string name = "'" + (known && question != ASK_REPLACE ? std::string(known_as) : item.string()) + "'";
+  std::string source = "'" + (known && question == ASK_REPLACE ? std::string(known_as) : other.string()) + "'";
   std::string caption, text;
   switch (question) {
     case ASK_TRASH:
@@ -108,9 +112,13 @@ static bool agreed(Question question, const fs::path& item, const fs::path& othe
       caption = dir ? "Confirm Folder Move" : "Confirm File Move";
       text = "Are you sure you want to move " + name + " to '" + other.parent_path().string() + "'?";
       break;
+    case ASK_CUT:
+      caption = dir ? "Confirm Folder Move" : "Confirm File Move";
+      text = "Are you sure you want to cut " + name + "? It is kept until you paste it.";
+      break;
     case ASK_REPLACE:
       caption = dir ? "Confirm Folder Replace" : "Confirm File Replace";
-      text = name + " already exists.\n\nDo you want to replace it with '" + other.string() + "'?";
+      text = name + " already exists.\n\nDo you want to replace it with " + source + "?";
       break;
   }
   return confirm_file_operation(caption.c_str(), text.c_str());
@@ -122,8 +130,8 @@ static bool asks(int flags) { return !(flags & SHELL_SILENT) && !g_no_file_confi
 
 // Whether an item that no trash takes may be removed for good: without a question only when
 // flags say so, else when the user agrees.
-static bool may_remove_untrashable(const fs::path& item, int flags) {
-  return (flags & SHELL_DISCARD) || agreed(ASK_FOR_GOOD, item);
+static bool may_remove_untrashable(const fs::path& item, int flags, const char* known_as = nullptr) {
+  return (flags & SHELL_DISCARD) || agreed(ASK_FOR_GOOD, item, {}, known_as);
 }
 
 // An existing destination set aside while its replacement is put in place: into the trash
@@ -175,13 +183,15 @@ static bool place_item(const fs::path& from, const fs::path& to, int operation, 
   return copy_tree(from, built) && !g_io_faults.fail_rename && rename_no_replace(built.c_str(), to.c_str());
 }
 
-static int move_or_copy(const fs::path& from, const fs::path& to, int operation, int flags) {
+static int move_or_copy(const fs::path& from, const fs::path& to, int operation, int flags, const char* known_as) {
   std::error_code ec;
   if (!fs::exists(fs::symlink_status(from, ec)) || to.empty() || !to.has_filename()) return SHELL_FAILED;
   if (inside_source(from, to)) return SHELL_FAILED;
-  if (operation == SHELL_MOVE && asks(flags) && !agreed(ASK_MOVE, from, to)) return SHELL_ABORTED;
+  if (operation == SHELL_MOVE && asks(flags) &&
+      !agreed(flags & SHELL_INTO_BUFFER ? ASK_CUT : ASK_MOVE, from, to, known_as))
+    return SHELL_ABORTED;
   bool replace = fs::exists(fs::symlink_status(to, ec));
-  if (replace && asks(flags) && !agreed(ASK_REPLACE, to, from)) return SHELL_ABORTED;
+  if (replace && asks(flags) && !agreed(ASK_REPLACE, to, from, known_as)) return SHELL_ABORTED;
   Stage stage;
   if (!stage.make(to)) return SHELL_FAILED;
   SetAside old;
@@ -200,32 +210,29 @@ static int move_or_copy(const fs::path& from, const fs::path& to, int operation,
 }
 
 // A delete with undo moves the item into its trash; one that no trash takes, or a delete
-// without undo, removes it for good.
-static int delete_item(const fs::path& from, int flags) {
+// without undo, removes it for good; the program's own copy is removed unasked.
+static int delete_item(const fs::path& from, int flags, const char* known_as) {
   std::error_code ec;
   if (!fs::exists(fs::symlink_status(from, ec))) return SHELL_FAILED;
-  if (!(flags & SHELL_NO_UNDO)) {
+  bool discard = flags & SHELL_DISCARD;
+  if (!discard && !(flags & SHELL_NO_UNDO)) {
     TrashPlace place;
-    if (find_trash(from.c_str(), &place)) {
-      if (asks(flags) && !agreed(ASK_TRASH, from)) return SHELL_ABORTED;
+    if (find_trash(from.c_str(), &place, known_as)) {
+      if (asks(flags) && !agreed(ASK_TRASH, from, {}, known_as)) return SHELL_ABORTED;
       std::string stored, info;
       if (put_in_trash(place, &stored, &info)) return 0;
     }
-    if (!may_remove_untrashable(from, flags)) return SHELL_ABORTED;
-  } else if (asks(flags) && !agreed(ASK_FOR_GOOD, from)) {
+    if (!may_remove_untrashable(from, flags, known_as)) return SHELL_ABORTED;
+  } else if (!discard && asks(flags) && !agreed(ASK_FOR_GOOD, from, {}, known_as)) {
     return SHELL_ABORTED;
   }
   fs::remove_all(from, ec);
   return ec ? SHELL_FAILED : 0;
 }
 
-static int one_item(const fs::path& from, const fs::path& to, int operation, int flags) {
-  if (operation == SHELL_DELETE) return delete_item(from, flags);
-  if (operation == SHELL_MOVE || operation == SHELL_COPY) return move_or_copy(from, to, operation, flags);
-  return SHELL_FAILED;
-}
-
-int shell_file_operation(const char* from, const char* to, int operation, int flags) {
+int shell_file_operation(const char* from, const char* to, int operation, int flags, const char* known_as) {
   if (!from || !from[0]) return SHELL_FAILED;
-  return one_item(from, to ? to : "", operation, flags);
+  if (operation == SHELL_DELETE) return delete_item(from, flags, known_as);
+  if (operation == SHELL_MOVE || operation == SHELL_COPY) return move_or_copy(from, to ? to : "", operation, flags, known_as);
+  return SHELL_FAILED;
 }

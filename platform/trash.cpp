@@ -53,14 +53,36 @@ static bool own_directory(const std::string& path) {
   return lstat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == getuid();
 }
 
+// 1 when dir is a directory of the user's own, not a symbolic link, or is missing and can be
+// made: its nearest existing parent is a directory the user may write in.
+static bool usable_or_makeable(const std::string& dir) {
+  struct stat st;
+  if (lstat(dir.c_str(), &st) == 0) return S_ISDIR(st.st_mode) && st.st_uid == getuid();
+  if (errno != ENOENT) return false;
+  fs::path up = fs::path(dir).parent_path();
+  while (stat(up.c_str(), &st) != 0) {
+    if (errno != ENOENT || !up.has_relative_path()) return false;
+    up = up.parent_path();
+  }
+  return S_ISDIR(st.st_mode) && access(up.c_str(), W_OK | X_OK) == 0;
+}
+
+// A trash directory whose files/ and info/ are usable or can be made.
+static bool trash_usable(const std::string& trash) {
+  return usable_or_makeable(trash) && usable_or_makeable(trash + "/files") && usable_or_makeable(trash + "/info");
+}
+
 // Makes dir (mode 0700) when it is missing; 1 when it is then a directory of the user's own.
 static bool ready_directory(const std::string& dir) {
   if (mkdir(dir.c_str(), 0700) != 0 && errno != EEXIST) return false;
   return own_directory(dir);
 }
 
-// A trash directory with its files/ and info/ ready; false when any of them is unusable.
+// Makes the trash directory (its missing parents first, for the home trash), files/ and info/;
+// 1 when all three are usable.
 static bool ready_trash(const std::string& trash) {
+  std::error_code ec;
+  fs::create_directories(fs::path(trash).parent_path(), ec);
   return ready_directory(trash) && ready_directory(trash + "/files") && ready_directory(trash + "/info");
 }
 
@@ -70,35 +92,43 @@ static std::string volume_trash(const std::string& top) {
   std::string shared = top + "/.Trash";
   struct stat st;
   if (lstat(shared.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && (st.st_mode & S_ISVTX) &&
-      ready_trash(shared + "/" + uid))
+      trash_usable(shared + "/" + uid))
     return shared + "/" + uid;
   std::string own = top + "/.Trash-" + uid;
-  return ready_trash(own) ? own : "";
+  return trash_usable(own) ? own : "";
 }
 
-int find_trash(const char* path, TrashPlace* place) {
+// The absolute path with its directory's symbolic links resolved (as far as it exists).
+static fs::path resolved(const fs::path& path) {
+  std::error_code ec;
+  fs::path p = fs::absolute(path, ec).lexically_normal();
+  fs::path dir = fs::canonical(p.parent_path(), ec);
+  return ec ? p : dir / p.filename();
+}
+
+int find_trash(const char* path, TrashPlace* place, const char* original) {
   std::error_code ec;
   if (!path || !path[0] || !fs::exists(fs::symlink_status(path, ec))) return 0;
-  fs::path original = fs::absolute(path, ec).lexically_normal();
-  if (ec || !original.has_filename()) return 0;
-  fs::path dir = fs::canonical(original.parent_path(), ec);
+  fs::path normal = fs::absolute(path, ec).lexically_normal();
+  if (ec || !normal.has_filename()) return 0;
+  fs::path dir = fs::canonical(normal.parent_path(), ec);
   if (ec) return 0;
-  fs::path item = dir / original.filename();
+  fs::path item = dir / normal.filename();
+  fs::path known = original && original[0] ? resolved(original) : item;
   TrashVolume v = g_trash_volume_of(dir.string());
   if (v.home) {
     place->trash = trash_directory();
-    if (!fs::create_directories(place->trash, ec) && ec) return 0;
-    if (!ready_trash(place->trash)) return 0;
-    place->recorded = item.string();
+    if (!trash_usable(place->trash)) return 0;
+    place->recorded = known.string();
   } else {
     if (v.top.empty()) return 0;
     place->trash = volume_trash(v.top);
     if (place->trash.empty()) return 0;
     // Below the top directory the info file records the path from there.
     fs::path top = fs::canonical(v.top, ec);
-    fs::path rel = ec ? fs::path() : item.lexically_relative(top);
+    fs::path rel = ec ? fs::path() : known.lexically_relative(top);
     bool below = !rel.empty() && *rel.begin() != "..";
-    place->recorded = below ? rel.string() : item.string();
+    place->recorded = below ? rel.string() : known.string();
   }
   place->item = item.string();
   return 1;
@@ -138,6 +168,7 @@ static int write_trash_info(const std::string& info, const std::string& recorded
 }
 
 int put_in_trash(const TrashPlace& place, std::string* stored, std::string* info) {
+  if (!ready_trash(place.trash)) return 0;
   std::string name = fs::path(place.item).filename().string();
   for (int k = 1; k <= TRASH_NAME_TRIES; k++) {
     std::string slot = k == 1 ? name : name + "." + std::to_string(k);

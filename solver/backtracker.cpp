@@ -1,6 +1,5 @@
 #include "solver/backtracker.h"
 
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <bit>
@@ -12,6 +11,7 @@
 #include "engine/log_format.h"
 #include "engine/requests.h"
 #include "engine/window_ops.h"
+#include "files/file_io.h"
 #include "solver/grid_eval.h"
 
 u8 g_bt_value[NCELLS];
@@ -496,7 +496,7 @@ int bt_solve_string(const char* text) {
 void bt_batch_file(const char* path) {
   constexpr int RECORD = 82;   // 81 puzzle characters and a line end
   g_stop = 0;
-  int fd = open(path, O_RDONLY);
+  int fd = open_read(path);
   if (fd < 0) {
     log_message("Can't open puzzle\n", 4);
     g_stop = 1;

@@ -96,7 +96,9 @@ static bool walk(TreeFill& fill, const fs::path& dir, const std::string& rel) {
     if (error) break;
     std::error_code kind_error;
     std::string name = it->path().filename().string();
-    (it->is_directory(kind_error) ? dirs : files).push_back(name);
+    // Only directories and regular files: a FIFO or a device would hang or fail the reader.
+    if (it->is_directory(kind_error)) dirs.push_back(name);
+    else if (it->is_regular_file(kind_error)) files.push_back(name);
   }
   std::sort(dirs.begin(), dirs.end());
   std::sort(files.begin(), files.end());

@@ -78,6 +78,9 @@ TEST_F(ExplorerFiles, CopiedFilePastesAgainAndAsksBeforeReplacing) {
   g_fake_windows.file_reply = false;
   EXPECT_EQ(explorer_paste_entry_at(root.c_str(), "d2", 5, nullptr, wanted, sizeof wanted), 0);
   EXPECT_EQ(g_fake_windows.file_questions, std::vector<std::string>{"Confirm File Replace"});
+  // The buffered copy is named as the user copied it, not by its place in the work directory.
+  EXPECT_EQ(g_fake_windows.file_texts, std::vector<std::string>{"'" + root + "/d2/a.sud' already exists.\n\n"
+                                                                "Do you want to replace it with '" + root + "/d1/a.sud'?"});
   EXPECT_EQ(listing(), pasted);
   g_fake_windows.file_reply = true;
   ASSERT_EQ(explorer_paste_entry_at(root.c_str(), "d2", 5, nullptr, wanted, sizeof wanted), 1);
@@ -98,10 +101,11 @@ TEST_F(ExplorerFiles, CutMovesIntoTheBufferAndPasteAsRenames) {
   EXPECT_STREQ(wanted, "unchanged");  // a directory leaves the wanted entry alone
   EXPECT_EQ(tree_listing(root + "/d2/moved"), d1);
 
-  // A new cut replaces the buffer; the old buffered item goes to the trash.
+  // A new cut replaces the buffer; the old buffered item, pasted, is the program's own copy:
+  // removed, not trashed.
   ASSERT_EQ(explorer_copy_entry_at(root.c_str(), "d2/c.sud", "c.sud", 3, 1), 1);
   EXPECT_FALSE(fs::exists(home + "/_temp/d1"));
-  EXPECT_EQ(tree_listing(trash->dir() / "files/d1"), d1);
+  EXPECT_FALSE(fs::exists(trash->dir()));
   EXPECT_EQ(explorer_paste_offer(offer, sizeof offer), 1);
   EXPECT_STREQ(offer, "c");
   ASSERT_EQ(explorer_paste_entry_at(root.c_str(), "", 0, "e", wanted, sizeof wanted), 1);
@@ -139,16 +143,24 @@ TEST_F(ExplorerFiles, FailingFileLayerKeepsEverySource) {
 }
 
 // At close the work directory is emptied for good: a cut item still buffered goes to the trash
-// first (it may never have been pasted), a copy does not need to.
-TEST_F(ExplorerFiles, ACutNeverPastedSurvivesTheClose) {
+// first (it may never have been pasted), recorded as cut from where the user cut it, so a file
+// manager's restore puts it back there; a copy does not go to the trash, whether it is replaced
+// by a new copy or cut or emptied at the close.
+TEST_F(ExplorerFiles, OnlyACutNeverPastedGoesToTheTrashFromWhereItWasCut) {
+  ASSERT_EQ(explorer_copy_entry_at(root.c_str(), "d1/a.sud", "a.sud", 2, 0), 1);
   ASSERT_EQ(explorer_copy_entry_at(root.c_str(), "d1/sub", "sub", 3, 1), 1);
+  EXPECT_FALSE(fs::exists(home + "/_temp/a.sud"));
   explorer_release_copy_buffer();
   EXPECT_EQ(g_file_copy_kind, 0);
   EXPECT_EQ(file_text(trash->dir() / "files/sub/b.sud"), "bbb");
-  ASSERT_EQ(explorer_copy_entry_at(root.c_str(), "d1/a.sud", "a.sud", 2, 0), 1);
+  std::string info = file_text(trash->dir() / "info/sub.trashinfo");
+  EXPECT_NE(info.find("\nPath=" + root + "/d1/sub\n"), std::string::npos) << info;
+  ASSERT_EQ(explorer_copy_entry_at(root.c_str(), "d2/c.sud", "c.sud", 3, 0), 1);
   explorer_release_copy_buffer();
-  EXPECT_FALSE(fs::exists(trash->dir() / "files/a.sud"));
+  for (const char* copy : {"a.sud", "c.sud"}) EXPECT_FALSE(fs::exists(trash->dir() / "files" / copy)) << copy;
+  EXPECT_TRUE(fs::is_empty(home + "/_temp"));
   EXPECT_EQ(file_text(root + "/d1/a.sud"), "aaa");
+  EXPECT_EQ(file_text(root + "/d2/c.sud"), "ccc");
 }
 
 // The file the explorer's close may return to is kept in place like the current one.
@@ -219,9 +231,14 @@ TEST_F(ExplorerFiles, DeleteAndCutAskUnlessConfirmationsAreOff) {
         bool declined = !no_confirm && !reply;
         EXPECT_EQ(c.run(), declined ? c.declined_result : 1);
         EXPECT_EQ(g_fake_windows.file_questions, no_confirm ? std::vector<std::string>{} : std::vector<std::string>{c.question});
+        for (const std::string& text : g_fake_windows.file_texts) {
+          EXPECT_NE(text.find("'" + root + "/" + c.rel + "'"), std::string::npos) << text;
+          EXPECT_EQ(text.find("_temp"), std::string::npos) << text;   // the buffer is the program's own
+        }
         EXPECT_EQ(fs::exists(root + "/" + c.rel), declined);
         if (declined) {
           EXPECT_EQ(listing(), before);
+          EXPECT_FALSE(fs::exists(trash->dir()));   // made only when an item goes in
         }
         bool deleting = c.declined_result == 1;
         EXPECT_EQ(g_fake_windows.logged("Delete was aborted.\n", 4), declined && deleting);
@@ -254,9 +271,10 @@ TEST_F(ExplorerFiles, OnAnotherFileSystemTheVolumesTrashTakesTheItems) {
     ASSERT_EQ(explorer_copy_entry_at(root.c_str(), "d1/a.sud", "a.sud", 2, 0), 1) << round;
     ASSERT_EQ(explorer_paste_entry_at(root.c_str(), "d2", 5, nullptr, wanted, sizeof wanted), 1) << round;
   }
-  // Two buffered copies and two pasted files replaced, then the delete.
+  // Two pasted files replaced, then the delete; the buffer's replaced copies were removed.
   ASSERT_EQ(explorer_delete_entry_at(root.c_str(), "d2/a.sud", 5, 0), 1);
-  EXPECT_NE(file_text(own / "info/a.sud.5.trashinfo").find("\nPath=puzzle/d2/a.sud\n"), std::string::npos);
+  EXPECT_FALSE(fs::exists(own / "info/a.sud.4.trashinfo"));
+  EXPECT_NE(file_text(own / "info/a.sud.3.trashinfo").find("\nPath=puzzle/d2/a.sud\n"), std::string::npos);
   for (const char* error : {"Del dir error 22\n", "Del file error 23\n", "Copy:delete buffer fail 31\n", "Copy Failed 43\n"})
     EXPECT_FALSE(g_fake_windows.logged(error)) << error;
   EXPECT_TRUE(g_fake_windows.file_questions.empty());
@@ -288,11 +306,15 @@ TEST_F(ExplorerFiles, WithoutATrashDeletesAndCutsGoForGoodOnlyWhenAgreed) {
   EXPECT_TRUE(g_fake_windows.file_questions.empty());
   EXPECT_FALSE(fs::exists(home + "/_temp/c.sud"));
 
-  // A cut never pasted is asked about before the next copy replaces it; declined, it stays.
+  // A cut never pasted is asked about before the next copy replaces it, named as the user cut
+  // it; declined, it stays and the log says why nothing was copied.
   ASSERT_EQ(explorer_copy_entry_at(root.c_str(), "d1/a.sud", "a.sud", 2, 1), 1);
   g_fake_windows.file_reply = false;
   EXPECT_EQ(explorer_copy_entry_at(root.c_str(), "d2/c.sud", "c.sud", 3, 0), 0);
   EXPECT_EQ(g_fake_windows.file_questions, for_good);
+  EXPECT_EQ(g_fake_windows.file_texts, std::vector<std::string>{"'" + root + "/d1/a.sud' cannot be moved to the trash.\n\n"
+                                                                "Are you sure you want to delete it for good?"});
+  EXPECT_TRUE(g_fake_windows.logged("Nothing copied: the buffer keeps the cut " + root + "/d1/a.sud until it is pasted\n", 4));
   EXPECT_EQ(buffered("a.sud"), "aaa");
   EXPECT_EQ(g_file_copy_kind, FILE_COPY_CUT);
   EXPECT_FALSE(g_fake_windows.logged("Copy:delete buffer fail 31\n"));
@@ -352,11 +374,13 @@ TEST_F(ExplorerFiles, RenameNewFileAndNewDirectory) {
   EXPECT_EQ(g_fake_windows.log.size(), 0u);
 }
 
-// A long typed name is cut before a file's suffix is added, and never inside a character.
+// A long typed name is cut before a file's suffix is added, and never inside a character, by
+// every command that takes one.
 TEST_F(ExplorerFiles, LongNamesAreCutBeforeTheSuffixOnACharacterBoundary) {
-  std::string typed = "a", kept = "a";
+  std::string typed = "a", kept = "a", kept_dir = "a";
   for (int i = 0; i < 150; i++) typed += "é";   // 301 bytes; 196 for the name would split an é
   for (int i = 0; i < 97; i++) kept += "é";
+  for (int i = 0; i < 99; i++) kept_dir += "é";  // and so would 200
   ASSERT_EQ(explorer_rename_entry_at(root.c_str(), "d1/a.sud", "a.sud", typed.c_str(), wanted, sizeof wanted), 1);
   EXPECT_EQ(std::string(wanted), "d1/" + kept + ".sud");
   EXPECT_EQ(file_text(root + "/d1/" + kept + ".sud"), "aaa");
@@ -364,6 +388,17 @@ TEST_F(ExplorerFiles, LongNamesAreCutBeforeTheSuffixOnACharacterBoundary) {
                                      sizeof wanted),
             1);
   EXPECT_EQ(file_text(root + "/d1/" + std::string(200, 's') + "/b.sud"), "bbb");
+
+  ASSERT_EQ(explorer_new_file_at(root.c_str(), "d2", 3, typed.c_str(), wanted, sizeof wanted), 1);
+  EXPECT_EQ(std::string(wanted), "d2/" + kept + ".sud");
+  EXPECT_TRUE(fs::is_regular_file(root + "/d2/" + kept + ".sud"));
+  ASSERT_EQ(explorer_new_dir_at(root.c_str(), "d2", 3, typed.c_str()), 1);
+  EXPECT_TRUE(fs::is_directory(root + "/d2/" + kept_dir));
+  ASSERT_EQ(explorer_copy_entry_at(root.c_str(), "d2/c.sud", "c.sud", 3, 0), 1);
+  ASSERT_EQ(explorer_paste_entry_at(root.c_str(), "", 0, typed.c_str(), wanted, sizeof wanted), 1);
+  EXPECT_EQ(std::string(wanted), kept + ".sud");
+  EXPECT_EQ(file_text(root + "/" + kept + ".sud"), "ccc");
+  EXPECT_EQ(g_fake_windows.log.size(), 0u);
 }
 
 // Every refusal logs its line and leaves the tree and the buffer as they were.
@@ -424,7 +459,21 @@ TEST_F(ExplorerFiles, RefusalsChangeNothing) {
       {"new file existing", [&] { return explorer_new_file_at(r, "d2", 3, "c", out, sizeof out); }, nullptr, 0},
       {"new dir no index", [&] { return explorer_new_dir_at(r, "d1", -1, "n"); }, "Tree index 2\n", 3},
       {"new dir a/b", [&] { return explorer_new_dir_at(r, "d1", 1, "a/b"); }, "Invalid name\n", 4},
-      {"new dir existing", [&] { return explorer_new_dir_at(r, "", 0, "d1"); }, nullptr, 0},
+      {"new dir existing", [&] { return explorer_new_dir_at(r, "", 0, "d1"); }, "Name already exists\n", 4},
+      {"new dir in nothing", [&] { return explorer_new_dir_at(r, "d9", 2, "n"); }, "Can't make directory n: No such file or directory\n", 3},
+      {"rename with a newline", [&] { return explorer_rename_entry_at(r, "d1/a.sud", "a.sud", "a\nb", out, sizeof out); },
+       "Invalid name: it holds a control character\n", 4},
+      {"new file with a tab", [&] { return explorer_new_file_at(r, "d1", 1, "x\ty", out, sizeof out); },
+       "Invalid name: it holds a control character\n", 4},
+      {"new dir with a C1 control", [&] { return explorer_new_dir_at(r, "d1", 1, "x\xc2\x85y"); },
+       "Invalid name: it holds a control character\n", 4},
+      {"paste as with an escape", [&] { return explorer_paste_entry_at(r, "d1", 1, "x\x1b", out, sizeof out); },
+       "Invalid name: it holds a control character\n", 4},
+      {"new dir not UTF-8", [&] { return explorer_new_dir_at(r, "d1", 1, "x\xffy"); }, "Invalid name: not UTF-8 text\n", 4},
+      {"rename to an overlong '/'", [&] { return explorer_rename_entry_at(r, "d1/sub", "sub", "x\xc0\xafy", out, sizeof out); },
+       "Invalid name: not UTF-8 text\n", 4},
+      {"new file in Latin-1", [&] { return explorer_new_file_at(r, "d1", 1, "\xe9t\xe9", out, sizeof out); },
+       "Invalid name: not UTF-8 text\n", 4},
   };
   put_file(root + "/" + deep + "/x.sud", "x");
   std::string before = listing(), held = buffered("c.sud");

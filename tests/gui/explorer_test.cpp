@@ -4,6 +4,7 @@
 // items and list are disabled while the window is open, and closing returns to the chosen
 // puzzle with the work directory emptied.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <wx/testing.h>
 
 #include <filesystem>
@@ -104,6 +105,8 @@ wxArrayString g_damaged_before;
 TEST(Explorer, BrowsesAFixtureTreeAndLoadsEntriesOfA2000EntryFile) {
   g_home = make_fixture_home("explorer");
   write_explorer_fixture(g_home);
+  // A FIFO named like a puzzle file: never listed, so no click can make the explorer read it.
+  mkfifo((g_home + "/puzzle/pipe.sud").c_str(), 0600);
   static std::vector<unsigned char> damaged_bytes;
   damaged_bytes = read_file_bytes(g_home + "/puzzle/damaged.sud");
   static const int wanted[4] = {0, 998, 999, 1999};
@@ -132,7 +135,7 @@ TEST(Explorer, BrowsesAFixtureTreeAndLoadsEntriesOfA2000EntryFile) {
                 CHILD_EXPECT(g_explorer_window == first);
               }),
       {"shown", [] { return g_explorer_window->IsShownOnScreen(); }, 10000},
-      do_step("both trees show the directory, directories first, names sorted, puzzle files only",
+      do_step("both trees show the directory, directories first, names sorted, regular puzzle files only",
               [] {
                 const std::vector<std::string> expected = {
                     "", "Sub dir", "Sub dir/deeper", "Sub dir/deeper/inner.sud", "Sub dir/Grüße und Tränen.sud",

@@ -99,6 +99,35 @@ TEST_F(ShellOps, AnItemNoTrashTakesIsRemovedForGoodOnlyWhenAgreed) {
   EXPECT_TRUE(g_fake_windows.file_questions.empty());
 }
 
+// The trash is made only when an item goes in, so a declined delete leaves none behind, and the
+// home trash with its files/ and info/ is the user's alone (0700) whatever the umask. The
+// program's own copy never goes there. An item held for the user elsewhere is named and
+// recorded as the user knows it.
+TEST_F(ShellOps, TheTrashIsMadePrivateOnlyForAnItemAndTheProgramsCopiesStayOut) {
+  mode_t umask_before = umask(022);
+  g_fake_windows.file_reply = false;
+  EXPECT_EQ(shell_file_operation((root / "a/x.sud").c_str(), nullptr, SHELL_DELETE, 0), SHELL_ABORTED);
+  EXPECT_FALSE(fs::exists(root / "data"));
+  g_fake_windows.file_reply = true;
+  EXPECT_EQ(shell_file_operation((root / "a/sub").c_str(), nullptr, SHELL_DELETE, SHELL_SILENT | SHELL_DISCARD), 0);
+  EXPECT_FALSE(fs::exists(root / "a/sub"));
+  EXPECT_FALSE(fs::exists(root / "data"));
+
+  std::string known = (root / "elsewhere/x.sud").string();
+  g_fake_windows.clear();
+  g_fake_windows.file_reply = true;
+  ASSERT_EQ(shell_file_operation((root / "a/x.sud").c_str(), nullptr, SHELL_DELETE, 0, known.c_str()), 0);
+  EXPECT_EQ(g_fake_windows.file_texts, std::vector<std::string>{"Are you sure you want to move '" + known + "' to the trash?"});
+  EXPECT_NE(file_text(trash() / "info/x.sud.trashinfo").find("\nPath=" + known + "\n"), std::string::npos);
+  EXPECT_EQ(file_text(trash() / "files/x.sud"), "xx");
+  for (const char* dir : {"", "/files", "/info"}) {
+    struct stat st;
+    ASSERT_EQ(stat((trash().string() + dir).c_str(), &st), 0) << dir;
+    EXPECT_EQ(st.st_mode & 07777, 0700u) << dir;
+  }
+  umask(umask_before);
+}
+
 // Deletes and moves ask unless the flags say silent or "No File Confirmation" is checked; a
 // declined one changes nothing and says so.
 TEST_F(ShellOps, DeleteAndMoveAskUnlessSilenced) {

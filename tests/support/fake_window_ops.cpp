@@ -15,6 +15,7 @@ void FakeWindows::clear() {
   answer_file_question = nullptr;
   file_reply = false;
   file_questions.clear();
+  file_texts.clear();
   case_number = -1;
   close_requests = 0;
   on_call = nullptr;
@@ -66,12 +67,13 @@ bool confirm_overwrite(const char*) {
   record("confirm_overwrite");
   return g_fake_windows.overwrite_reply;
 }
-bool confirm_file_operation(const char* caption, const char*) {
+bool confirm_file_operation(const char* caption, const char* text) {
   record("confirm_file_operation");
   std::function<bool(const std::string&)> answer;
   {
     std::lock_guard<std::mutex> hold(g_fake_windows.lock);
     g_fake_windows.file_questions.push_back(caption);
+    g_fake_windows.file_texts.push_back(text);
     answer = g_fake_windows.answer_file_question;
   }
   return answer ? answer(caption) : g_fake_windows.file_reply;

@@ -25,6 +25,7 @@ struct FakeWindows {
   std::function<bool(const std::string& caption)> answer_file_question;
   bool file_reply = false;
   std::vector<std::string> file_questions;  // the captions asked, in order
+  std::vector<std::string> file_texts;      // and their texts
   int case_number = -1;      // answer of load_case_dialog (0-based), -1 leaves g_puzzle_num
   int close_requests = 0;
   // Called (outside the lock) after every recorded window call, with its name: a test can act
