@@ -50,15 +50,13 @@ void edit_browser_dialog(wxWindow* frame) {
   store_browser_text(latin1_typed(box.GetValue(), "Browser").c_str());
 }
 
-// Apply the visible eliminations and assignments.
+// Apply the visible eliminations and assignments (the worker is idle).
 static void apply_visible_results() {
   if (g_solver_open) return;
-  bool busy = g_stop == 0;
-  if (busy) g_stop = 1;
-  hand_over_write([busy] {
+  hand_over_write([] {
     history_save(1, 1);
     apply_result_marks();
-    if (!busy) g_pending_cmd = PENDING_RECOMPUTE;
+    g_pending_cmd = PENDING_RECOMPUTE;
   });
 }
 
@@ -67,19 +65,60 @@ static void assume(int op) {
   enable_remove_assumptions_item(op == 9 ? 0 : 1);
 }
 
+// The commands done on this thread.
+static void run_direct_action(QelFrame* frame, int id) {
+  switch (id) {
+    case 89: copy_logic_to_clipboard(1); break;
+    case 90: copy_logic_to_clipboard(2); break;
+    case 93: copy_logic_to_clipboard(5); break;
+    case 94: copy_logic_to_clipboard(6); break;
+    case 95: copy_logic_to_clipboard(7); break;
+    case 157: copy_grid_to_clipboard(1); break;
+    case 158: copy_grid_to_clipboard(2); break;
+    case 159: copy_grid_to_clipboard(3); break;
+    case 171: save_image(frame, 2); break;
+    case 168: save_image(frame, 3); break;
+    case 169: save_image(frame, 1); break;
+    case 170: save_image(frame, 4); break;
+    case 180: assume(9); break;
+    case 182: assume(1); break;
+    case 183: assume(-1); break;
+    case 184: assume(0); break;
+    case ID_TRANSPOSE: hand_over_write(transpose_all); break;
+    case ID_GOTO_URL: explorer_goto_url(); break;
+    case ID_SET_BROWSER: edit_browser_dialog(frame); break;
+    case ID_BUTTON_APPLY: apply_visible_results(); break;
+    default: break;
+  }
+}
+
+// The refusal of a menu command while a pass runs, named by its item's label.
+static void refuse_menu_command(wxMenuBar* bar, int id) {
+  wxMenuItem* item = bar ? bar->FindItem(id) : nullptr;
+  if (!item) return;   // an id no item carries does nothing
+  wxString name = item->GetItemLabelText().Trim();
+  log_busy_refusal(name.mb_str(wxConvISO8859_1).data());
+}
+
+// While a pass runs a command is a stop (Stop, Undo, Redo, New/Accept, Apply), a setting kept at
+// once (the browser), or refused: nothing is handed over to run after the pass, on whatever
+// puzzle it leaves.
 void QelFrame::OnMenuCommand(wxCommandEvent& event) {
   if (g_worker_started == 0) return;
   int id = event.GetId();
+  bool busy = pass_running();
   CommandRequest request;
-  if (command_request(id, g_stop == 0, g_run_flag, &request)) {
-    // A stop is taken at once; the request words go with the words the worker reads under the
-    // exclusion, in one hand-over, so the worker never sees the request without them.
+  if (command_request(id, busy, g_run_flag, &request)) {
+    if (id == ID_BUTTON_NEW && g_run_flag) g_run_flag = 0;
     if (request.stop != REQUEST_KEEP) g_stop = request.stop;
+    if (busy) {
+      if (request.stop == REQUEST_KEEP && id != ID_BUTTON_NEW) refuse_menu_command(GetMenuBar(), id);
+      return SetFocus();
+    }
+    // The request words go with the words the worker reads under the exclusion, in one
+    // hand-over, so the worker never sees the request without them.
     hand_over_write([id, request] {
-      if (id == ID_BUTTON_NEW) {
-        if (g_run_flag) g_run_flag = 0;
-        if (request.pending != REQUEST_KEEP) g_grid_status = 0;
-      }
+      if (id == ID_BUTTON_NEW && request.pending != REQUEST_KEEP) g_grid_status = 0;
       if (request.arg != REQUEST_KEEP) g_pending_arg = request.arg;
       if (request.pending != REQUEST_KEEP) g_pending_cmd = request.pending;
       if (request.job != REQUEST_KEEP) g_job = request.job;
@@ -90,30 +129,15 @@ void QelFrame::OnMenuCommand(wxCommandEvent& event) {
       hand_over_write([job] { g_job = job; });
     }
     if (id == ID_ASSUME_PICK) enable_remove_assumptions_item(1);
+  } else if (!busy || id == ID_SET_BROWSER) {
+    run_direct_action(this, id);
   } else {
-    switch (id) {
-      case 89: copy_logic_to_clipboard(1); break;
-      case 90: copy_logic_to_clipboard(2); break;
-      case 93: copy_logic_to_clipboard(5); break;
-      case 94: copy_logic_to_clipboard(6); break;
-      case 95: copy_logic_to_clipboard(7); break;
-      case 157: copy_grid_to_clipboard(1); break;
-      case 158: copy_grid_to_clipboard(2); break;
-      case 159: copy_grid_to_clipboard(3); break;
-      case 171: save_image(this, 2); break;
-      case 168: save_image(this, 3); break;
-      case 169: save_image(this, 1); break;
-      case 170: save_image(this, 4); break;
-      case 180: assume(9); break;
-      case 182: assume(1); break;
-      case 183: assume(-1); break;
-      case 184: assume(0); break;
-      case ID_TRANSPOSE: hand_over_write(transpose_all); break;
-      case ID_GOTO_URL: explorer_goto_url(); break;
-      case ID_SET_BROWSER: edit_browser_dialog(this); break;
-      case ID_BUTTON_APPLY: apply_visible_results(); break;
-      default: break;
+    if (id == ID_BUTTON_APPLY) {
+      if (!g_solver_open) g_stop = 1;
+    } else {
+      refuse_menu_command(GetMenuBar(), id);
     }
+    return SetFocus();
   }
   hand_over_write([] { clear_selection(3); });
   SetFocus();

@@ -22,8 +22,10 @@ bool command_request(int id, bool busy, int run_flag, CommandRequest* out) {
     case 237: r.arg = 8, r.pending = PENDING_MASK_STATES; break;
     case 241:
     case 242:
-      r.pending = id == 241 ? PENDING_UNDO : PENDING_REDO;
-      if (busy) r.stop = 1;
+      if (busy)
+        r.stop = 1;   // only ends the pass: the undo would land on what the pass leaves
+      else
+        r.pending = id == 241 ? PENDING_UNDO : PENDING_REDO;
       break;
     case 28: r.leave_cover = PENDING_APPLY_COVER_GROUP; break;
     case 29: r.leave_cover = PENDING_APPLY_COVER_GROUPS; break;

@@ -15,9 +15,10 @@ struct CommandRequest {
   int leave_cover = 0;          // pending bits of the way out of the cover-group view
 };
 
-// The request of command id with the worker busy (g_stop 0) or idle; false for ids that write no
-// request word (direct actions and unknown ids). run_flag is the generator loop's flag: the New
-// button only clears it while it is set (the caller does that).
+// The request of command id while a pass runs (busy) or the worker is idle; false for ids that
+// write no request word (direct actions and unknown ids). Busy, Undo and Redo only stop the pass.
+// run_flag is the generator loop's flag: the New button only clears it while it is set (the
+// caller does that).
 bool command_request(int id, bool busy, int run_flag, CommandRequest* out);
 
 // Keeps text as the browser command line and sets the browser flag; text longer than BROWSER_MAX

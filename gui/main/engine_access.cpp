@@ -43,3 +43,11 @@ void run_with_engine(std::function<void()> action) {
 void log_busy_refusal(const char* command) {
   log_printf(3, "%s: a search is running (Stop ends it)\n", command);
 }
+
+bool pass_running() { return stoppable_run(); }
+
+bool refused_during_pass(const char* command) {
+  if (!pass_running()) return false;
+  log_busy_refusal(command);
+  return true;
+}

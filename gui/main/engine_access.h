@@ -31,3 +31,10 @@ void run_with_engine(std::function<void()> action);
 
 // The log line of a command that reads the engine while a search runs: nothing is done.
 void log_busy_refusal(const char* command);
+
+// The worker runs a pass that only a stop ends: a search, a solve, the maker, an analysis or a
+// listing's wait.
+bool pass_running();
+// For a command that is neither a stop nor a state write: while a pass runs it logs the refusal
+// line of command and returns true, before any dialog opens; else false.
+bool refused_during_pass(const char* command);

@@ -237,6 +237,10 @@ static void dispatch_mouse(const wxMouseEvent& event, int mods) {
   }
 }
 
+static bool is_press(const wxMouseEvent& event) {
+  return event.ButtonDown() || event.ButtonDClick();
+}
+
 void QelPanel::OnMouse(wxMouseEvent& event) {
   restore_widened_puzzle_list();
   if (event.Leaving()) return;
@@ -244,10 +248,14 @@ void QelPanel::OnMouse(wxMouseEvent& event) {
     event.Skip();
     return;
   }
-  // The picking routines work on the engine words: a press or a turn while a search holds them
-  // is not taken (the stop word and the keys still are).
+  // While a pass runs a press or a turn over the grid is its stop, written before anything waits
+  // for the exclusion, and nothing more; the listing's wait takes the wheel as its own answer.
   if (event.GetEventType() == wxEVT_MOUSEWHEEL) {
     int rotation = event.GetWheelRotation();
+    if (rotation != 0 && event.GetEventObject() == this && g_list_pos != LIST_WAITS_FOR_WHEEL && pass_running()) {
+      g_stop = 1;
+      return;
+    }
     GuiEngineLock lock;
     if (rotation == 0 || !lock || !mouse_wheel_step(rotation)) event.Skip();
     return;
@@ -259,7 +267,9 @@ void QelPanel::OnMouse(wxMouseEvent& event) {
   g_mouse_buttons = (event.LeftIsDown() ? 1 : 0) | (event.RightIsDown() ? 2 : 0);
   if (event.GetEventType() == wxEVT_RIGHT_DOWN) drop_waiting_context_menu();   // a press that is no double click
   if (!g_entry_mode) {
-    if (event.GetEventType() == wxEVT_RIGHT_DOWN && g_band_state) {
+    if (is_press(event) && pass_running()) {
+      g_stop = 1;
+    } else if (event.GetEventType() == wxEVT_RIGHT_DOWN && g_band_state) {
       g_band_state = 0;
       save_frame_image(this, 1);
     } else if (GuiEngineLock lock; lock) {

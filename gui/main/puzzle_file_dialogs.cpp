@@ -191,8 +191,27 @@ static void save_pattern(wxWindow* parent, int id) {
   g_dirty = 1;
 }
 
+// The name a command's refusal gives it while a pass runs; null for the list's selection, which
+// only moves the list's mark.
+static const char* pass_refusal_name(int id) {
+  switch (id) {
+    case PUZZLE_LIST_ID: return nullptr;
+    case 186: case 187: return "Logic diagram";
+    case 188: case 189: case LOAD_BUTTON_ID: return "Load";
+    case 223: case 224: case 225: return "Resave";
+    case 220: case 17920: return "Insert";
+    case 219: case 17919: return g_list_sel == g_puzzle_count - 1 ? "Save" : "Insert";
+    case 222: return "Delete";
+    case 192: case 193: return "Save as Sample";
+    default: return "Save";
+  }
+}
+
 void save_puzzle_dialog(wxWindow* parent, int id, int from_explorer) {
   (void)from_explorer;
+  // Decided before any dialog opens: a pass may run for minutes, and what the user typed would
+  // be lost.
+  if (const char* name = pass_refusal_name(id); name && refused_during_pass(name)) return;
   g_note_text[0] = 0;
   switch (id) {
     case PUZZLE_LIST_ID:

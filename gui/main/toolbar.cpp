@@ -393,6 +393,8 @@ static void select_digit(int d) {
 void toolbar_button_command(int id) {
   bool shift = g_button_mods & 1;
   if (id == 243 || id == 244) {
+    // A step loads a puzzle or moves along the paths a running pass rewrites.
+    if (refused_during_pass(id == 243 ? "Previous Logic Path" : "Next Logic Path")) return;
     hand_over_write([id, shift] {
       if (id == 243)
         prev_puzzle_or_path(shift);

@@ -268,8 +268,8 @@ TEST(Menus, CommandsWriteTheirRequestWords) {
       {236, false, PENDING_MASK_STATES, 4, -1, -1, 0, 0},
       {237, false, PENDING_MASK_STATES, 8, -1, -1, 0, 0},
       {241, false, PENDING_UNDO, -1, -1, -1, 0, 0},
-      {241, true, PENDING_UNDO, -1, -1, 1, 0, 0},   // stops the search; the request is dropped
-      {242, true, PENDING_REDO, -1, -1, 1, 0, 0},
+      {241, true, -1, -1, -1, 1, 0, 0},   // only stops the search: nothing is undone after it
+      {242, true, -1, -1, -1, 1, 0, 0},
       {28, false, -1, -1, -1, -1, 0, PENDING_APPLY_COVER_GROUP},
       {29, false, -1, -1, -1, -1, 0, PENDING_APPLY_COVER_GROUPS},
       {30, false, -1, -1, -1, -1, 0, PENDING_SET_EDIT_MODE},
