@@ -15,6 +15,7 @@
 #include "files/settings.h"
 #include "gui/main/engine_access.h"
 #include "gui/main/app.h"
+#include "gui/main/frame_place.h"
 #include "gui/main/gui_channel.h"
 #include "gui/main/log_window.h"
 #include "gui/main/menu_bar.h"
@@ -266,8 +267,8 @@ void QelFrame::OnClose(wxCloseEvent& event) {
       return;
     }
   }
-  if (!IsIconized()) {
-    wxPoint p = GetPosition();
+  wxPoint p;
+  if (frame_place_to_store(this, &p)) {
     g_options.frame_x = (u16)(i16)p.x;
     g_options.frame_y = (u16)(i16)p.y;
   }

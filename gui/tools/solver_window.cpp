@@ -24,6 +24,7 @@
 #include "files/settings.h"
 #include "gui/main/engine_access.h"
 #include "gui/main/app.h"
+#include "gui/main/frame_place.h"
 #include "gui/main/gui_channel.h"
 #include "gui/main/menu_state.h"
 #include "solver/classifier.h"
@@ -519,8 +520,8 @@ D_POP::~D_POP() {
     g_solver_open = 0;
     g_solver_engine = 0;
   });
-  if (!IsIconized()) {
-    wxPoint p = GetPosition();
+  wxPoint p;
+  if (frame_place_to_store(this, &p)) {
     g_options.solver_x = (u16)(i16)p.x;
     g_options.solver_y = (u16)(i16)p.y;
   }

@@ -1,0 +1,56 @@
+#include "gui/main/frame_place.h"
+
+#include <dlfcn.h>
+#include <wx/utils.h>
+
+#include <X11/Xlib.h>
+
+namespace {
+
+// The X window of a top-level window; 0 when it has none (not realised, not on X). The two
+// toolkit calls come with the toolkit's own libraries, whose headers the build does not have.
+Window x_window_of(wxTopLevelWindow* window) {
+  using WidgetWindow = void* (*)(void*);
+  using WindowXid = unsigned long (*)(void*);
+  static auto widget_window = (WidgetWindow)dlsym(RTLD_DEFAULT, "gtk_widget_get_window");
+  static auto window_xid = (WindowXid)dlsym(RTLD_DEFAULT, "gdk_x11_window_get_xid");
+  if (!widget_window || !window_xid || !window->GetHandle()) return 0;
+  void* gdk_window = widget_window(window->GetHandle());
+  return gdk_window ? (Window)window_xid(gdk_window) : 0;
+}
+
+// Where the window's own area starts on the screen, and where the window manager's frame around
+// it starts (the same point while nothing frames it); false when the X server cannot tell (not
+// on X, not shown).
+bool server_origins(wxTopLevelWindow* window, wxPoint* own, wxPoint* frame) {
+  Display* display = wxGetX11Display();
+  Window w = display ? x_window_of(window) : 0;
+  if (!w) return false;
+  XWindowAttributes attributes;
+  if (!XGetWindowAttributes(display, w, &attributes) || attributes.map_state != IsViewable) return false;
+  Window root = attributes.root, child = 0;
+  if (!XTranslateCoordinates(display, w, root, 0, 0, &own->x, &own->y, &child)) return false;
+  // The frame is the window's ancestor that is a child of the root.
+  Window top = w;
+  for (;;) {
+    Window parent = 0, *children = nullptr;
+    unsigned int count = 0;
+    if (!XQueryTree(display, top, &root, &parent, &children, &count)) return false;
+    if (children) XFree(children);
+    if (parent == root || parent == 0) break;
+    top = parent;
+  }
+  if (!XGetWindowAttributes(display, top, &attributes)) return false;
+  *frame = wxPoint(attributes.x, attributes.y);
+  return true;
+}
+
+}  // namespace
+
+bool frame_place_to_store(wxTopLevelWindow* window, wxPoint* place) {
+  if (window->IsIconized()) return false;
+  *place = window->GetPosition();
+  wxPoint own, frame;
+  if (server_origins(window, &own, &frame) && *place == own) *place = frame;
+  return true;
+}

@@ -1,0 +1,316 @@
+// Where the main window and the explorer open under a window manager (the runner starts openbox
+// for the suites named WindowManager*): the program is started and closed again and again, each
+// time by another way a user closes it, with real clicks and keys (the window manager's close
+// box, Alt-X, the Exit menu, a close while a search or the maker runs, a close with the explorer
+// open, a close with the solver window open). Each start opens the main window with its outer
+// frame at the stored place, the explorer and the solver window at their own places each time. The places are read from the X server: the window
+// manager's frame around each window.
+#include <gtest/gtest.h>
+#include <dlfcn.h>
+#include <wx/modalhook.h>
+#include <wx/uiaction.h>
+#include <wx/utils.h>
+
+#include <X11/Xlib.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/requests.h"
+#include "engine/window_words.h"
+#include "gui/main/main_frame.h"
+#include "gui/main/picture_panel.h"
+#include "gui/main/toolbar.h"
+#include "gui/tools/explorer_window.h"
+#include "gui/tools/solver_window.h"
+#include "grid_events.h"
+#include "program_run.h"
+#include "solver/step_solver.h"
+
+namespace {
+
+constexpr int ROW_EXPLORER = 18;   // the toolbar's explorer button
+constexpr int ROW_SOLVER = 12;     // the toolbar's solver button
+constexpr int PLACED_MS = 300;     // time the window manager is given to place a shown window
+constexpr int RUN_LIMIT_MS = 120000;
+const wxPoint STORED(40, 40);      // the fixture's stored place of the main window
+const wxPoint STORED_SOLVER(100, 100);
+
+// The X window of a top-level window's toolkit window.
+Window x_window_of(wxWindow* window) {
+  using WidgetWindow = void* (*)(void*);
+  using WindowXid = unsigned long (*)(void*);
+  static auto widget_window = (WidgetWindow)dlsym(RTLD_DEFAULT, "gtk_widget_get_window");
+  static auto window_xid = (WindowXid)dlsym(RTLD_DEFAULT, "gdk_x11_window_get_xid");
+  void* gdk = widget_window && window && window->GetHandle() ? widget_window(window->GetHandle()) : nullptr;
+  return gdk && window_xid ? (Window)window_xid(gdk) : 0;
+}
+
+// The screen rectangle of what the window manager put around the window (the window itself
+// while it has none); false while the window is not yet framed by the window manager.
+bool outer_frame(wxWindow* window, wxRect* outer) {
+  Display* display = wxGetX11Display();
+  Window w = x_window_of(window);
+  if (!display || !w) return false;
+  Window root = 0, parent = 0, *children = nullptr;
+  unsigned int count = 0;
+  Window top = w;
+  for (;;) {
+    if (!XQueryTree(display, top, &root, &parent, &children, &count)) return false;
+    if (children) XFree(children);
+    if (parent == root) break;
+    top = parent;
+  }
+  if (top == w) return false;
+  int x = 0, y = 0;
+  unsigned int width = 0, height = 0, border = 0, depth = 0;
+  if (!XGetGeometry(display, top, &root, &x, &y, &width, &height, &border, &depth)) return false;
+  *outer = wxRect(x, y, (int)width, (int)height);
+  return true;
+}
+
+// Where the window's own area (below the window manager's title bar) starts on the screen.
+wxPoint inner_origin(wxWindow* window) {
+  Display* display = wxGetX11Display();
+  Window w = x_window_of(window), child = 0;
+  int x = 0, y = 0;
+  if (display && w) XTranslateCoordinates(display, w, DefaultRootWindow(display), 0, 0, &x, &y, &child);
+  return wxPoint(x, y);
+}
+
+bool placed(wxWindow* window) {
+  wxRect outer;
+  return window && window->IsShownOnScreen() && outer_frame(window, &outer);
+}
+
+std::string point_text(const wxPoint& p) { return std::to_string(p.x) + "," + std::to_string(p.y); }
+
+// The window's outer place, noted for the parent under key.
+ScriptStep note_place(const std::string& key, std::function<wxWindow*()> window) {
+  return do_step("note the place of the " + key, [key, window] {
+    wxRect outer;
+    if (!outer_frame(window(), &outer)) child_fail(key + ": not framed by the window manager");
+    child_note(key, point_text(outer.GetPosition()));
+  });
+}
+
+wxPoint centre_of(wxWindow* w) {
+  wxRect r = w->GetScreenRect();
+  return r.GetPosition() + wxPoint(r.width / 2, r.height / 2);
+}
+
+// One simulator for the keys typed into an open menu (a new one moves the focus away from it).
+wxUIActionSimulator& menu_keys() {
+  static wxUIActionSimulator keys;
+  return keys;
+}
+
+void type_on_main_window(int key, int modifiers) {
+  g_main_frame->Raise();
+  g_main_frame->SetFocus();
+  wxUIActionSimulator keys;
+  keys.Char(key, modifiers);
+}
+
+// A click on the close box at the right end of the window manager's title bar.
+void click_close_box() {
+  wxRect outer;
+  if (!outer_frame(g_main_frame, &outer)) {
+    child_fail("close box: the main window is not framed");
+    return;
+  }
+  int title = inner_origin(g_main_frame).y - outer.y;   // title bar and top border
+  if (title <= 4) {
+    child_fail("close box: no title bar above the window");
+    return;
+  }
+  click_screen_at(wxPoint(outer.GetRight() - title / 2 - 1, outer.y + title / 2));
+}
+
+bool pass_runs() { return g_stop == 0 && g_job != 0; }
+
+bool worker_holds_engine() {
+  if (!engine_try_lock()) return true;
+  engine_unlock();
+  return false;
+}
+
+// Counts the open modal boxes.
+class ModalCount : public wxModalDialogHook {
+ public:
+  int open = 0;
+
+ protected:
+  int Enter(wxDialog*) override {
+    open++;
+    return wxID_NONE;
+  }
+  void Exit(wxDialog*) override { open--; }
+};
+
+// Polled until the program has ended: answers a question about unsaved changes with Return (OK).
+ScriptStep answer_questions_until_the_end() {
+  static ModalCount* modal;
+  return {"the program ends (a question answered OK)", [] {
+            if (!modal) {
+              modal = new ModalCount;
+              modal->Register();
+            }
+            if (modal->open > 0) {
+              wxUIActionSimulator keys;
+              keys.Char(WXK_RETURN);
+            }
+            return false;
+          },
+          RUN_LIMIT_MS};
+}
+
+struct ClosePath {
+  const char* name;
+  bool explorer;   // the explorer is opened (and stays open)
+  std::function<std::vector<ScriptStep>()> close;
+  bool exit_command = false;   // the close arrives as the menu's Exit command
+  bool solver = false;         // the solver window is opened (and stays open)
+};
+
+constexpr int MENU_EXIT = 5006;
+
+// Notes "exit" when the Exit command reaches the main window.
+ScriptStep note_exit_command() {
+  return do_step("watch for the Exit command", [] {
+    g_main_frame->Bind(wxEVT_MENU, [](wxCommandEvent& event) {
+      if (event.GetId() == MENU_EXIT) child_note("exit", "1");
+      event.Skip();
+    });
+  });
+}
+
+std::vector<ScriptStep> by_close_box() { return {do_step("click the close box", click_close_box)}; }
+
+std::vector<ScriptStep> by_alt_x() {
+  return {note_exit_command(), do_step("type Alt-X", [] { type_on_main_window('X', wxMOD_ALT); })};
+}
+
+std::vector<ScriptStep> by_exit_menu() {
+  auto since = std::make_shared<wxLongLong>(0);
+  return {note_exit_command(), do_step("F10", [] {
+            g_main_frame->Raise();
+            g_main_frame->SetFocus();
+            menu_keys().Char(WXK_F10);
+          }),
+          {"the Puzzle menu open a while",
+           [since] {
+             if (g_menu_open != 1) return false;
+             if (*since == 0) *since = wxGetLocalTimeMillis();
+             return wxGetLocalTimeMillis() - *since > PLACED_MS;
+           },
+           10000},
+          do_step("Up to Exit, Return", [] {
+            menu_keys().Char(WXK_UP);
+            menu_keys().Char(WXK_RETURN);
+          })};
+}
+
+std::vector<ScriptStep> while_a_search_runs() {
+  return {do_step("a search that runs until stopped", [] {
+            g_search_repeat = 1;
+            g_job = JOB_SOLVE;
+          }),
+          {"the search runs", [] { return pass_runs() && worker_holds_engine(); }, 15000},
+          do_step("click the close box", click_close_box)};
+}
+
+std::vector<ScriptStep> while_the_maker_runs() {
+  return {do_step("a maker level it never reaches", [] { choose_menu_item(115); }),
+          {"settle at the level", grid_settled, 15000},
+          do_step("click New", [] { click_screen_at(centre_of(g_toolbar_buttons[TOOLBAR_NEW_ROW])); }),
+          {"the maker runs",
+           [] {
+             return g_stop == 0 &&
+                    g_toolbar_buttons[TOOLBAR_NEW_ROW]->GetToolTipText() == "Accept Current Puzzle";
+           },
+           15000},
+          note_exit_command(), do_step("type Alt-X", [] { type_on_main_window('X', wxMOD_ALT); })};
+}
+
+// Starts the program on home, opens the explorer when asked, notes the places ("main",
+// "explorer") and closes the program by the path.
+RunReport start_and_close(const std::string& home, const ClosePath& path) {
+  Script script;
+  auto add = [&script](ScriptStep step) { script.steps.push_back(std::move(step)); };
+  add({"settle", grid_settled, 30000});
+  add(held_for("the main window placed", [] { return placed(g_main_frame); }, PLACED_MS, 15000));
+  add(note_place("main", [] { return (wxWindow*)g_main_frame; }));
+  if (path.explorer) {
+    add(do_step("click the explorer button", [] {
+      g_main_frame->Raise();
+      click_screen_at(centre_of(g_toolbar_buttons[ROW_EXPLORER]));
+    }));
+    add(held_for("the explorer placed", [] { return g_explorer_ready && placed(g_explorer_window); },
+                 PLACED_MS, 15000));
+    add(note_place("explorer", [] { return (wxWindow*)g_explorer_window; }));
+  }
+  if (path.solver) {
+    add(do_step("click the solver button", [] {
+      g_main_frame->Raise();
+      click_screen_at(centre_of(g_toolbar_buttons[ROW_SOLVER]));
+    }));
+    add(held_for("the solver window placed", [] { return g_solver_built && placed(g_solver_window); }, PLACED_MS,
+                 15000));
+    add(note_place("solver", [] { return (wxWindow*)g_solver_window; }));
+  }
+  for (ScriptStep& step : path.close()) add(std::move(step));
+  add(answer_questions_until_the_end());
+  return run_program(home, script, RUN_LIMIT_MS);
+}
+
+// A window's place in the settings file the close wrote: signed 16-bit little-endian x and y at
+// offset at (752 the main window, 760 the solver window).
+std::string stored_place(const std::string& home, size_t at) {
+  std::vector<unsigned char> file = read_file_bytes(home + "/morva.dfs");
+  if (file.size() < at + 4) return "no settings file";
+  auto word = [&file](size_t i) { return (int)(int16_t)(file[i] | file[i + 1] << 8); };
+  return point_text(wxPoint(word(at), word(at + 2)));
+}
+
+}  // namespace
+
+// Start and close cycles through every close path, the explorer opened and left open between
+// them: the main window opens at the stored place every time and the close stores that place
+// again; the explorer opens at one place; the solver window opens at its stored place.
+TEST(WindowManagerWindowPlaces, MainWindowAndExplorerOpenWhereTheyWereOnEveryClosePath) {
+  std::string home = make_puzzle_home("wm_places", NOTHING_TO_ELIMINATE);
+  const ClosePath with_explorer{"with the explorer open", true, by_close_box};
+  const ClosePath paths[] = {
+      with_explorer, {"close box", false, by_close_box},
+      with_explorer, {"Alt-X", false, by_alt_x, true},
+      with_explorer, {"Exit menu", false, by_exit_menu, true},
+      with_explorer, {"while a search runs", false, while_a_search_runs},
+      with_explorer, {"while the maker runs", false, while_the_maker_runs, true},
+      with_explorer, {"with the solver window open", false, by_close_box, false, true},
+      with_explorer, {"with the solver window open, Alt-X", false, by_alt_x, true, true},
+      with_explorer,
+  };
+  std::string first_explorer;
+  for (const ClosePath& path : paths) {
+    SCOPED_TRACE(std::string("started after the previous close; closed ") + path.name);
+    RunReport run = start_and_close(home, path);
+    expect_clean_run(run);
+    EXPECT_EQ(run.exit_code, 0);
+    if (path.exit_command) EXPECT_EQ(run.notes["exit"], "1") << "the Exit command did not arrive";
+    EXPECT_EQ(run.notes["main"], point_text(STORED));
+    EXPECT_EQ(stored_place(home, 752), point_text(STORED)) << "the place stored by the close";
+    if (path.solver) {
+      EXPECT_EQ(run.notes["solver"], point_text(STORED_SOLVER));
+      EXPECT_EQ(stored_place(home, 760), point_text(STORED_SOLVER)) << "the solver window's place stored";
+    }
+    if (path.explorer) {
+      EXPECT_FALSE(run.notes["explorer"].empty());
+      if (first_explorer.empty()) first_explorer = run.notes["explorer"];
+      EXPECT_EQ(run.notes["explorer"], first_explorer);
+    }
+    if (HasFailure()) break;   // every later start would repeat the same difference
+  }
+}
