@@ -28,6 +28,7 @@
 #include "files/explorer_names.h"
 #include "files/explorer_puzzle_ops.h"
 #include "files/home_dir.h"
+#include "gui/main/engine_access.h"
 #include "platform/shell_file_ops.h"
 
 enum ExplorerIds {
@@ -132,6 +133,7 @@ class D_POP5Evt : public wxEvtHandler {
 class TTree : public wxTreeCtrl {
  public:
   TTree(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size, long style, const wxString& name);
+  void OnSelChanging(wxTreeEvent& event);
   void OnSelChanged(wxTreeEvent& event);
   void OnLeaveOrDClick(wxMouseEvent& event);
   void OnRightDown(wxMouseEvent& event);   // the tree's context menu (explorer_menus.cpp)
@@ -170,6 +172,8 @@ class D_POP5 : public wxFrame {
   void CreateControls();
 
   void OnCommand(wxCommandEvent& event);
+  void RunFileCommand(int id);
+  void OnPageChanging(wxBookCtrlEvent& event);
   void OnPageChanged(wxBookCtrlEvent& event);
   void OnListBoxSelected(wxCommandEvent& event);
   void OnListBoxDClick(wxCommandEvent& event);
@@ -190,6 +194,17 @@ class D_POP5 : public wxFrame {
   D_POP5Evt* m_pushed[2] = {};
   wxBoxSizer* m_list_sizer = nullptr;
   wxDECLARE_EVENT_TABLE();
+};
+
+// Held by an explorer command (a page, a tree selection, a load, a file or entry command, the
+// close) from its decision to its end, so that nothing inside it is refused halfway. While a pass
+// runs it holds nothing: the command is refused whole with the log line and changes nothing.
+struct ExplorerPassGuard {
+  GuiEngineLock lock;
+  ExplorerPassGuard() {
+    if (!lock) log_busy_refusal("Explorer");
+  }
+  explicit operator bool() const { return lock.held; }
 };
 
 // A file or directory name (bytes of the file system) as a label: UTF-8, else Latin-1.
@@ -218,8 +233,9 @@ void explorer_fill_directory_tree(TTree* tree, YList* list, std::vector<std::str
 // Rebuilds both trees: kind 1 after the selected entry went, 0 after an entry was added, 2 after
 // a rename; both: g_explorer_wanted applies to both panes. Returns 1.
 int explorer_refresh(int kind, int both);
-// Makes pane p current; its file becomes the current puzzle file.
-void explorer_select_pane(int p);
+// Makes pane p current; its file becomes the current puzzle file. 0 when refused while a pass
+// runs: then nothing changes.
+int explorer_select_pane(int p);
 // The entry number of item in the current pane, or -1.
 int explorer_item_index(const wxTreeItemId& item);
 // Makes root/rel the current puzzle file and the pane's file; 0 when refused ("Pop5:long file").
