@@ -516,6 +516,15 @@ void delete_line_1() {
 
 std::string title() { return g_explorer_window->GetTitle().utf8_string(); }
 
+// The title names named; a delete of line 1 takes an entry from it and leaves untouched as it was.
+void delete_acts_on(const std::string& named, const std::string& untouched) {
+  CHILD_EXPECT_EQ(title(), "Puzzle File Explore: " + named);
+  std::vector<unsigned char> named_bytes = read_file_bytes(named), untouched_bytes = read_file_bytes(untouched);
+  delete_line_1();
+  CHILD_EXPECT(read_file_bytes(named).size() < named_bytes.size());
+  CHILD_EXPECT(read_file_bytes(untouched) == untouched_bytes);
+}
+
 // A command given during the pass with real input; false until it could be given (polled again).
 struct DuringPass {
   const char* name;
@@ -614,12 +623,7 @@ TEST_P(ExplorerDuringAPass, CommandIsRefusedWholeAndTheWindowStaysWithItsFile) {
       {"stopped", settled, 20000},
       do_step("a delete acts on the file the title names",
               [] {
-                if (g_explorer_mode == 0) return;
-                CHILD_EXPECT_EQ(title(), "Puzzle File Explore: " + morvan);
-                delete_line_1();
-                CHILD_EXPECT(read_file_bytes(morvan).size() < morvan_bytes.size());
-                CHILD_EXPECT(read_file_bytes(other) == other_bytes);
-                morvan_bytes = read_file_bytes(morvan);
+                if (g_explorer_mode != 0) delete_acts_on(morvan, other);
               }),
       {"now the page switches",
        [] { return g_explorer_mode == 0 || (click_tab(1) && g_explorer_pane == 1 && pane(1).list->IsShown()); },
@@ -627,10 +631,7 @@ TEST_P(ExplorerDuringAPass, CommandIsRefusedWholeAndTheWindowStaysWithItsFile) {
       do_step("a delete on the other page acts on its file; then Exit and Restore",
               [] {
                 if (g_explorer_mode == 0) return;
-                CHILD_EXPECT_EQ(title(), "Puzzle File Explore: " + other);
-                delete_line_1();
-                CHILD_EXPECT(read_file_bytes(other).size() < other_bytes.size());
-                CHILD_EXPECT(read_file_bytes(morvan) == morvan_bytes);
+                delete_acts_on(other, morvan);
                 press_button(g_explorer_window->m_restore);
               }),
       {"closed and restored", [] { return g_explorer_mode == 0 && settled() && grid_holds_givens(NOTHING_TO_ELIMINATE); },
