@@ -436,9 +436,12 @@ void D_POP5::OnClose(wxCloseEvent& event) {
       return event.Veto();   // the window stays as it was
     }
     // Only the program's shutdown forces the close while a pass runs; it ends the pass anyway,
-    // so the close stops it and waits for it, and then returns to the puzzle like any close.
-    g_stop = 1;
-    engine_lock();
+    // so the close stops it and waits for it, and then returns to the puzzle like any close. The
+    // stop is written again while waiting: a pass that was just starting clears it once.
+    while (!engine_try_lock()) {
+      g_stop = 1;
+      wxMilliSleep(1);
+    }
     waited = true;
   }
   event.Skip();

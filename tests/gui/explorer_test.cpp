@@ -653,3 +653,42 @@ TEST_P(ExplorerDuringAPass, CommandIsRefusedWholeAndTheWindowStaysWithItsFile) {
 
 INSTANTIATE_TEST_SUITE_P(Explorer, ExplorerDuringAPass, ::testing::Range(0, (int)std::size(DURING_PASS)),
                          [](const ::testing::TestParamInfo<int>& info) { return DURING_PASS[info.param].name; });
+
+// The program's shutdown closes the explorer with force. During a pass the close stops the pass
+// and then completes whole: the library mode ends and the main window is back on the puzzle of
+// the backup.
+TEST(Explorer, ForcedCloseDuringAPassStopsItAndClosesWhole) {
+  g_home = make_puzzle_home("explorer_forced", NOTHING_TO_ELIMINATE);
+  Script script;
+  script.steps = {
+      {"settle", settled, 15000},
+      do_step("open the library viewer; solves repeat until a stop",
+              [] {
+                g_search_repeat = 1;
+                menu(71);
+                CHILD_EXPECT_EQ(g_library_mode, 1);
+              }),
+      {"shown", [] { return g_explorer_window->IsShownOnScreen() && g_explorer_ready; }, 10000},
+      do_step("start a solve", [] { g_job = JOB_SOLVE; }),
+      {"it runs", [] { return pass_runs() && worker_holds_engine(); }, 10000},
+      do_step("close with force, as the shutdown does",
+              [] {
+                g_explorer_window->Close(true);
+                CHILD_EXPECT_EQ(g_library_mode, 0);
+                CHILD_EXPECT(g_stop != 0);
+                CHILD_EXPECT(g_puzzle_combo->IsEnabled());
+                g_search_repeat = 0;
+              }),
+      {"stopped, closed and restored",
+       [] { return g_explorer_mode == 0 && settled() && grid_holds_givens(NOTHING_TO_ELIMINATE); }, 20000},
+      do_step("on the puzzle of the backup",
+              [] {
+                CHILD_EXPECT_EQ(std::string(g_puzzle_file), std::string("morvan.sud"));
+                CHILD_EXPECT_EQ(g_puzzle_num, 0);
+              }),
+      close_program(),
+  };
+  RunReport run = run_program(g_home, script, 90000);
+  expect_clean_run(run);
+  EXPECT_EQ(run.exit_code, 0);
+}
