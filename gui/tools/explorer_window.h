@@ -211,9 +211,9 @@ struct ExplorerPassGuard {
 wxString file_name_text(const char* bytes);
 
 // The main window's opener (ids 165 and 166: explorer, 71: library viewer, 72: library editor):
-// refuses while the puzzle is only in the buffer, raises or refuses while one is open, else sets
-// the mode words and roots, saves the backup, disables the save items and the puzzle list and
-// shows a new window.
+// raises or refuses while one is open, refuses while a pass runs (the log line) and while the
+// puzzle is only in the buffer (a box), else sets the mode words and roots, saves the backup,
+// disables the save items and the puzzle list and shows a new window.
 void open_explorer_window(wxWindow* frame, int id);
 // With an explorer open: raises it when mode is the open mode, else asks the user to close it.
 void switch_windows_dialog(wxWindow* frame, int mode);
