@@ -525,6 +525,23 @@ void delete_acts_on(const std::string& named, const std::string& untouched) {
   CHILD_EXPECT(read_file_bytes(untouched) == untouched_bytes);
 }
 
+// Opens the explorer in the mode of the command id; solves repeat until a stop from then on.
+ScriptStep open_with_repeating_solves(int id) {
+  return do_step("open the explorer; solves repeat until a stop", [id] {
+    g_search_repeat = 1;
+    menu(id);
+  });
+}
+
+// The main window is back on the puzzle of the backup (the default file's first entry).
+void expect_back_on_backup() {
+  CHILD_EXPECT_EQ(std::string(g_puzzle_file), std::string("morvan.sud"));
+  CHILD_EXPECT_EQ(g_puzzle_num, 0);
+  CHILD_EXPECT_EQ(g_library_mode, 0);
+  CHILD_EXPECT(g_puzzle_combo->IsEnabled());
+  g_search_repeat = 0;
+}
+
 // A command given during the pass with real input; false until it could be given (polled again).
 struct DuringPass {
   const char* name;
@@ -570,11 +587,7 @@ TEST_P(ExplorerDuringAPass, CommandIsRefusedWholeAndTheWindowStaysWithItsFile) {
   Script script;
   script.steps = {
       {"settle", settled, 15000},
-      do_step("open the explorer; solves repeat until a stop",
-              [] {
-                g_search_repeat = 1;
-                menu(165);
-              }),
+      open_with_repeating_solves(165),
       {"shown", [] { return g_explorer_window->IsShownOnScreen() && g_explorer_ready; }, 10000},
       {"double-click the current puzzle's line: Keep and Exit enabled",
        [] { return click_list_line(pane(0).list, 0, true); }, 10000},
@@ -636,14 +649,7 @@ TEST_P(ExplorerDuringAPass, CommandIsRefusedWholeAndTheWindowStaysWithItsFile) {
               }),
       {"closed and restored", [] { return g_explorer_mode == 0 && settled() && grid_holds_givens(NOTHING_TO_ELIMINATE); },
        10000},
-      do_step("back on the puzzle of the backup",
-              [] {
-                CHILD_EXPECT_EQ(std::string(g_puzzle_file), std::string("morvan.sud"));
-                CHILD_EXPECT_EQ(g_puzzle_num, 0);
-                CHILD_EXPECT_EQ(g_library_mode, 0);
-                CHILD_EXPECT(g_puzzle_combo->IsEnabled());
-                g_search_repeat = 0;
-              }),
+      do_step("back on the puzzle of the backup", expect_back_on_backup),
       close_program(),
   };
   RunReport run = run_program(g_home, script, 120000);
@@ -662,30 +668,19 @@ TEST(Explorer, ForcedCloseDuringAPassStopsItAndClosesWhole) {
   Script script;
   script.steps = {
       {"settle", settled, 15000},
-      do_step("open the library viewer; solves repeat until a stop",
-              [] {
-                g_search_repeat = 1;
-                menu(71);
-                CHILD_EXPECT_EQ(g_library_mode, 1);
-              }),
+      open_with_repeating_solves(71),
       {"shown", [] { return g_explorer_window->IsShownOnScreen() && g_explorer_ready; }, 10000},
       do_step("start a solve", [] { g_job = JOB_SOLVE; }),
       {"it runs", [] { return pass_runs() && worker_holds_engine(); }, 10000},
       do_step("close with force, as the shutdown does",
               [] {
+                CHILD_EXPECT_EQ(g_library_mode, 1);
                 g_explorer_window->Close(true);
-                CHILD_EXPECT_EQ(g_library_mode, 0);
                 CHILD_EXPECT(g_stop != 0);
-                CHILD_EXPECT(g_puzzle_combo->IsEnabled());
-                g_search_repeat = 0;
+                expect_back_on_backup();
               }),
       {"stopped, closed and restored",
        [] { return g_explorer_mode == 0 && settled() && grid_holds_givens(NOTHING_TO_ELIMINATE); }, 20000},
-      do_step("on the puzzle of the backup",
-              [] {
-                CHILD_EXPECT_EQ(std::string(g_puzzle_file), std::string("morvan.sud"));
-                CHILD_EXPECT_EQ(g_puzzle_num, 0);
-              }),
       close_program(),
   };
   RunReport run = run_program(g_home, script, 90000);
