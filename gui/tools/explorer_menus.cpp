@@ -350,9 +350,6 @@ void explorer_menu_command(D_POP5* frame, int id) {
   } else if (id == ID_EXPLORER_NEW_FILE || id == ID_EXPLORER_NEW_DIR) {
     entry_command(id);
   } else {
-    // The entry commands read and write the puzzle files the worker loads from: none while a
-    // search runs (the window does not wait for it).
-    if (GuiEngineLock lock; !lock) return log_busy_refusal("Explorer");
     puzzle_command(id);
   }
 }

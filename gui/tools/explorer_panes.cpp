@@ -19,15 +19,16 @@ namespace fs = std::filesystem;
 
 static ExplorerPane& current_pane() { return g_explorer_panes[g_explorer_pane & 1]; }
 
-void explorer_select_pane(int p) {
+int explorer_select_pane(int p) {
+  ExplorerPassGuard pass;   // the worker reads the current file's names while it loads
+  if (!pass) return 0;
   g_explorer_pane = p & 1;
   ExplorerPane& pane = current_pane();
-  GuiEngineLock held;   // the worker reads the current file's names while it loads
-  if (!held) return log_busy_refusal("Explorer");
   // A pane's file came from these two, so it fits them.
   snprintf(g_puzzle_file, sizeof g_puzzle_file, "%.*s", (int)sizeof g_puzzle_file - 1, pane.file);
   snprintf(g_puzzle_dir, sizeof g_puzzle_dir, "%.*s", (int)sizeof g_puzzle_dir - 1, pane.dir);
   g_puzzle_count = pane.puzzle_count;
+  return 1;
 }
 
 int explorer_item_index(const wxTreeItemId& item) {
@@ -228,15 +229,11 @@ int explorer_open_puzzle_file(const char* root, const char* rel, int pane) {
     log_message("Pop5:long file\n", 3);
     return 0;
   }
-  {
-    GuiEngineLock held;   // the worker reads the current file's names while it loads
-    if (!held) {
-      log_busy_refusal("Explorer");
-      return 0;
-    }
-    memcpy(g_puzzle_dir, dir, sizeof dir);
-    memcpy(g_puzzle_file, file, sizeof file);
-  }
+  // Held through the list's fill too: the worker reads the current file's names while it loads.
+  ExplorerPassGuard pass;
+  if (!pass) return 0;
+  memcpy(g_puzzle_dir, dir, sizeof dir);
+  memcpy(g_puzzle_file, file, sizeof file);
   fill_puzzle_list(2);
   ExplorerPane& p = g_explorer_panes[pane & 1];
   p.puzzle_count = g_puzzle_count;
@@ -320,6 +317,8 @@ void explorer_update_same_file_flag() {
 }
 
 void explorer_load_puzzle(int n) {
+  ExplorerPassGuard pass;   // a load is no request a pass takes afterwards
+  if (!pass) return;
   ExplorerPane& p = current_pane();
   if (n >= 0 && n < p.puzzle_count && p.file_open) {
     g_puzzle_num = n;
@@ -342,6 +341,7 @@ void explorer_load_puzzle(int n) {
 // Tree and list events
 
 wxBEGIN_EVENT_TABLE(TTree, wxTreeCtrl)
+  EVT_TREE_SEL_CHANGING(ID_EXPLORER_TREE, TTree::OnSelChanging)
   EVT_TREE_SEL_CHANGED(ID_EXPLORER_TREE, TTree::OnSelChanged)
   EVT_LEAVE_WINDOW(TTree::OnLeaveOrDClick)
   EVT_LEFT_DCLICK(TTree::OnLeaveOrDClick)
@@ -351,14 +351,39 @@ wxEND_EVENT_TABLE()
 TTree::TTree(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size, long style, const wxString& name)
     : wxTreeCtrl(parent, id, pos, size, style, wxDefaultValidator, name) {}
 
+// A selection opens or closes the pane's file: while a pass runs the selection stays.
+void TTree::OnSelChanging(wxTreeEvent& event) {
+  if (g_explorer_ready) {
+    if (ExplorerPassGuard pass; !pass) return event.Veto();
+  }
+  event.Skip();
+}
+
+// The selection before a refused one, selected again without acting on it.
+static void put_back_selection(TTree* tree, const wxTreeItemId& before) {
+  g_explorer_ready = 0;
+  if (before.IsOk())
+    tree->SelectItem(before);
+  else
+    tree->Unselect();
+  g_explorer_ready = 1;
+}
+
 void TTree::OnSelChanged(wxTreeEvent& event) {
   if (!g_explorer_ready) return;
   ExplorerPane& p = current_pane();
   int k = explorer_item_index(event.GetItem());
   if (k >= 0 && k < (int)p.paths.size()) {
+    // A pass that started after the selection-changing question.
+    ExplorerPassGuard pass;
+    if (!pass) return put_back_selection(this, event.GetOldItem());
     if (is_puzzle_file_path(p.paths[k].c_str())) {
+      int was_open = p.file_open;
       p.file_open = 1;
-      explorer_open_puzzle_file(g_explorer_roots[g_explorer_pane], p.paths[k].c_str(), g_explorer_pane);
+      if (!explorer_open_puzzle_file(g_explorer_roots[g_explorer_pane], p.paths[k].c_str(), g_explorer_pane)) {
+        p.file_open = was_open;
+        return put_back_selection(this, event.GetOldItem());
+      }
       if (p.file_item.IsOk()) SetItemBold(p.file_item, false);
       p.file_item = event.GetItem();
       SetItemBold(p.file_item);
@@ -412,6 +437,8 @@ void YList::OnWheelOrLeave(wxMouseEvent& event) {
     event.Skip();
     return;
   }
+  bool loads = (g_key_mods & 1) || g_explorer_viewer_mode;
+  if (loads && !ExplorerPassGuard()) return;   // the selection stays with the loaded line
   int next = line;
   if (event.GetWheelRotation() < 0 && line < (int)GetCount() - 1) next = line + 1;
   if (event.GetWheelRotation() > 0 && line > 0) next = line - 1;
@@ -422,7 +449,7 @@ void YList::OnWheelOrLeave(wxMouseEvent& event) {
   MeasureLines(this);
   int top = GetTopItem();
   ScrollLineIntoView(this, next + 2, top < 0 ? 0 : top);
-  if ((g_key_mods & 1) || g_explorer_viewer_mode) explorer_load_puzzle(next);
+  if (loads) explorer_load_puzzle(next);
 }
 
 int YList::FindCurrentLine(YList* list) {
@@ -484,6 +511,8 @@ void D_POP5::OnListBoxDClick(wxCommandEvent& event) {
   YList* list = current_pane().list;
   int line = list ? single_selection(list) : -1;
   if (line < 0) return;
+  ExplorerPassGuard pass;
+  if (!pass) return;
   g_list_sel = line;
   current_pane().list_sel = line;
   explorer_load_puzzle(line);
@@ -493,6 +522,12 @@ void D_POP5::OnListBoxSelected(wxCommandEvent& event) {
   YList* list = current_pane().list;
   int line = list ? single_selection(list) : -1;
   if (line < 0) return;
+  // In the library viewer a click loads: while a pass runs the list keeps the loaded line.
+  if (g_explorer_viewer_mode && !ExplorerPassGuard()) {
+    int kept = current_pane().list_sel;
+    if (kept >= 0 && kept < (int)list->GetCount()) list->SetSelection(kept);
+    return;
+  }
   g_list_sel = line;
   current_pane().list_sel = line;
   if (g_explorer_viewer_mode) explorer_load_puzzle(line);

@@ -19,6 +19,7 @@
 #include "gui/main/window_openers.h"
 #include "gui/tools/explorer_menus.h"
 #include "gui/tools/solver_window.h"
+#include "platform/engine_lock.h"
 #include "render/view_loop.h"
 
 int g_explorer_mode;
@@ -99,16 +100,19 @@ static int set_explorer_mode(int mode) {
 }
 
 void open_explorer_window(wxWindow* frame, int id) {
-  if (g_explorer_mode == EXPLORER_CLOSED && g_puzzle_num == -1) {
-    wxMessageDialog box(frame, "Please save the current puzzle first", "Explorer", wxOK | wxICON_ERROR);
-    box.ShowModal();
-    return;
-  }
   if (g_explorer_mode != EXPLORER_CLOSED) {
     switch_windows_dialog(frame, mode_of_command(id));
     return;
   }
-  if (!set_explorer_mode(mode_of_command(id))) return;
+  if (ExplorerPassGuard asked; !asked) return;   // decided before the box below
+  if (g_puzzle_num == -1) {
+    wxMessageDialog box(frame, "Please save the current puzzle first", "Explorer", wxOK | wxICON_ERROR);
+    box.ShowModal();
+    return;
+  }
+  // The backup, the trees and the lists read the engine's file words: all of it or nothing.
+  ExplorerPassGuard pass;
+  if (!pass || !set_explorer_mode(mode_of_command(id))) return;
   hand_over_write(save_puzzle_backup);   // the grid as the worker has it
   enable_puzzle_save_items(0);
   if (g_puzzle_combo) g_puzzle_combo->Disable();
@@ -133,6 +137,7 @@ wxBEGIN_EVENT_TABLE(D_POP5, wxFrame)
   EVT_CHECKBOX(ID_EXPLORER_VIEW_3D, D_POP5::OnCommand)
   EVT_CHECKBOX(ID_EXPLORER_VIEW_2D, D_POP5::OnCommand)
   EVT_CHECKBOX(ID_EXPLORER_NO_CONFIRM, D_POP5::OnCommand)
+  EVT_NOTEBOOK_PAGE_CHANGING(ID_EXPLORER_NOTEBOOK, D_POP5::OnPageChanging)
   EVT_NOTEBOOK_PAGE_CHANGED(ID_EXPLORER_NOTEBOOK, D_POP5::OnPageChanged)
   EVT_BUTTON(ID_EXPLORER_SET_BROWSER, D_POP5::OnCommand)
   EVT_MENU_RANGE(ID_EXPLORER_CUT_PUZZLES, ID_EXPLORER_NEW_DIR, D_POP5::OnCommand)
@@ -329,6 +334,19 @@ void D_POP5::OnCommand(wxCommandEvent& event) {
       break;
     }
     case ID_EXPLORER_NO_CONFIRM: g_no_file_confirm = m_no_confirm->GetValue() ? 1 : 0; break;
+    case ID_EXPLORER_SET_BROWSER: explorer_menu_command(this, id); break;   // the options' text only
+    default: {
+      // The saves, the entry and file commands and Goto URL read or write the puzzle files and the
+      // current puzzle: decided before their dialogs, whole or not at all.
+      ExplorerPassGuard pass;
+      if (pass) RunFileCommand(id);
+      break;
+    }
+  }
+}
+
+void D_POP5::RunFileCommand(int id) {
+  switch (id) {
     case ID_EXPLORER_SAVE_AFTER:
     case ID_EXPLORER_SAVE_BEFORE:
     case ID_EXPLORER_SAVE_TO_SELECTED:
@@ -341,17 +359,33 @@ void D_POP5::OnCommand(wxCommandEvent& event) {
   }
 }
 
+// A page switch makes the page's file the current puzzle file: while a pass runs the page stays.
+void D_POP5::OnPageChanging(wxBookCtrlEvent& event) {
+  if (g_explorer_puzzle_mode && g_explorer_ready) {
+    if (ExplorerPassGuard pass; !pass) return event.Veto();
+  }
+  event.Skip();
+}
+
 void D_POP5::OnPageChanged(wxBookCtrlEvent& event) {
   int page = m_notebook->GetSelection();
   if (page < 0) page = 0;
-  g_explorer_pane = page;
-  if (g_explorer_puzzle_mode && g_explorer_ready) {
-    explorer_select_pane(page);
-    for (int p = 0; p < 2; p++)
-      if (g_explorer_panes[p].list) m_list_sizer->Show(g_explorer_panes[p].list, p == page);
-    m_list_sizer->Layout();
-    explorer_update_title();
+  if (!g_explorer_puzzle_mode || !g_explorer_ready) {
+    g_explorer_pane = page;
+    event.Skip();
+    return;
   }
+  // A pass that started after the page-changing question: the page of the current pane again,
+  // once the toolkit has finished this switch.
+  ExplorerPassGuard pass;
+  if (!pass || !explorer_select_pane(page)) {
+    CallAfter([this] { m_notebook->ChangeSelection(g_explorer_pane); });
+    return;
+  }
+  for (int p = 0; p < 2; p++)
+    if (g_explorer_panes[p].list) m_list_sizer->Show(g_explorer_panes[p].list, p == page);
+  m_list_sizer->Layout();
+  explorer_update_title();
   event.Skip();
 }
 
@@ -386,15 +420,34 @@ void D_POP5::OnLeftDown(wxMouseEvent& event) {
     event.Skip();
     return;
   }
+  ExplorerPassGuard pass;   // held through the close, so its return to a puzzle is not refused
+  if (!pass) return;
   g_explorer_restore = from == m_restore ? 1 : 0;
   Close(true);
 }
 
 void D_POP5::OnClose(wxCloseEvent& event) {
+  if (event.GetEventObject() != this) return event.Skip();
+  GuiEngineLock held;
+  bool waited = false;
+  if (!held) {
+    if (event.CanVeto()) {
+      log_busy_refusal("Explorer");
+      return event.Veto();   // the window stays as it was
+    }
+    // Only the program's shutdown forces the close while a pass runs; it ends the pass anyway,
+    // so the close stops it and waits for it, and then returns to the puzzle like any close. The
+    // stop is written again while waiting: a pass that was just starting clears it once.
+    while (!engine_try_lock()) {
+      g_stop = 1;
+      wxMilliSleep(1);
+    }
+    waited = true;
+  }
   event.Skip();
-  if (event.GetEventObject() != this) return;
   g_explorer_ready = 0;
   explorer_exit_cleanup();
+  if (waited) engine_unlock();
 }
 
 void explorer_temp_dir(char* out, int size) { explorer_work_dir(out, size); }

@@ -28,6 +28,7 @@
 #include "files/explorer_names.h"
 #include "files/explorer_puzzle_ops.h"
 #include "files/home_dir.h"
+#include "gui/main/engine_access.h"
 #include "platform/shell_file_ops.h"
 
 enum ExplorerIds {
@@ -132,6 +133,7 @@ class D_POP5Evt : public wxEvtHandler {
 class TTree : public wxTreeCtrl {
  public:
   TTree(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size, long style, const wxString& name);
+  void OnSelChanging(wxTreeEvent& event);
   void OnSelChanged(wxTreeEvent& event);
   void OnLeaveOrDClick(wxMouseEvent& event);
   void OnRightDown(wxMouseEvent& event);   // the tree's context menu (explorer_menus.cpp)
@@ -174,6 +176,8 @@ class D_POP5 : public wxFrame {
   void CreateControls();
 
   void OnCommand(wxCommandEvent& event);
+  void RunFileCommand(int id);
+  void OnPageChanging(wxBookCtrlEvent& event);
   void OnPageChanged(wxBookCtrlEvent& event);
   void OnListBoxSelected(wxCommandEvent& event);
   void OnListBoxDClick(wxCommandEvent& event);
@@ -196,13 +200,24 @@ class D_POP5 : public wxFrame {
   wxDECLARE_EVENT_TABLE();
 };
 
+// Held by an explorer command (a page, a tree selection, a load, a file or entry command, the
+// close) from its decision to its end, so that nothing inside it is refused halfway. While a pass
+// runs it holds nothing: the command is refused whole with the log line and changes nothing.
+struct ExplorerPassGuard {
+  GuiEngineLock lock;
+  ExplorerPassGuard() {
+    if (!lock) log_busy_refusal("Explorer");
+  }
+  explicit operator bool() const { return lock.held; }
+};
+
 // A file or directory name (bytes of the file system) as a label: UTF-8, else Latin-1.
 wxString file_name_text(const char* bytes);
 
 // The main window's opener (ids 165 and 166: explorer, 71: library viewer, 72: library editor):
-// refuses while the puzzle is only in the buffer, raises or refuses while one is open, else sets
-// the mode words and roots, saves the backup, disables the save items and the puzzle list and
-// shows a new window.
+// raises or refuses while one is open, refuses while a pass runs (the log line) and while the
+// puzzle is only in the buffer (a box), else sets the mode words and roots, saves the backup,
+// disables the save items and the puzzle list and shows a new window.
 void open_explorer_window(wxWindow* frame, int id);
 // With an explorer open: raises it when mode is the open mode, else asks the user to close it.
 void switch_windows_dialog(wxWindow* frame, int mode);
@@ -222,8 +237,9 @@ void explorer_fill_directory_tree(TTree* tree, YList* list, std::vector<std::str
 // Rebuilds both trees: kind 1 after the selected entry went, 0 after an entry was added, 2 after
 // a rename; both: g_explorer_wanted applies to both panes. Returns 1.
 int explorer_refresh(int kind, int both);
-// Makes pane p current; its file becomes the current puzzle file.
-void explorer_select_pane(int p);
+// Makes pane p current; its file becomes the current puzzle file. 0 when refused while a pass
+// runs: then nothing changes.
+int explorer_select_pane(int p);
 // The entry number of item in the current pane, or -1.
 int explorer_item_index(const wxTreeItemId& item);
 // Makes root/rel the current puzzle file and the pane's file; 0 when refused ("Pop5:long file").

@@ -23,6 +23,7 @@
 #include "grid_events.h"
 #include "platform/engine_lock.h"
 #include "render/view_loop.h"
+#include "solver/step_solver.h"
 #include "program_run.h"
 #include "tools/home_data.h"
 
@@ -465,4 +466,227 @@ TEST(Explorer, TreesShowAtMost200Entries) {
   };
   RunReport run = run_program(g_home, script, 90000);
   expect_clean_run(run);
+}
+
+namespace {
+
+const char* const REFUSAL = "Explorer: a search is running (Stop ends it)";
+
+int refusals() {
+  std::string text = log_text();
+  int n = 0;
+  for (size_t at = text.find(REFUSAL); at != std::string::npos; at = text.find(REFUSAL, at + 1)) n++;
+  return n;
+}
+
+// A solve that finds nothing runs again until a stop.
+bool pass_runs() { return g_stop == 0 && g_job != 0; }
+
+bool worker_holds_engine() {
+  if (!engine_try_lock()) return true;
+  engine_unlock();
+  return false;
+}
+
+// The client point of the notebook's tab of page, or (-1, -1).
+wxPoint tab_point(wxNotebook* notebook, int page) {
+  wxSize size = notebook->GetClientSize();
+  for (int y = 2; y < size.y / 2; y += 2)
+    for (int x = 2; x < size.x; x += 4)
+      if (notebook->HitTest(wxPoint(x, y)) == page) return wxPoint(x + 4, y + 2);
+  return wxPoint(-1, -1);
+}
+
+bool click_tab(int page) {
+  g_explorer_window->Raise();
+  wxPoint at = tab_point(g_explorer_window->m_notebook, page);
+  if (at.x < 0) return false;
+  click_at(g_explorer_window->m_notebook, at.x, at.y);
+  return true;
+}
+
+// Deletes line 1 of the current pane's list, as its menu command does.
+void delete_line_1() {
+  YList* list = pane(g_explorer_pane).list;
+  list->DeselectAll();
+  list->SetSelection(1);
+  g_list_sel = pane(g_explorer_pane).list_sel = 1;
+  wxCommandEvent event(wxEVT_MENU, ID_EXPLORER_DELETE_PUZZLES);
+  event.SetEventObject(g_explorer_window);
+  wxTestingModalHook no_dialog;
+  g_explorer_window->ProcessWindowEvent(event);
+}
+
+std::string title() { return g_explorer_window->GetTitle().utf8_string(); }
+
+// The title names named; a delete of line 1 takes an entry from it and leaves untouched as it was.
+void delete_acts_on(const std::string& named, const std::string& untouched) {
+  CHILD_EXPECT_EQ(title(), "Puzzle File Explore: " + named);
+  std::vector<unsigned char> named_bytes = read_file_bytes(named), untouched_bytes = read_file_bytes(untouched);
+  delete_line_1();
+  CHILD_EXPECT(read_file_bytes(named).size() < named_bytes.size());
+  CHILD_EXPECT(read_file_bytes(untouched) == untouched_bytes);
+}
+
+// Opens the explorer in the mode of the command id; solves repeat until a stop from then on.
+ScriptStep open_with_repeating_solves(int id) {
+  return do_step("open the explorer; solves repeat until a stop", [id] {
+    g_search_repeat = 1;
+    menu(id);
+  });
+}
+
+// The main window is back on the puzzle of the backup (the default file's first entry).
+void expect_back_on_backup() {
+  CHILD_EXPECT_EQ(std::string(g_puzzle_file), std::string("morvan.sud"));
+  CHILD_EXPECT_EQ(g_puzzle_num, 0);
+  CHILD_EXPECT_EQ(g_library_mode, 0);
+  CHILD_EXPECT(g_puzzle_combo->IsEnabled());
+  g_search_repeat = 0;
+}
+
+// A command given during the pass with real input; false until it could be given (polled again).
+struct DuringPass {
+  const char* name;
+  bool (*give)();
+};
+
+const DuringPass DURING_PASS[] = {
+    {"PageTab", [] { return click_tab(1); }},
+    {"TreeFile", [] { return click_tree_item(pane(0).tree, item_of(0, "other.sud")); }},
+    {"ListDoubleClick", [] { return click_list_line(pane(0).list, 2, true); }},
+    {"CloseBox", [] { return !g_explorer_window->Close(); }},   // the close box's event, which may be refused
+    {"KeepAndExit",
+     [] {
+       press_button(g_explorer_window->m_keep);
+       return true;
+     }},
+    {"ExitAndRestore",
+     [] {
+       press_button(g_explorer_window->m_restore);
+       return true;
+     }},
+};
+
+class ExplorerDuringAPass : public ::testing::TestWithParam<int> {};
+
+}  // namespace
+
+// During a solve that only a stop ends (the default file's puzzle has nothing to eliminate, and
+// the solve repeats), pane 0 shows the default file and pane 1 another file. The command is
+// refused whole with the log line: the solve runs on, the explorer keeps its page, lists, tree,
+// title and files. After the solve a delete acts on the file the title names, on both pages, and
+// "Exit and Restore" returns to the puzzle of the backup.
+TEST_P(ExplorerDuringAPass, CommandIsRefusedWholeAndTheWindowStaysWithItsFile) {
+  g_home = make_puzzle_home("explorer_pass", NOTHING_TO_ELIMINATE);
+  write_numbered_puzzle_file(g_home + "/puzzle/other.sud", 3);
+  static std::string morvan, other, shown_title;
+  morvan = g_home + "/puzzle/morvan.sud";
+  other = g_home + "/puzzle/other.sud";
+  static std::vector<unsigned char> morvan_bytes, other_bytes;
+  static int refused = 0;
+  static DuringPass command;
+  command = DURING_PASS[GetParam()];
+  Script script;
+  script.steps = {
+      {"settle", settled, 15000},
+      open_with_repeating_solves(165),
+      {"shown", [] { return g_explorer_window->IsShownOnScreen() && g_explorer_ready; }, 10000},
+      {"double-click the current puzzle's line: Keep and Exit enabled",
+       [] { return click_list_line(pane(0).list, 0, true); }, 10000},
+      {"reloaded", [] { return settled() && g_explorer_keep_enabled; }, 10000},
+      do_step("pane 1", [] { g_explorer_window->m_notebook->SetSelection(1); }),
+      {"pane 1 shown", [] { return g_explorer_pane == 1 && pane(1).tree->IsShownOnScreen(); }, 10000},
+      do_step("pane 1 opens the other file",
+              [] { CHILD_EXPECT(click_tree_item(pane(1).tree, item_of(1, "other.sud"))); }),
+      {"pane 1 on the other file", [] { return pane(1).puzzle_count == 3 && std::string(g_puzzle_file) == "other.sud"; },
+       10000},
+      do_step("pane 0", [] { g_explorer_window->m_notebook->SetSelection(0); }),
+      {"pane 0 on the default file",
+       [] {
+         if (g_explorer_pane != 0 || std::string(g_puzzle_file) != "morvan.sud") return false;
+         shown_title = title();
+         morvan_bytes = read_file_bytes(morvan);
+         other_bytes = read_file_bytes(other);
+         return true;
+       },
+       10000},
+      do_step("start a solve", [] { g_job = JOB_SOLVE; }),
+      {"it runs", [] { return pass_runs() && worker_holds_engine() && g_explorer_window->m_keep->IsEnabled(); },
+       10000},
+      do_step("the log so far", [] { refused = refusals(); }),
+      {"give the command", [] { return command.give(); }, 10000},
+      {"refused", [] { return g_explorer_mode == 0 || refusals() > refused; }, 10000},
+      do_step("nothing changed, the solve runs on",
+              [] {
+                wxMilliSleep(200);
+                wxYield();
+                if (g_explorer_mode == 0) return child_fail("the explorer closed during the solve");
+                CHILD_EXPECT(pass_runs());
+                CHILD_EXPECT_EQ(g_explorer_window->m_notebook->GetSelection(), 0);
+                CHILD_EXPECT_EQ(g_explorer_pane, 0);
+                CHILD_EXPECT(pane(0).list->IsShown() && !pane(1).list->IsShown());
+                CHILD_EXPECT(pane(0).tree->GetSelection() == item_of(0, "morvan.sud"));
+                CHILD_EXPECT(pane(0).tree->IsBold(item_of(0, "morvan.sud")));
+                CHILD_EXPECT(!pane(0).tree->IsBold(item_of(0, "other.sud")));
+                CHILD_EXPECT_EQ(title(), shown_title);
+                CHILD_EXPECT_EQ(std::string(g_puzzle_file), std::string("morvan.sud"));
+                CHILD_EXPECT_EQ(g_reload.load(), 0);
+                CHILD_EXPECT(read_file_bytes(morvan) == morvan_bytes);
+                CHILD_EXPECT(read_file_bytes(other) == other_bytes);
+              }),
+      do_step("stop", [] { g_stop = 1; }),
+      {"stopped", settled, 20000},
+      do_step("a delete acts on the file the title names",
+              [] {
+                if (g_explorer_mode != 0) delete_acts_on(morvan, other);
+              }),
+      {"now the page switches",
+       [] { return g_explorer_mode == 0 || (click_tab(1) && g_explorer_pane == 1 && pane(1).list->IsShown()); },
+       10000},
+      do_step("a delete on the other page acts on its file; then Exit and Restore",
+              [] {
+                if (g_explorer_mode == 0) return;
+                delete_acts_on(other, morvan);
+                press_button(g_explorer_window->m_restore);
+              }),
+      {"closed and restored", [] { return g_explorer_mode == 0 && settled() && grid_holds_givens(NOTHING_TO_ELIMINATE); },
+       10000},
+      do_step("back on the puzzle of the backup", expect_back_on_backup),
+      close_program(),
+  };
+  RunReport run = run_program(g_home, script, 120000);
+  expect_clean_run(run);
+  EXPECT_EQ(run.exit_code, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Explorer, ExplorerDuringAPass, ::testing::Range(0, (int)std::size(DURING_PASS)),
+                         [](const ::testing::TestParamInfo<int>& info) { return DURING_PASS[info.param].name; });
+
+// The program's shutdown closes the explorer with force. During a pass the close stops the pass
+// and then completes whole: the library mode ends and the main window is back on the puzzle of
+// the backup.
+TEST(Explorer, ForcedCloseDuringAPassStopsItAndClosesWhole) {
+  g_home = make_puzzle_home("explorer_forced", NOTHING_TO_ELIMINATE);
+  Script script;
+  script.steps = {
+      {"settle", settled, 15000},
+      open_with_repeating_solves(71),
+      {"shown", [] { return g_explorer_window->IsShownOnScreen() && g_explorer_ready; }, 10000},
+      do_step("start a solve", [] { g_job = JOB_SOLVE; }),
+      {"it runs", [] { return pass_runs() && worker_holds_engine(); }, 10000},
+      do_step("close with force, as the shutdown does",
+              [] {
+                CHILD_EXPECT_EQ(g_library_mode, 1);
+                g_explorer_window->Close(true);
+                CHILD_EXPECT(g_stop != 0);
+                expect_back_on_backup();
+              }),
+      {"stopped, closed and restored",
+       [] { return g_explorer_mode == 0 && settled() && grid_holds_givens(NOTHING_TO_ELIMINATE); }, 20000},
+      close_program(),
+  };
+  RunReport run = run_program(g_home, script, 90000);
+  expect_clean_run(run);
+  EXPECT_EQ(run.exit_code, 0);
 }
