@@ -12,6 +12,7 @@
 #include "engine/search_diagram.h"
 #include "engine/window_words.h"
 #include "files/settings.h"
+#include "platform/clock.h"
 #include "render/view_loop.h"
 
 LogicPath* g_ana_path;
@@ -268,18 +269,19 @@ int find_needed_links(int path) {
   g_links_tested = g_eval_count;
   int nt = ana_ntruths();
   for (int i = 0; i < nt; i++) add_to_eval_list(g_ana_truths[i]);
-  u64 eval_start = thread_cpu_ns();
+  u64 eval_start = process_clock_ns();
   int r = dlx_eval_assumption(path, g_eval_list, g_eval_count, EVA_RECORD);
-  // The single-perm checks spend little more time (the thread's processor time) than the
-  // evaluations they spare: a variant's evaluation is reckoned to take as long as the latest
-  // evaluation took (the whole logic's, then the last variant's: leaving links out only adds
-  // perms); a check decided earns that reckoning less its own time, and a check may run for one
-  // reckoning plus the credit, halved for each check given up since one was last decided. The
-  // whole logic's evaluation underrates a variant's (a link left out can multiply the perms),
-  // hence a start credit of LINK_DROP_START_CREDIT of them. On a logic where the checks lose,
-  // the first that runs out spends the credit and the later ones give up ever sooner: the
-  // evaluations decide alone.
-  long long eval_ns = (long long)(thread_cpu_ns() - eval_start);
+  // The single-perm checks spend little more processor time than the evaluations they spare: a
+  // variant's evaluation is reckoned to take as long as the latest evaluation took (the whole
+  // logic's, then the last variant's: leaving links out only adds perms); a check decided earns
+  // that reckoning less its own time, and a check may run for one reckoning plus the credit,
+  // halved for each check given up since one was last decided. The whole logic's evaluation
+  // underrates a variant's (a link left out can multiply the perms), hence a start credit of
+  // LINK_DROP_START_CREDIT of them. On a logic where the checks lose, the first that runs out
+  // spends the credit and the later ones give up ever sooner: the evaluations decide alone. The
+  // evaluations are timed by the steady clock, read without a system call (a wait for a
+  // processor within one only widens the allowance), but for those after a check that ran out.
+  long long eval_ns = (long long)(process_clock_ns() - eval_start);
   long long credit = LINK_DROP_START_CREDIT * eval_ns;
   int given_up = 0;
   if (r == NONE_FOUND || stopped()) return NONE_FOUND;
@@ -295,14 +297,16 @@ int find_needed_links(int path) {
     int l = g_eval_list[i];
     g_set_role[l] = (u8)((g_set_role[l] | SR_TESTED | SR_LEFT_OUT) & ~SR_LINK_ROW);
     long long allowed = (eval_ns + credit) >> given_up;
-    u64 check_start = thread_cpu_ns();
     int verdict = check_links_left_out(g_eval_list, g_eval_count, check, key, allowed > 0 ? (u64)allowed : 0);
-    credit -= (long long)(thread_cpu_ns() - check_start);
+    credit -= (long long)link_check_spent_ns();
     int r2 = 0;
     if (verdict == LINK_DROP_UNDECIDED) {
-      eval_start = thread_cpu_ns();
+      // After a check that ran out of its budget, which it measured on the processor clock, the
+      // evaluation is timed on that clock too: a wait for a processor does not widen the next.
+      bool processor = link_check_ran_out();
+      eval_start = processor ? thread_cpu_ns() : process_clock_ns();
       r2 = dlx_eval_assumption(path, g_eval_list, g_eval_count, check);
-      eval_ns = (long long)(thread_cpu_ns() - eval_start);
+      eval_ns = (long long)((processor ? thread_cpu_ns() : process_clock_ns()) - eval_start);
       if (given_up < 62) given_up++;
     } else {
       credit += eval_ns;

@@ -10,6 +10,7 @@
 #include "engine/found_logics.h"
 #include "engine/logic_eval.h"
 #include "engine/window_words.h"
+#include "platform/clock.h"
 #include "solver/aur.h"
 
 namespace {
@@ -29,17 +30,46 @@ u64 s_truths_of[MAX_NODES];                   // truths of each base candidate
 BaseBits s_conflict[MAX_NODES];               // candidates a true base candidate makes false, itself included
 BaseBits s_all;
 
-// The searches' budget: nodes visited, and the processor time past the start after which they
-// give up. A search that gives up answers "found", so that every level above it returns at once;
-// the check reads s_out_of_time before it trusts an answer.
+// The searches' budget: nodes visited, and the processor time after which they give up. A search
+// that gives up answers "found", so that every level above it returns at once; the check reads
+// s_out_of_time before it trusts an answer. The thread's processor clock is a system call, so the
+// searches look at the steady clock every LINK_DROP_CLOCK_NODES nodes, which never runs slower
+// than the processor time, and read the processor clock only when the steady clock says that the
+// budget may be spent: first at half the budget, where the steady clock's time is taken as the
+// processor time so far, then whenever the rest of the budget may have gone since the last read.
 u64 s_nodes;
 u64 s_start_ns, s_max_ns;
+u64 s_next_read_ns;    // steady-clock time of the check at which to read the processor clock next
+bool s_read;           // the processor clock was read in this check
+u64 s_first_read_ns;   // steady-clock time of the check at the first read
+u64 s_first_cpu_ns;    // and the processor clock then
+u64 s_known_ns;        // processor time of the check reckoned at the latest read
+u64 s_known_at_ns;     // steady-clock time of the check at the latest read
 bool s_out_of_time;
+u64 s_thread_clock_reads;
+u64 s_spent_ns;
+
+u64 check_steady_ns() { return process_clock_ns() - s_start_ns; }
+
+void look_at_clock() {
+  u64 now = check_steady_ns();
+  if (now < s_next_read_ns) return;
+  u64 cpu = thread_cpu_ns();
+  if (!s_read) {
+    s_read = true;
+    s_first_read_ns = now;
+    s_first_cpu_ns = cpu;
+  }
+  s_known_ns = s_first_read_ns + (cpu - s_first_cpu_ns);
+  s_known_at_ns = now;
+  if (s_known_ns > s_max_ns) s_out_of_time = true;
+  else s_next_read_ns = now + (s_max_ns - s_known_ns);
+}
 
 // Counts a search node; every LINK_DROP_CLOCK_NODES nodes, looks at the clock.
 bool spend_node() {
   if (s_out_of_time) return false;
-  if (++s_nodes % LINK_DROP_CLOCK_NODES == 0 && thread_cpu_ns() - s_start_ns > s_max_ns) s_out_of_time = true;
+  if (++s_nodes % LINK_DROP_CLOCK_NODES == 0) look_at_clock();
   return !s_out_of_time;
 }
 
@@ -130,12 +160,20 @@ bool plain_evaluation() {
 }  // namespace
 
 u64 thread_cpu_ns() {
+  s_thread_clock_reads++;
   timespec t;
   if (clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t) != 0) return 0;
   return (u64)t.tv_sec * 1000000000ull + (u64)t.tv_nsec;
 }
 
-int check_links_left_out(const i16* sets, int nsets, int check_flags, int key, u64 max_ns) {
+u64 thread_clock_reads() { return s_thread_clock_reads; }
+
+u64 link_check_spent_ns() { return s_spent_ns; }
+
+bool link_check_ran_out() { return s_out_of_time; }
+
+namespace {
+int decide_links_left_out(const i16* sets, int nsets, int check_flags, int key) {
   if (!sets || nsets <= 0) return LINK_DROP_UNDECIDED;
   if (nsets > NSETS) nsets = NSETS;
   static i16 truths[NSETS], links[NSETS];
@@ -202,10 +240,6 @@ int check_links_left_out(const i16* sets, int nsets, int check_flags, int key, u
       if (test(link_mask[l], b)) or_into(s_conflict[b], link_mask[l]);
   }
 
-  s_nodes = 0;
-  s_start_ns = thread_cpu_ns();
-  s_max_ns = max_ns;
-  s_out_of_time = false;
   // More perms than the evaluation may store end it with a limit, whatever they hold.
   u64 open_all = ntruths == 64 ? ~0ull : (1ull << ntruths) - 1;
   if (product > (u64)EVAL_PERM_LIMIT && count_perms(s_all, open_all, EVAL_PERM_LIMIT) > EVAL_PERM_LIMIT)
@@ -245,4 +279,19 @@ int check_links_left_out(const i16* sets, int nsets, int check_flags, int key, u
   if (nelims > ELIM_LIST_SIZE) nelims = ELIM_LIST_SIZE;
   if (assigns > ASSIGN_LIST_SIZE) assigns = ASSIGN_LIST_SIZE;
   return nelims + 65536 * assigns == key ? LINK_DROP_SAME : LINK_DROP_CHANGED;
+}
+}  // namespace
+
+int check_links_left_out(const i16* sets, int nsets, int check_flags, int key, u64 max_ns) {
+  s_nodes = 0;
+  s_max_ns = max_ns;
+  s_next_read_ns = max_ns / 2;
+  s_read = false;
+  s_known_ns = s_known_at_ns = 0;
+  s_out_of_time = false;
+  s_start_ns = process_clock_ns();
+  int verdict = decide_links_left_out(sets, nsets, check_flags, key);
+  // The time since the latest read of the processor clock is taken by the steady clock.
+  s_spent_ns = s_known_ns + (check_steady_ns() - s_known_at_ns);
+  return verdict;
 }

@@ -22,15 +22,24 @@ constexpr int LINK_DROP_CHANGED = 2;     // it breaks a required result or its c
 // UNDECIDED whenever the evaluation could end otherwise than with the verdict alone:
 // assumptions, almost unique rectangles, virtual sets or strong links in use, a virtual set in the
 // list, more than LINK_DROP_MAX_TRUTHS truths, or more perms than the evaluation may store; and
-// once its searches have taken more than max_ns of the thread's processor time (read every
-// LINK_DROP_CLOCK_NODES search nodes), so that the caller evaluates a variant whose searches
-// cost more than its evaluation. Gives every listed link that is not left out the link-row role,
+// once it has taken more than max_ns of the thread's processor time, so that the caller evaluates
+// a variant whose searches cost more than its evaluation. The clocks are looked at every
+// LINK_DROP_CLOCK_NODES search nodes; the processor clock, a system call, is read only once the
+// steady clock has passed half the budget. Gives every listed link that is not left out the link-row role,
 // as the evaluation does.
 int check_links_left_out(const i16* sets, int nsets, int check_flags, int key, u64 max_ns);
 
-// Processor time of the calling thread in nanoseconds: the measure of the check and of the
-// evaluations it is weighed against, which time spent waiting for a processor does not inflate.
+// The processor time the latest check took in nanoseconds as it reckons its budget: the steady
+// clock's time where it did not read the processor clock.
+u64 link_check_spent_ns();
+// Whether the latest check gave up on its budget.
+bool link_check_ran_out();
+
+// Processor time of the calling thread in nanoseconds, a system call: the budget of the checks,
+// which time spent waiting for a processor does not use up.
 u64 thread_cpu_ns();
+// Reads of it since the program started.
+u64 thread_clock_reads();
 
 constexpr int LINK_DROP_MAX_TRUTHS = 64;     // truths the check follows in one word
 constexpr int LINK_DROP_CLOCK_NODES = 1024;  // search nodes between two looks at the clock

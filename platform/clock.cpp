@@ -23,6 +23,11 @@ uint64_t process_clock_ms() {
              std::chrono::steady_clock::now().time_since_epoch()).count();
 }
 
+uint64_t process_clock_ns() {
+  return (uint64_t)std::chrono::duration_cast<std::chrono::nanoseconds>(
+             std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
 int calibrate_tick_rate(uint64_t (*counter)(), uint64_t (*clock_ms)()) {
   uint64_t t0 = counter();
   uint64_t c0 = clock_ms();

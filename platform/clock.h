@@ -12,6 +12,8 @@ constexpr uint64_t TIMER_READ_COST = 13;  // ticks taken off each interval for t
 
 uint64_t read_tsc();
 uint64_t process_clock_ms();
+// The steady clock in nanoseconds: a read without a system call.
+uint64_t process_clock_ns();
 
 // Reads counter, waits until the clock has moved more than 399 ms, reads counter again, and
 // returns the clamped ticks per millisecond. Both sources are parameters so tests can fake them.

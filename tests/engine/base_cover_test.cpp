@@ -100,6 +100,23 @@ TEST(BaseCover, NamedPatternsProveTheLibraryEliminations) {
   }
 }
 
+// The analyses time their evaluations and short checks by the steady clock: the thread's
+// processor clock, a system call, is read only by a check that may have spent its budget, which a
+// check of these small logics reaches only when a wait for a processor stretched it.
+TEST(BaseCover, AnalysesReadTheProcessorClockOnlyForLongChecks) {
+  int links = 0;
+  u64 reads = thread_clock_reads();
+  for (const Technique& t : read_techniques()) {
+    load_technique_grid(t.givens, t.deleted);
+    int path = make_logic_path(t.truths, {});
+    select_path_record(path, 1);
+    ASSERT_NE(analyse_base_sets(path, 0), NONE_FOUND) << t.name;
+    links += g_links_tested;
+  }
+  EXPECT_GT(links, 30);
+  EXPECT_LT(2 * (thread_clock_reads() - reads), (u64)links);
+}
+
 // The analysis on random truths of real puzzles proves what the truths with every touching set
 // as a link prove, and its reduced links prove the same again.
 TEST(BaseCover, AnalysisKeepsWhatEveryTouchingLinkProves) {
@@ -262,7 +279,8 @@ TEST(BaseCover, QuickLinkVerdictsAgreeWithTheEvaluation) {
 // "r123456789c123456789n123456789=r123456744c123456789n123456789" makes, as is, on a library
 // position: 42 row truths with a single perm, whose single-perm searches cost many times its
 // evaluation; and random logics of the test grids. Without a limit the check decides every test;
-// with none at all it gives up on each test whose searches pass LINK_DROP_CLOCK_NODES nodes.
+// with none at all it gives up on each test whose searches pass LINK_DROP_CLOCK_NODES nodes. The
+// thread's processor clock, a system call, is read only by a check whose budget may be spent.
 TEST(BaseCover, BoundedLinkChecksAgreeWithTheEvaluation) {
   struct Budget {
     u64 max_ns;
@@ -278,14 +296,18 @@ TEST(BaseCover, BoundedLinkChecksAgreeWithTheEvaluation) {
   for (const Budget& b : budgets) {
     SCOPED_TRACE("max_ns " + std::to_string(b.max_ns));
     int verdicts[3] = {0, 0, 0};
+    u64 reads = thread_clock_reads();
     compare_link_verdicts(truths, links, EVA_CHECK, verdicts, b.max_ns, b.links);
     if (HasFailure()) return;
+    reads = thread_clock_reads() - reads;
     EXPECT_EQ(g_nperms_found, 1);
     if (b.max_ns == LINK_DROP_NO_LIMIT) {
       EXPECT_EQ(verdicts[LINK_DROP_UNDECIDED], 0);
+      EXPECT_EQ(reads, 0u);
     }
     if (b.max_ns == 0) {
       EXPECT_GT(verdicts[LINK_DROP_UNDECIDED], 8);
+      EXPECT_EQ(reads, (u64)verdicts[LINK_DROP_UNDECIDED]);
     }
   }
 

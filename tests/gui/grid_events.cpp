@@ -159,7 +159,7 @@ bool paste_with_ctrl_v() {
         g_main_frame->SetFocus();
         keys.Char('V', wxMOD_CONTROL);
         for (wxLongLong start = wxGetLocalTimeMillis();
-             !s_data_answered && wxGetLocalTimeMillis() - start < DATA_BOX_WAIT_MS;)
+             !s_data_answered && wxGetLocalTimeMillis() - start < scaled_ms(DATA_BOX_WAIT_MS);)
           wxYield();
       },
       AnswerData());

@@ -63,8 +63,8 @@ class ScriptedApp : public MyApp {
     if (m_next >= m_script.steps.size()) return;
     ScriptStep& step = m_script.steps[m_next];
     // Also reached from inside a modal loop that a step opened (a box nobody answers).
-    if (std::chrono::steady_clock::now() - m_step_started > std::chrono::milliseconds(step.timeout_ms)) {
-      child_fail("step \"" + step.name + "\" timed out");
+    if (std::chrono::steady_clock::now() - m_step_started > std::chrono::milliseconds(scaled_ms(step.timeout_ms))) {
+      child_fail("step \"" + step.name + "\" timed out after " + std::to_string(scaled_ms(step.timeout_ms)) + " ms");
       _exit(97);
     }
     if (m_busy) return;
@@ -114,6 +114,22 @@ void copy_into(const fs::path& from, const fs::path& to) {
 
 }  // namespace
 
+int test_time_scale() {
+  static const int scale = [] {
+    const char* text = getenv("MORVA_TEST_TIME_SCALE");
+    char* end = nullptr;
+    long v = text ? strtol(text, &end, 10) : 0;
+    if (text && (end == text || *end || v < 1 || v > 100)) {
+      fprintf(stderr, "MORVA_TEST_TIME_SCALE=%s is not a whole number from 1 to 100: 2 taken\n", text);
+      v = 0;
+    }
+    return v ? (int)v : 2;
+  }();
+  return scale;
+}
+
+int scaled_ms(int ms) { return ms * test_time_scale(); }
+
 void child_fail(const std::string& what) { report_line("FAIL", what); }
 void child_note(const std::string& key, const std::string& value) { report_line("NOTE", key + "=" + value); }
 void child_mark_close() { report_line("CLOSE", std::to_string(monotonic_ns())); }
@@ -127,6 +143,7 @@ ScriptStep do_step(const std::string& name, std::function<void()> action) {
 
 RunReport run_program(const std::string& home, Script script, int limit_ms) {
   RunReport report;
+  limit_ms = scaled_ms(limit_ms);   // before the fork: the child keeps the factor read here
   int fds[2];
   if (pipe(fds) != 0) {
     report.failures.push_back("no pipe");

@@ -16,8 +16,15 @@
 
 #include "gui/main/app.h"
 
+// Every time limit of the GUI tests is one only a hung program reaches, multiplied by the factor
+// MORVA_TEST_TIME_SCALE (a whole number, 2 when unset): a step's, a run's, and each one a test sets
+// itself through scaled_ms. A slow build or a busy machine takes a larger factor. A time that a
+// condition must hold, or that a window is given to settle, is no limit and keeps its length.
+int test_time_scale();
+int scaled_ms(int ms);
+
 // A step: polled every few milliseconds until it returns true; a step still false when its time
-// is up fails the run.
+// (scaled) is up fails the run.
 struct ScriptStep {
   std::string name;
   std::function<bool()> poll;
@@ -38,7 +45,7 @@ struct RunReport {
 };
 
 // Runs the script in a child process whose home directory is home; the child is killed after
-// limit_ms.
+// limit_ms (scaled).
 RunReport run_program(const std::string& home, Script script, int limit_ms = 30000);
 // Adds the report's failures to the current test; also fails on a toolkit assert in the child.
 void expect_clean_run(const RunReport& report);

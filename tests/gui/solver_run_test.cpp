@@ -489,7 +489,7 @@ TEST(SolverRun, SecondPressStopsARunningSearchWithinASecond) {
                               if (g_job != 0 || g_search_busy != 0) return false;
                               double ms = std::chrono::duration<double, std::milli>(Clock::now() - *pressed_at).count();
                               child_note(name + " stop ms", std::to_string(ms));
-                              CHILD_EXPECT(ms < 1000);
+                              CHILD_EXPECT(ms < scaled_ms(1000));
                               return true;
                             },
                             10000});

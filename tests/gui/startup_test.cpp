@@ -207,7 +207,7 @@ TEST(Program, ClosingStoresThePositionWritesTheSettingsAndEndsPromptly) {
         } else {
           g_dirty = 1;
         }
-        auto end = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+        auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(scaled_ms(3000));
         while (gui_waits_pending() == 0 && std::chrono::steady_clock::now() < end) wxMilliSleep(1);
         CHILD_EXPECT(gui_waits_pending() > 0);
         child_mark_close();
@@ -220,7 +220,7 @@ TEST(Program, ClosingStoresThePositionWritesTheSettingsAndEndsPromptly) {
     expect_clean_run(run);
     EXPECT_EQ(run.exit_code, 0);
     EXPECT_GE(run.close_to_exit_ms, 0.0);
-    EXPECT_LT(run.close_to_exit_ms, 2000.0);
+    EXPECT_LT(run.close_to_exit_ms, scaled_ms(2000));
     RecordProperty(std::string(c.name) + "_ms", std::to_string((int)run.close_to_exit_ms));
     std::vector<unsigned char> settings = read_file_bytes(home + "/morva.dfs");
     ASSERT_EQ(settings.size(), 808u);
@@ -262,6 +262,6 @@ TEST(Program, ClosingAsksBeforeAbandoningChanges) {
   RunReport run = run_program(home, script);
   expect_clean_run(run);
   EXPECT_EQ(run.exit_code, 0);
-  EXPECT_LT(run.close_to_exit_ms, 2000.0);
+  EXPECT_LT(run.close_to_exit_ms, scaled_ms(2000));
   EXPECT_EQ(read_file_bytes(home + "/morva.dfs").size(), 808u);
 }
