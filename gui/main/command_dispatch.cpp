@@ -108,7 +108,7 @@ void QelFrame::OnMenuCommand(wxCommandEvent& event) {
       case 182: assume(1); break;
       case 183: assume(-1); break;
       case 184: assume(0); break;
-      case ID_TRANSPOSE: hand_over_write(transpose_all); break;
+      case ID_TRANSPOSE: run_or_refuse("Transpose", transpose_all); break;
       case ID_GOTO_URL: explorer_goto_url(); break;
       case ID_SET_BROWSER: edit_browser_dialog(this); break;
       case ID_BUTTON_APPLY: apply_visible_results(); break;

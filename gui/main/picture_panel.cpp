@@ -237,6 +237,22 @@ static void dispatch_mouse(const wxMouseEvent& event, int mods) {
   }
 }
 
+// The set listing waits for the wheel with the exclusion released, and the windows take no
+// command meanwhile: a wheel turn steps it and a press on the grid ends it.
+static bool listing_control(const wxMouseEvent& event) {
+  if (g_list_pos != LIST_WAITS_FOR_WHEEL) return false;
+  wxEventType type = event.GetEventType();
+  if (type == wxEVT_MOUSEWHEEL) {
+    if (event.GetWheelRotation() != 0) listing_wheel_step(event.GetWheelRotation());
+    return true;
+  }
+  if (type == wxEVT_LEFT_DOWN || type == wxEVT_RIGHT_DOWN) {
+    g_stop = 1;
+    return true;
+  }
+  return false;
+}
+
 void QelPanel::OnMouse(wxMouseEvent& event) {
   restore_widened_puzzle_list();
   if (event.Leaving()) return;
@@ -244,6 +260,7 @@ void QelPanel::OnMouse(wxMouseEvent& event) {
     event.Skip();
     return;
   }
+  if (listing_control(event)) return;
   // The picking routines work on the engine words: a press or a turn while a search holds them
   // is not taken (the stop word and the keys still are).
   if (event.GetEventType() == wxEVT_MOUSEWHEEL) {
