@@ -154,7 +154,9 @@ TEST(SetListing, WheelKeysAClickAndEscWhileTheWorkerWaits) {
               [] {
                 s_states = candidate_states();
                 s_set = scan_set();
+                engine_reset_longest_wait();
                 choose_menu_item(ID_TRANSPOSE);
+                CHILD_EXPECT(engine_longest_wait_us() < 100000);   // the GUI thread never stalls
               }),
       {"Transpose is refused and the listing still waits",
        [] {
