@@ -94,6 +94,7 @@ void engine_reset_longest_wait() { t_longest_wait_us = 0; }
 // The queue has a small lock of its own, held only to add or take entries.
 static std::mutex g_posted_mutex;
 static std::vector<std::function<void()>> g_posted;
+static std::atomic<int> g_taking{0};   // taken and not yet done
 
 void engine_queue_write(std::function<void()> write) {
   std::lock_guard<std::mutex> queue(g_posted_mutex);
@@ -105,12 +106,16 @@ void engine_take_posted() {
   {
     std::lock_guard<std::mutex> queue(g_posted_mutex);
     writes.swap(g_posted);
+    g_taking += (int)writes.size();
   }
-  for (auto& write : writes) write();
+  for (auto& write : writes) {
+    write();
+    g_taking--;
+  }
 }
 
 bool engine_take_posted_if_idle() {
-  if (engine_work() == WORK_IDLE) engine_take_posted();
+  if (engine_work() <= WORK_STEP && g_taking == 0) engine_take_posted();
   return engine_posted_count() == 0;
 }
 
@@ -125,5 +130,5 @@ bool engine_hand_over(bool held, std::function<void()> write) {
 
 int engine_posted_count() {
   std::lock_guard<std::mutex> queue(g_posted_mutex);
-  return (int)g_posted.size();
+  return (int)g_posted.size() + g_taking;
 }

@@ -17,7 +17,7 @@ bool engine_try_lock();
 // A mark stays while the worker releases the exclusion inside the work (a wait for the GUI, the
 // set listing's wait for the wheel).
 enum EngineWork {
-  WORK_IDLE = 0,   // between two polls of the wait step, or no worker: the queued writes may be taken
+  WORK_IDLE = 0,   // between two polls of the wait step, or no worker
   WORK_STEP,       // a poll or a picture of the wait step: a short hold
   WORK_PASS,       // a search, a solve, the maker or a command
   WORK_ANALYSIS,   // a picture's analysis of the shown path
@@ -51,14 +51,15 @@ void engine_reset_longest_wait();
 
 // Writes the GUI thread hands over to the worker without waiting: queued in order, and done at
 // one of two take points under the exclusion: the worker's poll (engine_take_posted), and a thread
-// that holds the exclusion while the worker is idle (engine_take_posted_if_idle).
+// that holds the exclusion while the worker is idle, in its wait step and taking no writes itself
+// (engine_take_posted_if_idle); never in the middle of a pass.
 void engine_queue_write(std::function<void()> write);
 // Does the queued writes in the order queued; the caller holds the exclusion.
 void engine_take_posted();
-// The same when the worker is idle; true when no write is left queued, so that a write of the
+// The same when the worker is idle (see above); true when no write is left queued, so that a write of the
 // caller's may be done at once and keep its place after the queued ones.
 bool engine_take_posted_if_idle();
-// Writes queued and not yet done.
+// Writes queued or being taken, and not yet done.
 int engine_posted_count();
 // Does write at once when the caller holds the exclusion (held) and no earlier write waits that
 // it may not take now, else queues it. Returns true when it was done at once.

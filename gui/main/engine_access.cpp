@@ -15,6 +15,7 @@ static bool stoppable_run() {
 }
 
 static EngineWork s_refused = WORK_PASS;   // what the last refusal met
+static bool s_refused_ending;               // and whether a stop had ended it already
 
 GuiEngineLock::GuiEngineLock() : GuiEngineLock(true) {}
 
@@ -29,7 +30,7 @@ GuiEngineLock::GuiEngineLock(bool try_it) : held(false) {
   EngineWork before = engine_work();
   held = engine_lock_unless(stoppable_run);
   EngineWork work = engine_work();
-  if (held && engine_busy() && !gui_serves_worker()) {
+  if (held && stoppable_run() && !gui_serves_worker()) {
     // The worker released the exclusion inside a pass (the set listing's wait for the wheel, a
     // wait for the GUI): a window command is no part of it.
     engine_unlock();
@@ -37,6 +38,7 @@ GuiEngineLock::GuiEngineLock(bool try_it) : held(false) {
   }
   if (!held) {
     s_refused = work > WORK_STEP || before <= WORK_STEP ? work : before;
+    s_refused_ending = g_stop != 0;
     return;
   }
   engine_take_posted_if_idle();
@@ -48,7 +50,8 @@ GuiEngineLock::~GuiEngineLock() {
 
 bool hand_over_write(std::function<void()> write) {
   GuiEngineLock lock;
-  if (lock && !wxIsMainThread()) {
+  // The worker's own writes, and those of a queued setting run at the worker's take: in turn.
+  if (lock && (!wxIsMainThread() || gui_serves_worker())) {
     write();
     return true;
   }
@@ -58,7 +61,7 @@ bool hand_over_write(std::function<void()> write) {
 void run_with_engine(std::function<void()> action) {
   {
     GuiEngineLock lock;
-    if (lock && engine_posted_count() == 0) {
+    if (lock && (engine_posted_count() == 0 || gui_serves_worker())) {
       action();
       return;
     }
@@ -83,4 +86,7 @@ bool run_or_refuse(const char* command, const std::function<void()>& request) {
   return true;
 }
 
-void log_busy_refusal(const char* command) { log_printf(3, "%s: %s\n", command, engine_work_refusal(s_refused)); }
+void log_busy_refusal(const char* command) {
+  const char* what = s_refused_ending && s_refused == WORK_PASS ? "a command is ending" : engine_work_refusal(s_refused);
+  log_printf(3, "%s: %s\n", command, what);
+}

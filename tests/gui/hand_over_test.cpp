@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "engine/requests.h"
 #include "gui/main/log_window.h"
@@ -41,18 +42,33 @@ void press(int key, int modifiers = wxMOD_NONE) {
 
 std::string log_text() { return g_log_window->GetValue().ToStdString(); }
 
+// The program settled, then a solve that runs until a stop (a search that finds nothing, again).
+std::vector<ScriptStep> start_solve() {
+  return {{"settle", grid_settled, 15000},
+          do_step("a solve that runs until a stop",
+                  [] {
+                    g_search_repeat = 1;
+                    g_job = JOB_SOLVE;
+                  }),
+          {"the solve runs", [] { return pass_runs() && worker_holds_engine(); }, 10000}};
+}
+
+std::vector<ScriptStep> stop_solve() {
+  return {do_step("stop",
+                  [] {
+                    g_search_repeat = 0;
+                    g_stop = 1;
+                  }),
+          {"stopped", grid_settled, 20000}};
+}
+
 int s_slider;   // where the user left the slider
 
 TEST(HandOver, ASettingGivenDuringAPassIsTakenBeforeAWriteGivenAfterIt) {
   std::string home = make_puzzle_home("hand_over_order", NOTHING_TO_ELIMINATE);
   Script script;
   auto add = [&script](ScriptStep step) { script.steps.push_back(std::move(step)); };
-  add({"settle", grid_settled, 15000});
-  add(do_step("a solve that runs until a stop", [] {
-    g_search_repeat = 1;
-    g_job = JOB_SOLVE;
-  }));
-  add({"the solve runs", [] { return pass_runs() && worker_holds_engine(); }, 10000});
+  for (ScriptStep& step : start_solve()) add(std::move(step));
   // Default Styles puts the logic's visibility to full; the slider moved after it puts it to 0.
   add(do_step("Default Styles", [] {
     choose_menu_item(ID_DEFAULT_STYLES);
@@ -77,11 +93,7 @@ TEST(HandOver, ASettingGivenDuringAPassIsTakenBeforeAWriteGivenAfterIt) {
          return true;
        },
        5000});
-  add(do_step("stop", [] {
-    g_search_repeat = 0;
-    g_stop = 1;
-  }));
-  add({"stopped", grid_settled, 20000});
+  for (ScriptStep& step : stop_solve()) add(std::move(step));
   add(held_for("the later write holds",
                [] { return under_engine([] { return g_logic_visibility == s_slider / 100.0f; }); }, 300));
   add(close_program());
@@ -124,19 +136,10 @@ TEST(HandOver, NoKeyWaitsLongForTheExclusionWhateverTheWorkerHoldsItFor) {
   std::string home = make_puzzle_home("hand_over_waits", NOTHING_TO_ELIMINATE);
   Script script;
   auto add = [&script](ScriptStep step) { script.steps.push_back(std::move(step)); };
-  add({"settle", grid_settled, 15000});
-  add(do_step("a solve that runs until a stop", [] {
-    g_search_repeat = 1;
-    g_job = JOB_SOLVE;
-  }));
-  add({"the solve runs", [] { return pass_runs() && worker_holds_engine(); }, 10000});
+  for (ScriptStep& step : start_solve()) add(std::move(step));
   add(copy_key("Ctrl-C during the solve"));
   add(copy_handled("refused at once", "a search is running (Stop ends it)"));
-  add(do_step("stop", [] {
-    g_search_repeat = 0;
-    g_stop = 1;
-  }));
-  add({"stopped", grid_settled, 20000});
+  for (ScriptStep& step : stop_solve()) add(std::move(step));
   add(copy_key("Ctrl-O and Ctrl-C: a load", [] { press('O', wxMOD_CONTROL); }));
   add(copy_handled("the copy during the load", ""));
   add({"the load ends", grid_settled, 20000});

@@ -28,7 +28,10 @@
 
 namespace {
 
-bool settled() { return g_frames_presented > 0 && g_stop == 1 && g_main_frame && g_main_frame->IsShown(); }
+bool settled() {
+  return g_frames_presented > 0 && g_stop == 1 && g_main_frame && g_main_frame->IsShown() &&
+         engine_work() <= WORK_STEP;
+}
 
 int options_720() { return g_options.menu_options | (g_options.picture_options << 16) | (g_options.reserved_723 << 24); }
 

@@ -109,7 +109,7 @@ TEST(EngineLock, QueuedWritesAreTakenOnlyAtTheWorkersPollOrWhileItIsIdleAndKeepT
   std::vector<int> done;
   auto write = [&done](int k) { return [&done, k] { done.push_back(k); }; };
   Worker worker;
-  for (EngineWork work : {WORK_PASS, WORK_STEP, WORK_LISTING, WORK_LOAD}) {
+  for (EngineWork work : {WORK_PASS, WORK_ANALYSIS, WORK_LISTING, WORK_LOAD}) {
     SCOPED_TRACE(work);
     done.clear();
     worker.enter(work);
@@ -122,27 +122,34 @@ TEST(EngineLock, QueuedWritesAreTakenOnlyAtTheWorkersPollOrWhileItIsIdleAndKeepT
     engine_unlock();
     EXPECT_TRUE(done.empty());
     EXPECT_EQ(engine_posted_count(), 2);
-    // Idle: the holder takes them in order, and its own write follows them at once.
-    worker.enter(WORK_IDLE);
+    // In its wait step: the holder takes them in order, and its own write follows them at once.
+    worker.enter(work == WORK_PASS ? WORK_IDLE : WORK_STEP);
     ASSERT_TRUE(engine_try_lock());
     EXPECT_TRUE(engine_take_posted_if_idle());
     EXPECT_TRUE(engine_hand_over(true, write(3)));
     engine_unlock();
     EXPECT_EQ(done, (std::vector<int>{1, 2, 3}));
   }
-  // Refused while a pass holds the exclusion: queued; the worker's poll takes them in order.
+  // Refused while a pass holds the exclusion: queued; the worker's poll takes them in order, and
+  // a write handed over while it takes them waits behind the ones not yet done.
   done.clear();
   {
     EngineLockGuard poll;
     EngineBusyMark running(WORK_PASS);
     std::thread gui([&] {
       EXPECT_FALSE(engine_hand_over(engine_try_lock(), write(4)));
-      EXPECT_FALSE(engine_hand_over(false, write(5)));
+      EXPECT_FALSE(engine_hand_over(false, [&] {
+        done.push_back(5);
+        EXPECT_FALSE(engine_hand_over(true, write(7)));
+      }));
+      EXPECT_FALSE(engine_hand_over(false, write(6)));
     });
     gui.join();
     engine_take_posted();
+    EXPECT_EQ(engine_posted_count(), 1);
+    engine_take_posted();
   }
-  EXPECT_EQ(done, (std::vector<int>{4, 5}));
+  EXPECT_EQ(done, (std::vector<int>{4, 5, 6, 7}));
 }
 
 }  // namespace
