@@ -12,7 +12,8 @@ static thread_local int t_depth = 0;
 static thread_local long t_longest_wait_us = 0;
 
 static void note_wait(std::chrono::steady_clock::time_point since) {
-  long us = (long)std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - since).count();
+  auto waited = std::chrono::steady_clock::now() - since;
+  long us = (long)std::chrono::duration_cast<std::chrono::microseconds>(waited).count();
   if (us > t_longest_wait_us) t_longest_wait_us = us;
 }
 
@@ -50,8 +51,14 @@ bool engine_try_lock() {
 }
 
 // Longer than a poll or a picture of the worker's wait step takes, and well under the 100 ms a
-// window may stall.
+// window may stall. The thread checker runs the program several times slower.
+#ifdef __SANITIZE_THREAD__
+constexpr int ENGINE_PATIENCE_MS = 800;
+#else
 constexpr int ENGINE_PATIENCE_MS = 80;
+#endif
+
+int engine_patience_ms() { return ENGINE_PATIENCE_MS; }
 
 static std::atomic<int> g_engine_work{WORK_IDLE};
 

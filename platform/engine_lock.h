@@ -44,6 +44,7 @@ const char* engine_work_refusal(EngineWork work);
 // runs until stopped, or when it stays taken longer than a short hold (ENGINE_PATIENCE_MS, well
 // under what a window may stall).
 bool engine_lock_unless(bool (*busy)());
+int engine_patience_ms();
 // The longest time the calling thread waited for the exclusion (engine_lock or
 // engine_lock_unless) since the last reset, in microseconds.
 long engine_longest_wait_us();

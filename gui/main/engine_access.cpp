@@ -7,15 +7,16 @@
 #include "gui/main/gui_channel.h"
 #include "platform/engine_lock.h"
 
-// A pass or a command of the worker that only a stop ends: it cleared the stop word. An analysis
-// or a load is waited for a short while first: most are short.
+// A pass of the worker (a search, a solve, the maker, a set listing) that only a stop ends: it
+// cleared the stop word. Anything else the worker holds the exclusion for is waited for a short
+// while first: most holds are short.
 static bool stoppable_run() {
   EngineWork work = engine_work();
   return (work == WORK_PASS || work == WORK_LISTING) && g_stop == 0;
 }
 
 static EngineWork s_refused = WORK_PASS;   // what the last refusal met
-static bool s_refused_ending;               // and whether a stop had ended it already
+static bool s_refused_ending;               // and whether the stop word was set: it is ending
 
 GuiEngineLock::GuiEngineLock() : GuiEngineLock(true) {}
 
@@ -87,6 +88,6 @@ bool run_or_refuse(const char* command, const std::function<void()>& request) {
 }
 
 void log_busy_refusal(const char* command) {
-  const char* what = s_refused_ending && s_refused == WORK_PASS ? "a command is ending" : engine_work_refusal(s_refused);
-  log_printf(3, "%s: %s\n", command, what);
+  bool ending = s_refused_ending && s_refused == WORK_PASS;
+  log_printf(3, "%s: %s\n", command, ending ? "a command is ending" : engine_work_refusal(s_refused));
 }

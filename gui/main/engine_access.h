@@ -8,8 +8,8 @@
 
 // Takes the exclusion for the scope unless the worker is in a pass (then held is false): a pass
 // that released the exclusion for a wait counts, except for the GUI thread's work the worker
-// waits for. Writes handed over before are done first when the worker is idle, so a read sees
-// them. On the worker it takes the exclusion as engine_lock does.
+// waits for. Writes handed over before are done first when the worker is in its wait step, so a
+// read sees them. On the worker it takes the exclusion as engine_lock does.
 struct GuiEngineLock {
   bool held;
   GuiEngineLock();

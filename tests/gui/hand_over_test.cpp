@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <wx/uiaction.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -23,7 +24,9 @@
 
 namespace {
 
-constexpr long STALL_US = 100000;   // the most a window event may wait for the exclusion
+// The most a window event may wait for the exclusion (the thread checker's build, several times
+// slower, is given a longer patience).
+const long STALL_US = std::max(100000L, (engine_patience_ms() + 20) * 1000L);
 
 bool pass_runs() { return g_stop == 0 && g_job != 0; }
 

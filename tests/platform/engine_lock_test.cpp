@@ -5,6 +5,7 @@
 // idle, and never overtaken by a later write.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <thread>
@@ -50,7 +51,8 @@ TEST(EngineLock, AnotherThreadGivesUpWhileAStoppableRunHoldsTheExclusionAndItsWr
 }
 
 TEST(EngineLock, AShortHoldIsWaitedForAndALongOneNotLongerThanAWindowMayStall) {
-  constexpr long STALL_US = 100000;   // the most a window event may wait
+  // The most a window event may wait (the thread checker's build has a longer patience).
+  const long STALL_US = std::max(100000L, (engine_patience_ms() + 20) * 1000L);
   struct Hold {
     int ms;
     bool taken;
