@@ -247,18 +247,21 @@ EngineNext engine_after_wait(int code, int* singles_mask) {
 
 void engine_main() {
   EngineLockGuard held;
-  EngineBusyMark running(1);   // all but the wait step may run long
+  EngineBusyMark running(WORK_PASS);   // all but the wait step may run long
   engine_startup();
   int singles_mask = 0;
   while (!g_quit) {
-    engine_load_puzzle();
+    {
+      EngineBusyMark loading(WORK_LOAD);
+      engine_load_puzzle();
+    }
     EngineNext next = NEXT_PASS;
     while (next != NEXT_LOAD && !g_quit) {
       if (next == NEXT_PASS) engine_pass(singles_mask);
       int code;
       {
+        EngineBusyMark step(WORK_STEP);   // marked before the exclusion is released
         EngineUnlockScope waiting;
-        EngineBusyMark idle(0);
         code = run_view_loop(0);
       }
       if (g_quit) break;

@@ -62,7 +62,7 @@ static void list_node_paths() {
 // Waits until the wheel moves (g_list_pos leaves LIST_WAITS_FOR_WHEEL), Esc is posted or a stop
 // is requested (a click on the grid, the Stop command, the navigator's Save); any other key is
 // taken and the wait goes on. The wait reads atomic words only and releases the exclusion, so
-// the wheel, the grid and the navigator, whose handlers take it, answer while it lasts. Returns
+// the windows answer while it lasts; the wheel and a press on the grid write its words. Returns
 // the wheel's value, or KEY_ESCAPE for Esc, a stop and shutdown.
 static int wait_for_wheel() {
   EngineUnlockScope waiting;
@@ -114,6 +114,8 @@ static void list_set_paths(int start, int end) {
 }
 
 void list_paths(int start, int end) {
+  // The waits for the wheel belong to the listing: the windows take no command but its own.
+  EngineBusyMark listing(WORK_LISTING);
   g_end_perms = 0;
   clear_search_marks();
   reset_perm_search_state();

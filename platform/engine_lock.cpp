@@ -9,8 +9,20 @@
 static std::recursive_mutex g_engine_mutex;
 static thread_local int t_depth = 0;
 
+static thread_local long t_longest_wait_us = 0;
+
+static void note_wait(std::chrono::steady_clock::time_point since) {
+  auto waited = std::chrono::steady_clock::now() - since;
+  long us = (long)std::chrono::duration_cast<std::chrono::microseconds>(waited).count();
+  if (us > t_longest_wait_us) t_longest_wait_us = us;
+}
+
 void engine_lock() {
-  g_engine_mutex.lock();
+  if (!g_engine_mutex.try_lock()) {
+    auto since = std::chrono::steady_clock::now();
+    g_engine_mutex.lock();
+    note_wait(since);
+  }
   t_depth++;
 }
 
@@ -38,28 +50,58 @@ bool engine_try_lock() {
   return true;
 }
 
-// Longer than a picture of the worker's view loop or a pass after an edit takes, even under the
-// thread checker.
-constexpr int ENGINE_PATIENCE_MS = 1000;
+// Longer than a poll or a picture of the worker's wait step takes, and well under the 100 ms a
+// window may stall. The thread checker runs the program several times slower.
+#ifdef __SANITIZE_THREAD__
+constexpr int ENGINE_PATIENCE_MS = 800;
+#else
+constexpr int ENGINE_PATIENCE_MS = 80;
+#endif
 
-static std::atomic<int> g_engine_busy{0};
+int engine_patience_ms() { return ENGINE_PATIENCE_MS; }
 
-EngineBusyMark::EngineBusyMark(int busy) : before(g_engine_busy.exchange(busy)) {}
-EngineBusyMark::~EngineBusyMark() { g_engine_busy = before; }
-bool engine_busy() { return g_engine_busy != 0; }
+static std::atomic<int> g_engine_work{WORK_IDLE};
+
+EngineBusyMark::EngineBusyMark(EngineWork work) : before(g_engine_work.exchange(work)) {}
+EngineBusyMark::~EngineBusyMark() { g_engine_work = before; }
+EngineWork engine_work() { return (EngineWork)g_engine_work.load(); }
+bool engine_busy() { return engine_work() > WORK_STEP; }
+
+const char* engine_work_refusal(EngineWork work) {
+  switch (work) {
+    case WORK_ANALYSIS: return "an analysis is running (Stop ends it)";
+    case WORK_LOAD: return "a puzzle is loading";
+    case WORK_LISTING: return "a set listing is running (Stop ends it)";
+    case WORK_IDLE:
+    case WORK_STEP: return "a picture is being drawn";
+    case WORK_PASS: break;
+  }
+  return "a search is running (Stop ends it)";
+}
 
 bool engine_lock_unless(bool (*busy)()) {
-  auto give_up = std::chrono::steady_clock::now() + std::chrono::milliseconds(ENGINE_PATIENCE_MS);
+  auto since = std::chrono::steady_clock::now();
+  auto give_up = since + std::chrono::milliseconds(ENGINE_PATIENCE_MS);
   for (;;) {
-    if (engine_try_lock()) return true;
-    if (busy() || std::chrono::steady_clock::now() > give_up) return false;
+    if (engine_try_lock()) {
+      note_wait(since);
+      return true;
+    }
+    if (busy() || std::chrono::steady_clock::now() > give_up) {
+      note_wait(since);
+      return false;
+    }
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
 }
 
+long engine_longest_wait_us() { return t_longest_wait_us; }
+void engine_reset_longest_wait() { t_longest_wait_us = 0; }
+
 // The queue has a small lock of its own, held only to add or take entries.
 static std::mutex g_posted_mutex;
 static std::vector<std::function<void()>> g_posted;
+static std::atomic<int> g_taking{0};   // taken and not yet done
 
 void engine_queue_write(std::function<void()> write) {
   std::lock_guard<std::mutex> queue(g_posted_mutex);
@@ -71,11 +113,29 @@ void engine_take_posted() {
   {
     std::lock_guard<std::mutex> queue(g_posted_mutex);
     writes.swap(g_posted);
+    g_taking += (int)writes.size();
   }
-  for (auto& write : writes) write();
+  for (auto& write : writes) {
+    write();
+    g_taking--;
+  }
+}
+
+bool engine_take_posted_if_idle() {
+  if (engine_work() <= WORK_STEP && g_taking == 0) engine_take_posted();
+  return engine_posted_count() == 0;
+}
+
+bool engine_hand_over(bool held, std::function<void()> write) {
+  if (held && engine_posted_count() == 0) {
+    write();
+    return true;
+  }
+  engine_queue_write(std::move(write));
+  return false;
 }
 
 int engine_posted_count() {
   std::lock_guard<std::mutex> queue(g_posted_mutex);
-  return (int)g_posted.size();
+  return (int)g_posted.size() + g_taking;
 }

@@ -13,31 +13,58 @@ void engine_relock(int depth);
 int engine_lock_depth();
 // Takes the exclusion only when it is free at once (or already held by this thread).
 bool engine_try_lock();
-// For the GUI thread, which never waits for a running operation: takes the exclusion and returns
-// true, or returns false as soon as busy() tells that the worker holds it for an operation that
-// runs until stopped, or when it stays taken longer than a picture or a short pass takes
-// (ENGINE_PATIENCE_MS).
-bool engine_lock_unless(bool (*busy)());
+// What the worker does: the GUI thread's patience and the words of its refusals follow from it.
+// A mark stays while the worker releases the exclusion inside the work (a wait for the GUI, the
+// set listing's wait for the wheel).
+enum EngineWork {
+  WORK_IDLE = 0,   // between two polls of the wait step, or no worker
+  WORK_STEP,       // a poll or a picture of the wait step: a short hold
+  WORK_PASS,       // a search, a solve, the maker or a command
+  WORK_ANALYSIS,   // a picture's analysis of the shown path
+  WORK_LOAD,       // the load of a puzzle
+  WORK_LISTING,    // the set listing, its waits for the wheel included
+};
 
-// The worker's mark of what it does while it holds the exclusion: 1 for a pass or a command, 0
-// for its wait step (polls and pictures). Restored when the mark ends.
+// The worker's mark of what it does, restored when the mark ends.
 struct EngineBusyMark {
   int before;
-  explicit EngineBusyMark(int busy);
+  explicit EngineBusyMark(EngineWork work);
   ~EngineBusyMark();
   EngineBusyMark(const EngineBusyMark&) = delete;
   EngineBusyMark& operator=(const EngineBusyMark&) = delete;
 };
+EngineWork engine_work();
+// The worker is in a pass, a command, an analysis, a load or a listing (not the wait step).
 bool engine_busy();
+// What runs, as a refusal tells it: "a search is running (Stop ends it)", ...
+const char* engine_work_refusal(EngineWork work);
 
-// Writes the GUI thread hands over to the worker without waiting: queued in order, and done by
-// the worker at its next poll under the exclusion (engine_take_posted). A write never touches a
-// window: it may run on the worker.
+// For the GUI thread, which never waits for a running operation: takes the exclusion and returns
+// true, or returns false as soon as busy() tells that the worker holds it for an operation that
+// runs until stopped, or when it stays taken longer than a short hold (ENGINE_PATIENCE_MS, well
+// under what a window may stall).
+bool engine_lock_unless(bool (*busy)());
+int engine_patience_ms();
+// The longest time the calling thread waited for the exclusion (engine_lock or
+// engine_lock_unless) since the last reset, in microseconds.
+long engine_longest_wait_us();
+void engine_reset_longest_wait();
+
+// Writes the GUI thread hands over to the worker without waiting: queued in order, and done at
+// one of two take points under the exclusion: the worker's poll (engine_take_posted), and a thread
+// that holds the exclusion while the worker is idle, in its wait step and taking no writes itself
+// (engine_take_posted_if_idle); never in the middle of a pass.
 void engine_queue_write(std::function<void()> write);
 // Does the queued writes in the order queued; the caller holds the exclusion.
 void engine_take_posted();
-// Writes queued and not yet done.
+// The same when the worker is idle (see above); true when no write is left queued, so that a write of the
+// caller's may be done at once and keep its place after the queued ones.
+bool engine_take_posted_if_idle();
+// Writes queued or being taken, and not yet done.
 int engine_posted_count();
+// Does write at once when the caller holds the exclusion (held) and no earlier write waits that
+// it may not take now, else queues it. Returns true when it was done at once.
+bool engine_hand_over(bool held, std::function<void()> write);
 
 struct EngineLockGuard {
   EngineLockGuard() { engine_lock(); }

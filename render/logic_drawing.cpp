@@ -20,6 +20,7 @@
 #include "engine/set_notation.h"
 #include "engine/status_texts.h"
 #include "engine/window_ops.h"
+#include "platform/engine_lock.h"
 #include "engine/window_words.h"
 #include "files/puzzle_file.h"
 #include "files/settings.h"
@@ -568,6 +569,7 @@ void draw_logic(int path, int mode) {
     g_logic_mode = (g_logic_mode & ~(LM_CAND_EDIT | LM_COVER_VIEW)) | LM_SET_EDIT;
 
   if (reanalyse) {
+    EngineBusyMark analysing(WORK_ANALYSIS);   // may run seconds: a stop ends it
     g_stop = 0;
     g_nassigns = g_nelims = 0;
     g_last_item_drawn = g_logic_item;

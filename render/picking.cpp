@@ -447,12 +447,14 @@ void mouse_drag_candidate(int press) {
   g_drag_to = column;
 }
 
+bool listing_wheel_step(int rotation) {
+  int waits = LIST_WAITS_FOR_WHEEL;
+  return g_list_pos.compare_exchange_strong(waits, rotation >= 0 ? -1 : 1);
+}
+
 int mouse_wheel_step(int rotation) {
   EngineLockGuard held;
-  if (g_list_pos == LIST_WAITS_FOR_WHEEL) {
-    g_list_pos = rotation >= 0 ? -1 : 1;
-    return 1;
-  }
+  if (listing_wheel_step(rotation)) return 1;
   bool editing = (g_logic_mode & (LM_CAND_EDIT | LM_SET_EDIT)) != 0;
   if (g_logic_mode & LM_COVER_VIEW) {
     if (rotation < 0) prev_logic_item();

@@ -94,6 +94,9 @@ void diagram_mouse_up();
 void mouse_drag_candidate(int press);
 // 1 when the wheel was used, else 0 (the caller passes the event on).
 int mouse_wheel_step(int rotation);
+// While the set listing waits for the wheel: answers it (a turn up steps back) and returns true;
+// needs no exclusion.
+bool listing_wheel_step(int rotation);
 // Right double click: switches between the flat view and the cube.
 void toggle_3d_view();
 // The click handling; menu 1 for a right click (the context menu opens on the selection).

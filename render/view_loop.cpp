@@ -362,7 +362,7 @@ static bool is_key_result(int code) {
 
 // One polling pass up to the change test: a command code, or 0.
 static int poll_requests() {
-  engine_take_posted();   // the windows' writes handed over while the exclusion was taken
+  engine_take_posted();   // the windows' writes handed over while the worker was busy, in order
   if (g_blink_restart) {
     g_blink_on = 1;
     g_blink_phase = 0;
@@ -385,12 +385,12 @@ static int poll_requests() {
   if (g_assume_pick == 2) return CMD_ASSUME_AT_CURSOR;
   if (g_reload) return CMD_RELOAD;
   if (g_job) {
-    EngineBusyMark running(1);
+    EngineBusyMark running(WORK_PASS);
     int code = map_request_word();
     if (code) return code;
   }
   if (g_pending_cmd) {
-    EngineBusyMark running(1);
+    EngineBusyMark running(WORK_PASS);
     int code = run_pending_command();
     if (code) return code;
   }
@@ -438,6 +438,8 @@ int run_view_loop(int mode) {
       draw_picture(0);
       if (g_steering) continue;
     }
+    // Idle while asleep: the GUI thread may take the queued writes.
+    EngineBusyMark idle(WORK_IDLE);
     EngineUnlockScope sleeping;
     sleep_ms(drew ? PICTURE_SLEEP_MS : IDLE_SLEEP_MS);
   }

@@ -84,7 +84,7 @@ static void run_direct_action(QelFrame* frame, int id) {
     case 182: assume(1); break;
     case 183: assume(-1); break;
     case 184: assume(0); break;
-    case ID_TRANSPOSE: hand_over_write(transpose_all); break;
+    case ID_TRANSPOSE: run_or_refuse("Transpose", transpose_all); break;
     case ID_GOTO_URL: explorer_goto_url(); break;
     case ID_SET_BROWSER: edit_browser_dialog(frame); break;
     case ID_BUTTON_APPLY: apply_visible_results(); break;
@@ -97,7 +97,7 @@ static void refuse_menu_command(wxMenuBar* bar, int id) {
   wxMenuItem* item = bar ? bar->FindItem(id) : nullptr;
   if (!item) return;   // an id no item carries does nothing
   wxString name = item->GetItemLabelText().Trim();
-  log_busy_refusal(name.mb_str(wxConvISO8859_1).data());
+  log_pass_refusal(name.mb_str(wxConvISO8859_1).data());
 }
 
 // While a pass runs a command is a stop (Stop, Undo, Redo, New/Accept, Apply), a setting kept at

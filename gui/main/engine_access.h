@@ -1,13 +1,15 @@
 // The GUI thread's way to the engine words. A pass may hold the engine exclusion for a minute,
 // and a window never waits for it: a write is handed over (done at once when the exclusion is
-// free, else queued for the worker's next poll), and a read while the worker runs a search, solve
-// or analysis that only a stop ends gets nothing and says so. A short pass is waited for, at most
-// a second.
+// free and no write waits before it, else queued for the worker's next poll), and a read while
+// the worker runs a pass (a search, a solve, an analysis, a listing and its waits) gets nothing
+// and says so. A short hold is waited for, never as long as a window may stall.
 #pragma once
 #include <functional>
 
-// Takes the exclusion for the scope unless the worker holds it for an operation that only a stop
-// ends (then held is false); writes handed over before are done first, so a read sees them.
+// Takes the exclusion for the scope unless the worker is in a pass (then held is false): a pass
+// that released the exclusion for a wait counts, except for the GUI thread's work the worker
+// waits for. Writes handed over before are done first when the worker is in its wait step, so a
+// read sees them. On the worker it takes the exclusion as engine_lock does.
 struct GuiEngineLock {
   bool held;
   GuiEngineLock();
@@ -25,16 +27,22 @@ struct GuiEngineLock {
 bool hand_over_write(std::function<void()> write);
 
 // Runs action on the GUI thread with the exclusion held: at once when it can be taken without
-// waiting for a running operation, else handed back to the GUI thread by the worker at its next
-// poll (after the search). For commands whose window changes follow from the engine words.
+// waiting for a running operation and no write waits before it, else queued as a write: the
+// worker at its next poll (after the pass) waits while the GUI thread runs it, so what was handed
+// over after it comes after it. For commands whose window changes follow from the engine words.
 void run_with_engine(std::function<void()> action);
 
-// The log line of a command that reads the engine while a search runs: nothing is done.
+// Runs request under the exclusion, or refuses it whole while a pass runs (the log line).
+bool run_or_refuse(const char* command, const std::function<void()>& request);
+
+// The log line of a command refused while the worker runs something: it names what runs.
 void log_busy_refusal(const char* command);
 
 // The worker runs a pass that only a stop ends: a search, a solve, the maker, an analysis or a
 // listing's wait.
 bool pass_running();
+// The refusal line of command when pass_running() has answered yes: it names what runs.
+void log_pass_refusal(const char* command);
 // For a command that is neither a stop nor a state write: while a pass runs it logs the refusal
 // line of command and returns true, before any dialog opens; else false.
 bool refused_during_pass(const char* command);

@@ -26,6 +26,12 @@ static std::atomic<int> s_waiting{0};
 
 int gui_waits_pending() { return s_waiting; }
 
+static int s_serving = 0;   // GUI thread only
+
+ServingWorker::ServingWorker() { s_serving++; }
+ServingWorker::~ServingWorker() { s_serving--; }
+bool gui_serves_worker() { return s_serving > 0; }
+
 int queue_on_gui(std::function<void()> fn) {
   if (!wxTheApp) return 0;
   wxTheApp->CallAfter(std::move(fn));
@@ -57,6 +63,7 @@ int run_on_gui_and_wait(std::function<void()> fn) {
   auto ran = std::make_shared<std::promise<void>>();
   std::shared_future<void> done = ran->get_future().share();
   if (!queue_on_gui([fn = std::move(fn), ran] {
+        ServingWorker serving;
         if (!g_quit) fn();
         ran->set_value();
       }))

@@ -27,6 +27,16 @@ constexpr int CHANNEL_PANEL_TEXT = 17;
 
 extern int g_message_reply;   // 1 when the worker's message box was answered OK or Yes, else 2
 
+// Marks GUI-thread work the worker waits for with the exclusion released: it may take the
+// exclusion in the middle of a pass.
+struct ServingWorker {
+  ServingWorker();
+  ~ServingWorker();
+  ServingWorker(const ServingWorker&) = delete;
+  ServingWorker& operator=(const ServingWorker&) = delete;
+};
+bool gui_serves_worker();
+
 // Runs fn on the GUI thread: at once when called there, else queued in call order.
 void run_on_gui(std::function<void()> fn);
 // The same, and the caller waits until fn has run. Returns 0 when the program quit first (fn
@@ -60,6 +70,7 @@ T ask_on_gui(std::function<T()> ask, T cancel) {
   auto asked = std::make_shared<std::promise<void>>();
   std::shared_future<void> done = asked->get_future().share();
   int queued = queue_on_gui([ask = std::move(ask), answer, asked, cancel] {
+    ServingWorker serving;
     answer->set_value(g_quit ? cancel : ask());
     asked->set_value();
   });

@@ -241,6 +241,22 @@ static bool is_press(const wxMouseEvent& event) {
   return event.ButtonDown() || event.ButtonDClick();
 }
 
+// The set listing waits for the wheel with the exclusion released, and the windows take no
+// command meanwhile: a wheel turn steps it and a press on the grid ends it.
+static bool listing_control(const wxMouseEvent& event) {
+  if (g_list_pos != LIST_WAITS_FOR_WHEEL) return false;
+  wxEventType type = event.GetEventType();
+  if (type == wxEVT_MOUSEWHEEL) {
+    if (event.GetWheelRotation() != 0) listing_wheel_step(event.GetWheelRotation());
+    return true;
+  }
+  if (type == wxEVT_LEFT_DOWN || type == wxEVT_RIGHT_DOWN) {
+    g_stop = 1;
+    return true;
+  }
+  return false;
+}
+
 void QelPanel::OnMouse(wxMouseEvent& event) {
   restore_widened_puzzle_list();
   if (event.Leaving()) return;
@@ -248,11 +264,12 @@ void QelPanel::OnMouse(wxMouseEvent& event) {
     event.Skip();
     return;
   }
+  if (listing_control(event)) return;
   // While a pass runs a press or a turn over the grid is its stop, written before anything waits
-  // for the exclusion, and nothing more; the listing's wait takes the wheel as its own answer.
+  // for the exclusion, and nothing more.
   if (event.GetEventType() == wxEVT_MOUSEWHEEL) {
     int rotation = event.GetWheelRotation();
-    if (rotation != 0 && event.GetEventObject() == this && g_list_pos != LIST_WAITS_FOR_WHEEL && pass_running()) {
+    if (rotation != 0 && event.GetEventObject() == this && pass_running()) {
       g_stop = 1;
       return;
     }

@@ -66,7 +66,10 @@ void real_key(int key, int modifiers = 0) {
   keys.Char(key, modifiers);
 }
 
-ScriptStep wait_for(const std::string& name, std::function<bool()> done) { return {name, std::move(done), 5000}; }
+// Done, and the worker back in its wait step (the next click meets no pass).
+ScriptStep wait_for(const std::string& name, std::function<bool()> done) {
+  return {name, [done = std::move(done)] { return done() && engine_work() <= WORK_STEP; }, 5000};
+}
 
 std::vector<ScriptStep> logic_on_grid() {
   std::vector<ScriptStep> steps = steps_to_a_logic(&s_truth);

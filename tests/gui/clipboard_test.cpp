@@ -15,11 +15,15 @@
 #include "gui/main/log_window.h"
 #include "gui/main/main_frame.h"
 #include "gui/main/picture_panel.h"
+#include "platform/engine_lock.h"
 #include "program_run.h"
 
 namespace {
 
-bool settled() { return g_frames_presented > 0 && gui_waits_pending() == 0 && g_stop == 1 && g_main_frame->IsShown(); }
+bool settled() {
+  return g_frames_presented > 0 && gui_waits_pending() == 0 && g_stop == 1 && g_main_frame->IsShown() &&
+         engine_work() <= WORK_STEP;
+}
 
 void put_on_clipboard(const wxString& text) {
   CHILD_EXPECT(wxTheClipboard->Open());

@@ -30,7 +30,10 @@
 
 namespace {
 
-bool settled() { return g_frames_presented > 0 && g_stop == 1 && g_main_frame && g_main_frame->IsShown(); }
+bool settled() {
+  return g_frames_presented > 0 && g_stop == 1 && g_main_frame && g_main_frame->IsShown() &&
+         engine_work() <= WORK_STEP;
+}
 
 void menu(int id) {
   wxCommandEvent event(wxEVT_MENU, id);

@@ -23,7 +23,7 @@
 
 bool grid_settled() {
   return g_frames_presented > 0 && gui_waits_pending() == 0 && g_stop == 1 && (g_job & ~JOB_NO_SINGLES) == 0 &&
-         g_pending_cmd == 0 && g_main_frame && g_main_frame->IsShown();
+         g_pending_cmd == 0 && g_main_frame && g_main_frame->IsShown() && engine_work() <= WORK_STEP;
 }
 
 void send_mouse(wxEventType type, wxPoint p, int mods) {

@@ -19,7 +19,8 @@ auto under_engine(F read) {
   EngineLockGuard held;
   return read();
 }
-// The worker is idle: a frame was shown, no job or pending command waits, nothing runs.
+// The worker is idle: a frame was shown, no job or pending command waits, nothing runs (the worker
+// is in its wait step).
 bool grid_settled();
 // A mouse event of the type on the panel at p with the modifier bits (shift 1, alt 2, ctrl 4).
 void send_mouse(wxEventType type, wxPoint p, int mods);

@@ -13,11 +13,15 @@
 #include "gui/main/log_window.h"
 #include "gui/main/main_frame.h"
 #include "gui/main/picture_panel.h"
+#include "platform/engine_lock.h"
 #include "program_run.h"
 
 namespace {
 
-bool settled() { return g_frames_presented > 0 && gui_waits_pending() == 0 && g_stop == 1; }
+bool settled() {
+  return g_frames_presented > 0 && gui_waits_pending() == 0 && g_stop == 1 &&
+         engine_work() <= WORK_STEP;
+}
 
 std::string log_text() { return g_log_window->GetValue().ToStdString(); }
 

@@ -28,7 +28,10 @@
 
 namespace {
 
-bool settled() { return g_frames_presented > 0 && g_stop == 1 && g_main_frame && g_main_frame->IsShown(); }
+bool settled() {
+  return g_frames_presented > 0 && g_stop == 1 && g_main_frame && g_main_frame->IsShown() &&
+         engine_work() <= WORK_STEP;
+}
 
 int options_720() { return g_options.menu_options | (g_options.picture_options << 16) | (g_options.reserved_723 << 24); }
 
@@ -106,6 +109,17 @@ bool mark_expected(int id, bool bit) {
   return bit;
 }
 
+// A setting given while the worker runs a pass is queued and taken at its next poll: waits for
+// that, doing the work queued for the GUI thread meanwhile.
+void settings_taken() {
+  for (wxLongLong start = wxGetLocalTimeMillis(); wxGetLocalTimeMillis() - start < 10000;) {
+    if (engine_posted_count() == 0 && engine_work() <= WORK_STEP) return;
+    wxTheApp->ProcessPendingEvents();
+    wxMilliSleep(2);
+  }
+  child_fail("a setting was not taken");
+}
+
 void check_items_round_trip() {
   for (const CheckCase& c : CHECK_CASES) {
     std::string at = "item " + std::to_string(c.id) + ": ";
@@ -116,6 +130,7 @@ void check_items_round_trip() {
     }
     for (int round = 0; round < 2; round++) {
       click(c.id);
+      settings_taken();
       bool on = item->IsChecked();
       if (((c.word() & c.bit) != 0) != on) child_fail(at + "bit does not follow the mark " + std::to_string(on));
       item->Check(!on);   // a wrong mark that the synchronisation must put right

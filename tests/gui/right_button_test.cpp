@@ -61,7 +61,8 @@ ScriptStep pointer_to(const std::string& name, std::function<wxPoint()> where) {
               *moved = true;
               return false;
             }
-            return g_mouse_x == target->x && g_mouse_y == target->y;
+            // The worker back in its wait step: the click that follows meets no pass.
+            return g_mouse_x == target->x && g_mouse_y == target->y && engine_work() <= WORK_STEP;
           },
           5000};
 }

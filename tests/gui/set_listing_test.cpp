@@ -2,13 +2,15 @@
 // worker lists under the engine exclusion, as the engine loop runs every job), real wheel turns
 // over the grid step through the sets and a real key other than Esc leaves it waiting; a real
 // click on the grid ends it, and so does Esc in a second listing. The windows answer throughout,
-// which they can only while the worker waits without the exclusion: the wheel's and the grid's
-// handlers take it, and so does every look at the engine's words here.
+// which they can only while the worker waits without the exclusion; the wait is part of the
+// listing's pass, so a command that changes the grid (Transpose) is refused with the log line and
+// the grid stays as it was, during the listing and after it.
 #include <gtest/gtest.h>
 #include <wx/uiaction.h>
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/candidate_model.h"
 #include "engine/chaos_params.h"
@@ -16,6 +18,7 @@
 #include "engine/search_diagram.h"
 #include "gui/main/log_window.h"
 #include "gui/main/main_frame.h"
+#include "gui/main/menu_table.h"
 #include "gui/main/picture_panel.h"
 #include "gui/tools/search_navigator.h"
 #include "grid_events.h"
@@ -32,6 +35,12 @@ int s_frames;    // frames presented when the last input was made
 int s_set;       // the set of the listing's last wait
 int s_target = -1;   // an open candidate to click
 int s_keys;          // keys other than Esc that reached the main frame
+std::vector<int> s_states;   // the candidates' states before Transpose
+
+std::vector<int> candidate_states() {
+  EngineLockGuard held;
+  return std::vector<int>(g_can_state, g_can_state + NCANDS);
+}
 
 wxUIActionSimulator& input() {
   if (!s_input) s_input = std::make_unique<wxUIActionSimulator>();
@@ -141,6 +150,24 @@ TEST(SetListing, WheelKeysAClickAndEscWhileTheWorkerWaits) {
          return true;
        },
        5000},
+      do_step("Transpose while the listing waits",
+              [] {
+                s_states = candidate_states();
+                s_set = scan_set();
+                engine_reset_longest_wait();
+                choose_menu_item(ID_TRANSPOSE);
+                CHILD_EXPECT(engine_longest_wait_us() < 100000);   // the GUI thread never stalls
+              }),
+      {"Transpose is refused and the listing still waits",
+       [] {
+         std::string log = g_log_window->GetValue().ToStdString();
+         if (log.find("Transpose Grid: a set listing is running (Stop ends it)") == std::string::npos) return false;
+         CHILD_EXPECT(listing_waits());
+         CHILD_EXPECT_EQ(scan_set(), s_set);
+         CHILD_EXPECT(candidate_states() == s_states);
+         return true;
+       },
+       5000},
       wheel_step("the wheel up", 1),
       shown_step("the set before is shown again", false),
       do_step("a click on the grid",
@@ -153,6 +180,8 @@ TEST(SetListing, WheelKeysAClickAndEscWhileTheWorkerWaits) {
                 wxYield();
               }),
       {"the click ends the listing", listing_ended, 20000},
+      held_for("the grid was not transposed after the listing either", [] { return candidate_states() == s_states; },
+               500),
   });
   add(start_listing("second listing"));
   add({

@@ -24,7 +24,10 @@
 
 namespace {
 
-bool settled() { return g_stop == 1 && g_main_frame && g_main_frame->IsShown() && g_job == 0; }
+bool settled() {
+  return g_stop == 1 && g_main_frame && g_main_frame->IsShown() && g_job == 0 &&
+         engine_work() <= WORK_STEP;
+}
 
 void press(wxWindow* control) {
   wxMouseEvent down(wxEVT_LEFT_DOWN);

@@ -31,7 +31,7 @@ namespace {
 // The worker has shown a frame and neither draws nor waits for the GUI thread.
 bool settled() {
   return g_frames_presented > 0 && gui_waits_pending() == 0 && g_dirty == 0 && g_stop == 1 && g_main_frame &&
-         g_main_frame->IsShown();
+         g_main_frame->IsShown() && engine_work() <= WORK_STEP;
 }
 
 ScriptStep settle() { return {"settle", settled, 15000}; }

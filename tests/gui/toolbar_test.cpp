@@ -20,7 +20,10 @@
 
 namespace {
 
-bool settled() { return g_frames_presented > 0 && gui_waits_pending() == 0 && g_stop == 1 && g_main_frame->IsShown(); }
+bool settled() {
+  return g_frames_presented > 0 && gui_waits_pending() == 0 && g_stop == 1 && g_main_frame->IsShown() &&
+         engine_work() <= WORK_STEP;
+}
 
 int enabled_mask() {
   int mask = 0;

@@ -299,7 +299,9 @@ TEST(WindowManagerWindowPlaces, MainWindowAndExplorerOpenWhereTheyWereOnEveryClo
     RunReport run = start_and_close(home, path);
     expect_clean_run(run);
     EXPECT_EQ(run.exit_code, 0);
-    if (path.exit_command) EXPECT_EQ(run.notes["exit"], "1") << "the Exit command did not arrive";
+    if (path.exit_command) {
+      EXPECT_EQ(run.notes["exit"], "1") << "the Exit command did not arrive";
+    }
     EXPECT_EQ(run.notes["main"], point_text(STORED));
     EXPECT_EQ(stored_place(home, 752), point_text(STORED)) << "the place stored by the close";
     if (path.solver) {

@@ -31,7 +31,10 @@ namespace {
 
 constexpr int SOLVER_AUTO = 0x1;   // solver_options: the solver window's automatic mode
 
-bool settled() { return g_frames_presented > 0 && g_stop == 1 && g_main_frame && g_main_frame->IsShown() && g_job == 0; }
+bool settled() {
+  return g_frames_presented > 0 && g_stop == 1 && g_main_frame && g_main_frame->IsShown() && g_job == 0 &&
+         engine_work() <= WORK_STEP;
+}
 
 void menu(int id) {
   wxCommandEvent event(wxEVT_MENU, id);

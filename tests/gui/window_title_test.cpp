@@ -14,6 +14,7 @@
 #include "gui/main/log_window.h"
 #include "gui/main/main_frame.h"
 #include "gui/main/picture_panel.h"
+#include "platform/engine_lock.h"
 #include "program_run.h"
 
 namespace {
@@ -26,7 +27,7 @@ const char* const PASTED = "..3.......6.7.9..1...6......16...8.9.......24.98....
 
 bool settled() {
   return g_frames_presented > 0 && gui_waits_pending() == 0 && g_stop == 1 && g_job == 0 && g_reload == 0 &&
-         g_pending_cmd == 0 && g_main_frame->IsShown();
+         g_pending_cmd == 0 && g_main_frame->IsShown() && engine_work() <= WORK_STEP;
 }
 
 std::string title() { return g_main_frame->GetTitle().ToStdString(); }
