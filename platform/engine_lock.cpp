@@ -51,9 +51,12 @@ bool engine_try_lock() {
 }
 
 // Longer than a poll or a picture of the worker's wait step takes, and well under the 100 ms a
-// window may stall. The thread checker runs the program several times slower.
-#ifdef __SANITIZE_THREAD__
+// window may stall. The sanitizers run the program several times slower, so a picture takes
+// several times as long there.
+#if defined(__SANITIZE_THREAD__)
 constexpr int ENGINE_PATIENCE_MS = 800;
+#elif defined(__SANITIZE_ADDRESS__)
+constexpr int ENGINE_PATIENCE_MS = 400;
 #else
 constexpr int ENGINE_PATIENCE_MS = 80;
 #endif

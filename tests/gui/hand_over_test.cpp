@@ -126,9 +126,11 @@ ScriptStep copy_handled(const std::string& name, const std::string& refusal) {
           [refusal] {
             s_waited_us = engine_longest_wait_us();
             std::string added = log_text().substr(s_log_size);
-            bool refused = added.find("Copy: ") != std::string::npos;
+            // Refused by its menu item during a pass, by the copy itself during a shorter hold.
+            bool refused = added.find("Copy: ") != std::string::npos ||
+                           added.find("Copy PM Grid and Puzzle: ") != std::string::npos;
             if (!refused && added.find("Copy PM grid & puzzle") == std::string::npos) return false;
-            if (!refusal.empty()) CHILD_EXPECT(added.find("Copy: " + refusal) != std::string::npos);
+            if (!refusal.empty()) CHILD_EXPECT(added.find(": " + refusal) != std::string::npos);
             if (s_waited_us >= STALL_US) child_fail("the GUI thread waited " + std::to_string(s_waited_us) + " us");
             return true;
           },
