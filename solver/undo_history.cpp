@@ -13,9 +13,9 @@ HistoryEntry g_history[HISTORY_SIZE];
 int g_hist_oldest;
 int g_hist_cur;
 int g_hist_newest;
-int g_hist_count;
+std::atomic<int> g_hist_count;
 int g_hist_pos;
-int g_hist_saved;
+std::atomic<int> g_hist_saved;
 
 static int g_prev_cur, g_prev_oldest, g_prev_newest;
 

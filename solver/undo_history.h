@@ -1,6 +1,7 @@
 // The undo ring: snapshots of the grid and of the current path's logic, taken before every
 // change, and the return to the original puzzle.
 #pragma once
+#include <atomic>
 
 #include "engine/core_types.h"
 #include "engine/edit_buffer.h"
@@ -22,9 +23,9 @@ extern HistoryEntry g_history[HISTORY_SIZE];
 extern int g_hist_oldest;   // oldest entry still held
 extern int g_hist_cur;      // after a checkpoint one past it; after an undo the entry restored
 extern int g_hist_newest;   // how far redo may go
-extern int g_hist_count;    // checkpoints behind the current position
+extern std::atomic<int> g_hist_count;   // checkpoints behind the current position (the close reads it)
 extern int g_hist_pos;      // (newest - oldest) mod HISTORY_SIZE
-extern int g_hist_saved;    // g_hist_count when the puzzle was last stored
+extern std::atomic<int> g_hist_saved;   // g_hist_count when the puzzle was last stored
 
 // Takes a snapshot at the current position; with advance (a checkpoint) steps past it, unless
 // the grid and the current sets equal the previous entry. Returns 1 when an entry was written.

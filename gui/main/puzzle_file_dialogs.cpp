@@ -99,7 +99,7 @@ static int save_dialog(wxWindow* parent, const char* caption, int n, bool with_u
     memcpy(g_puzzle_url, old_url, sizeof old_url);
     return 0;
   }
-  g_hist_saved = g_hist_count;
+  g_hist_saved = g_hist_count.load();
   now_current(g_puzzle_case);   // the entry written: n, or the count when it appended
   return 1;
 }
