@@ -54,7 +54,7 @@ bool engine_try_lock() {
 // window may stall. The sanitizers run the program several times slower, so a picture takes
 // several times as long there.
 #if defined(__SANITIZE_THREAD__)
-constexpr int ENGINE_PATIENCE_MS = 800;
+constexpr int ENGINE_PATIENCE_MS = 2000;
 #elif defined(__SANITIZE_ADDRESS__)
 constexpr int ENGINE_PATIENCE_MS = 400;
 #else
