@@ -57,7 +57,8 @@ TEST(EngineLock, AShortHoldIsWaitedForAndALongOneNotLongerThanAWindowMayStall) {
     int ms;
     bool taken;
   };
-  for (Hold hold : {Hold{5, true}, Hold{2000, false}}) {
+  // The long hold outlasts the patience of every build (the sanitized ones wait longer).
+  for (Hold hold : {Hold{5, true}, Hold{std::max(2000, 3 * engine_patience_ms()), false}}) {
     SCOPED_TRACE(hold.ms);
     std::atomic<int> holding{0};
     std::thread worker([&] {
