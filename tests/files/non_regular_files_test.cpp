@@ -36,7 +36,7 @@ bool returns_in_time(const std::string& fifo, const std::function<void()>& read)
   return false;
 }
 
-class SpecialFiles : public TempHome {
+class NonRegularFiles : public TempHome {
  protected:
   void SetUp() override {
     TempHome::SetUp();
@@ -44,7 +44,7 @@ class SpecialFiles : public TempHome {
   }
 };
 
-TEST_F(SpecialFiles, AFifoIsRefusedWithoutWaiting) {
+TEST_F(NonRegularFiles, AFifoIsRefusedWithoutWaiting) {
   struct Case {
     const char* what;
     const char* name;
@@ -80,7 +80,7 @@ TEST_F(SpecialFiles, AFifoIsRefusedWithoutWaiting) {
 
 // A directory named like the settings file is no settings file: the backup is read in its place,
 // and without one nothing is read.
-TEST_F(SpecialFiles, ADirectoryIsNoSettingsFileNorPuzzleFile) {
+TEST_F(NonRegularFiles, ADirectoryIsNoSettingsFileNorPuzzleFile) {
   fs::create_directory(at("morva.dfs"));
   EXPECT_EQ(load_settings_files(), 0);
   EXPECT_TRUE(g_fake_windows.logged("Not a regular file, not read: " + at("morva.dfs") + "\n", 3));
