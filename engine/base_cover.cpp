@@ -398,7 +398,7 @@ int truths_from_candidates(int path) {
   if (path < 0 || path >= MAX_PATH) return 0;
   select_path_lists(path);
   LogicPath& p = *g_ana_path;
-  g_stop = 0;
+  clear_stop();
   g_nelims = g_nassigns = 0;
   int s = ++g_visit_stamp;
   memset(g_set_role, 0, sizeof g_set_role);

@@ -162,7 +162,7 @@ int chaos_search(int start, int end, int passes) {
 int run_chaos() {
   g_logic_mode = (g_logic_mode & ~(LM_CAND_EDIT | LM_COVER_VIEW | LM_SET_EDIT)) | LM_SET_EDIT;
   reset_perm_search_state();
-  g_stop = 0;
+  clear_stop();
   if (g_chaos_cmd & CHAOS_RETRACE) reset_edit_buffer();
   const ChaosParams& p = g_chaos_params;
   // The test-only repeat word runs the pass again until a stop.

@@ -139,7 +139,7 @@ static int convert_unused_truths(int path, int reversed, int all_sets) {
     log_message(reversed ? "Convert Un-Truths, Rev\n" : "Convert Unused Truths\n", 1);
   keep_path(path);
   GBg(path, reversed ? (LIST_DESCENDING | SETF_LINK_USED) : SETF_LINK_USED);
-  g_stop = 0;
+  clear_stop();
   bool busy = busy_cursor(path);
   set_path_roles(path);
   if (all_sets) links_to_truths(path);
@@ -159,7 +159,7 @@ static int convert_unused_truths(int path, int reversed, int all_sets) {
 int find_all_eliminations(int path) {
   if (!held_path(path)) return NONE_FOUND;
   log_message("Find All Eliminations\n", 1);
-  g_stop = 0;
+  clear_stop();
   keep_path(path);
   int saved = history_save(1, 1);
   bool busy = busy_cursor(path);
@@ -194,7 +194,7 @@ static int needed_links_on_copy(int path, bool& busy) {
 int remove_excess_links(int path) {
   if (!held_path(path)) return NONE_FOUND;
   log_message("Remove Excess Links\n", 1);
-  g_stop = 0;
+  clear_stop();
   bool busy = false;
   int r = needed_links_on_copy(path, busy);
   if (r != NONE_FOUND) {
@@ -209,7 +209,7 @@ int remove_excess_links(int path) {
 int get_cover_set_groups(int path) {
   if (!held_path(path)) return NONE_FOUND;
   log_message("Get Cover Set Groups\n", 1);
-  g_stop = 0;
+  clear_stop();
   g_cover_group = 0;
   bool busy = false;
   int r = needed_links_on_copy(path, busy);

@@ -14,7 +14,7 @@ void reset_path_analysis(int path) {
 
 int analyse_path(int path, int options) {
   if (path < 0 || path >= MAX_PATH) return NONE_FOUND;
-  if (options) g_stop = 0;
+  if (options) clear_stop();
   reset_path_analysis(path);
   for (int s = 0; s < NSETS; s++) g_set_flags[s] &= (u16)~SETF_ALWAYS_TRUE;
   return dlx_eval_logic(path, options);

@@ -92,7 +92,7 @@ static void list_set_paths(int start, int end) {
     }
     reset_search_trace();
     g_scan_set = set;
-    g_stop = 0;
+    clear_stop();
     int r = set_search(set, g_chaos_flag | SF_TRACE_BRANCHED);
     if (r != 0) {
       set++;

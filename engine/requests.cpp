@@ -44,6 +44,19 @@ std::atomic<int> g_morph_state{0};
 std::atomic<int> g_clear_frame_request{0};
 int g_view_item;
 
+// Only a run that goes on (its stop word clear) is asked: a stop word already set belongs to a run
+// that has ended or is ending.
+void request_stop() {
+  if (g_stop == 0) note_stop_request();
+  g_stop = 1;
+}
+
+// The request is read after the clear: a stop asked at any moment before is kept.
+void clear_stop() {
+  g_stop = 0;
+  if (stop_request_pending()) g_stop = 1;
+}
+
 // Job bits that map straight to a command code, in the order they are tested.
 static const struct {
   int bit, code;
@@ -259,11 +272,12 @@ void run_generator_loop() {
   g_run_flag = 1;
   for (int cycle = 0; !generator_should_end(); cycle++) {
     g_grid_status = 0;
+    forget_stop_request();   // each puzzle is a run of its own: a stop ends the one it meets
     g_stop = 0;
     make_puzzle();
     clear_current_sets(3);
     reset_edit_buffer();
-    g_stop = 0;
+    clear_stop();
     solve_puzzle(1);
     if (cycle % 10 == 0) run_view_loop(3);
     if (g_run_flag & 0x2) {

@@ -81,7 +81,12 @@ extern std::atomic<int> g_mouse_buttons;
 extern std::atomic<int> g_mouse_x, g_mouse_y;   // pointer position in panel pixels
 extern std::atomic<int> g_assume_pick;
 extern std::atomic<int> g_last_request;
+// The stop word: 0 while a run goes on, nonzero once it is to end (or none runs). The windows
+// stop a run with request_stop; the worker starts a run or its next phase with clear_stop, which
+// keeps a stop the windows asked for during that run.
 extern std::atomic<int> g_stop;
+void request_stop();
+void clear_stop();
 extern std::atomic<int> g_dirty;
 extern std::atomic<int> g_paint_request;
 extern std::atomic<int> g_morph_state;

@@ -140,7 +140,7 @@ static int paste_chain(Notation notation) {
   static i16 truths[NCONSTRAINTS + 1];   // every constraint set once, then the target entry
   static u8 taken[NCONSTRAINTS];
   int ntruths = 0;
-  g_stop = 0;
+  clear_stop();
   memset(taken, 0, sizeof taken);
   g_paste_text[PASTE_MAX - 1] = 0;
   size_t len = strlen(g_paste_text);

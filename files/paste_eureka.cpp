@@ -526,7 +526,7 @@ static bool rewrite(const char* text) {
 int paste_eureka(int flags) {
   static TruthList truths;
   truths = TruthList{};
-  g_stop = 0;
+  clear_stop();
   g_paste_text[PASTE_MAX - 1] = 0;
   s_in[0] = 0;
   if (strnlen(g_paste_text, EUREKA_TEXT_MAX) < PASTE_EUREKA_MIN) {

@@ -65,8 +65,22 @@ int engine_patience_ms() { return ENGINE_PATIENCE_MS; }
 
 static std::atomic<int> g_engine_work{WORK_IDLE};
 
-EngineBusyMark::EngineBusyMark(EngineWork work) : before(g_engine_work.exchange(work)) {}
-EngineBusyMark::~EngineBusyMark() { g_engine_work = before; }
+static std::atomic<int> g_stop_request{0};
+
+void note_stop_request() { g_stop_request = 1; }
+bool stop_request_pending() { return g_stop_request != 0; }
+void forget_stop_request() { g_stop_request = 0; }
+
+static bool is_run(int work) { return work == WORK_PASS || work == WORK_ANALYSIS || work == WORK_LISTING; }
+
+// A stop asked before the mark of a new run is published belongs to what ran before it.
+static int mark_work(int work) {
+  if (is_run(work) && !is_run(g_engine_work)) forget_stop_request();
+  return g_engine_work.exchange(work);
+}
+
+EngineBusyMark::EngineBusyMark(EngineWork work) : before(mark_work(work)) {}
+EngineBusyMark::~EngineBusyMark() { mark_work(before); }
 EngineWork engine_work() { return (EngineWork)g_engine_work.load(); }
 bool engine_busy() { return engine_work() > WORK_STEP; }
 

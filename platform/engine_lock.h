@@ -25,7 +25,8 @@ enum EngineWork {
   WORK_LISTING,    // the set listing, its waits for the wheel included
 };
 
-// The worker's mark of what it does, restored when the mark ends.
+// The worker's mark of what it does, restored when the mark ends. Entering a run (a pass, an
+// analysis or a listing) from the wait step or a load forgets the stop asked for an earlier run.
 struct EngineBusyMark {
   int before;
   explicit EngineBusyMark(EngineWork work);
@@ -36,6 +37,12 @@ struct EngineBusyMark {
 EngineWork engine_work();
 // The worker is in a pass, a command, an analysis, a load or a listing (not the wait step).
 bool engine_busy();
+// A stop the windows asked for: it holds for the rest of the worker's run, so that the run's own
+// clears of the stop word (at its start and between its phases) cannot lose it.
+void note_stop_request();
+bool stop_request_pending();
+void forget_stop_request();
+
 // What runs, as a refusal tells it: "a search is running (Stop ends it)", ...
 const char* engine_work_refusal(EngineWork work);
 

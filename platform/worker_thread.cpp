@@ -37,7 +37,7 @@ int thread_control(int op) {
     }
     case 2:
       g_quit = 1;
-      g_stop = 1;
+      request_stop();
       if (g_worker.joinable()) g_worker.join();
       g_worker_started = 0;
       return 0;

@@ -570,7 +570,7 @@ void draw_logic(int path, int mode) {
 
   if (reanalyse) {
     EngineBusyMark analysing(WORK_ANALYSIS);   // may run seconds: a stop ends it
-    g_stop = 0;
+    clear_stop();
     g_nassigns = g_nelims = 0;
     g_last_item_drawn = g_logic_item;
     bool stepped = false;

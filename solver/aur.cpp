@@ -200,7 +200,7 @@ void find_aurs(const int* markers, int count) {
       return;
     }
   if (g_inode > MAX_NODES) return;
-  g_stop = 0;
+  clear_stop();
   if (count < 10) find_rectangles(markers, count);
   else find_pattern(markers, count);
   if (g_solution_known == 0 && g_naurs > 0) log_message("AURs (no solution)\n", 4);

@@ -495,7 +495,7 @@ int bt_solve_string(const char* text) {
 
 void bt_batch_file(const char* path) {
   constexpr int RECORD = 82;   // 81 puzzle characters and a line end
-  g_stop = 0;
+  clear_stop();
   int fd = open_read(path);
   if (fd < 0) {
     log_message("Can't open puzzle\n", 4);
@@ -514,7 +514,7 @@ void bt_batch_file(const char* path) {
 }
 
 int backtrack_save(int limit, int save) {
-  g_stop = 0;
+  clear_stop();
   g_npaths = 1;
   int n = count_solutions(limit, 0);
   g_solution_known = n;

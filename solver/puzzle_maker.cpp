@@ -388,7 +388,7 @@ MakerVerdict maker_rate_grid(int target) {
 
 static void start_run() {
   select_draw_target(1);
-  g_stop = 0;
+  clear_stop();
   g_view3d = 0;
   clear_candidate_highlights();
   clear_marked_candidates();

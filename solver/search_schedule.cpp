@@ -244,7 +244,7 @@ double rate_puzzle(const u8* solution) {
   if (g_solution_known != 1 || !solution) return RATE_FAILED;
   g_paths_revisit = g_paths_whip = g_paths_groups = g_paths_single_pending = 0;
   memset(g_rate_sizes, 0, sizeof g_rate_sizes);
-  g_stop = 0;
+  clear_stop();
   g_paths_mode = PATHS_MODE_RATING;
   paths_init();
   paths_read_states();

@@ -129,7 +129,7 @@ void start_run() {
   const OptionsRecord& o = g_options;
   g_logic_mode &= ~LM_AUTO_LINKS;
   if (!(g_logic_mode & LM_SET_EDIT)) g_logic_mode = (g_logic_mode & ~(LM_CAND_EDIT | LM_COVER_VIEW)) | LM_SET_EDIT;
-  g_stop = 0;
+  clear_stop();
   g_saved_paths = g_schedule_phase = g_find_mode = g_solver_flag = g_found_count = 0;
   reset_working_sets();
   format_status_texts(0);
@@ -310,7 +310,7 @@ int solve_steps() {
   step_set_index(g_step_cur);
   if (g_step_cur == 0) step_push(0);
   g_path_bits_fill = 0;
-  g_stop = 0;
+  clear_stop();
   g_solve_steps = 0;
   g_search_start = g_search_total = g_search_limit = 0;
   g_npaths = g_cur_path = g_paths_single_pending = 0;

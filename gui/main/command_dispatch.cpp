@@ -110,7 +110,7 @@ void QelFrame::OnMenuCommand(wxCommandEvent& event) {
   CommandRequest request;
   if (command_request(id, busy, g_run_flag, &request)) {
     if (id == ID_BUTTON_NEW && g_run_flag) g_run_flag = 0;
-    if (request.stop != REQUEST_KEEP) g_stop = request.stop;
+    if (request.stop != REQUEST_KEEP) request_stop();
     if (busy) {
       if (request.stop == REQUEST_KEEP && id != ID_BUTTON_NEW) refuse_menu_command(GetMenuBar(), id);
       return SetFocus();
@@ -133,7 +133,7 @@ void QelFrame::OnMenuCommand(wxCommandEvent& event) {
     run_direct_action(this, id);
   } else {
     if (id == ID_BUTTON_APPLY) {
-      if (!g_solver_open) g_stop = 1;
+      if (!g_solver_open) request_stop();
     } else {
       refuse_menu_command(GetMenuBar(), id);
     }

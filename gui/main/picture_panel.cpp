@@ -251,7 +251,7 @@ static bool listing_control(const wxMouseEvent& event) {
     return true;
   }
   if (type == wxEVT_LEFT_DOWN || type == wxEVT_RIGHT_DOWN) {
-    g_stop = 1;
+    request_stop();
     return true;
   }
   return false;
@@ -270,7 +270,7 @@ void QelPanel::OnMouse(wxMouseEvent& event) {
   if (event.GetEventType() == wxEVT_MOUSEWHEEL) {
     int rotation = event.GetWheelRotation();
     if (rotation != 0 && event.GetEventObject() == this && pass_running()) {
-      g_stop = 1;
+      request_stop();
       return;
     }
     GuiEngineLock lock;
@@ -285,7 +285,7 @@ void QelPanel::OnMouse(wxMouseEvent& event) {
   if (event.GetEventType() == wxEVT_RIGHT_DOWN) drop_waiting_context_menu();   // a press that is no double click
   if (!g_entry_mode) {
     if (is_press(event) && pass_running()) {
-      g_stop = 1;
+      request_stop();
     } else if (event.GetEventType() == wxEVT_RIGHT_DOWN && g_band_state) {
       g_band_state = 0;
       save_frame_image(this, 1);

@@ -139,7 +139,7 @@ static bool resave_allowed(wxWindow* parent) {
 static void load_selected() {
   if (!is_entry(g_list_sel)) return;
   enable_puzzle_resave_items(1);
-  g_stop = 1;
+  request_stop();
   hand_over_write([n = (int)g_list_sel] {
     g_load_mode = 1;
     g_puzzle_num = n;

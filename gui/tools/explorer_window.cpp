@@ -439,7 +439,7 @@ void D_POP5::OnClose(wxCloseEvent& event) {
     // so the close stops it and waits for it, and then returns to the puzzle like any close. The
     // stop is written again while waiting: a pass that was just starting clears it once.
     while (!engine_try_lock()) {
-      g_stop = 1;
+      request_stop();
       wxMilliSleep(1);
     }
     waited = true;

@@ -350,7 +350,7 @@ void navigator_refresh_controls() {
 
 void D_POP6::StartSubCommand(int command) {
   if (g_stop == 0) {
-    g_stop = 1;   // a press while a command runs asks it to stop
+    request_stop();   // a press while a command runs asks it to stop
     return;
   }
   g_chaos_cmd = command;
@@ -385,7 +385,7 @@ void D_POP6::OnCommand(wxCommandEvent& event) {
     case ID_NAV_T_MARKS: StartSubCommand(5); break;
     case ID_NAV_SOLVE:
       if (g_stop == 0) {
-        g_stop = 1;
+        request_stop();
       } else if (g_chaos_cmd == 8) {
         g_chaos_cmd = 9;
       } else {

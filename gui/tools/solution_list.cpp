@@ -339,7 +339,7 @@ void solver_select_list_line(long position) {
     int k = 0;
     while (k < g_path_line_count && g_path_line_pos[k] <= position) k++;
     if (k > 0 && k <= g_path_line_count) {
-      g_stop = 1;
+      request_stop();
       hand_over_write([p = g_path_line_path[k - 1]] {
         if (p >= 0 && p < g_npaths) g_cur_path = p;
         g_solver_list_line = 1;
@@ -349,7 +349,7 @@ void solver_select_list_line(long position) {
     }
   }
   if (step != g_solver_sel) {
-    g_stop = 1;
+    request_stop();
     hand_over_write([step] {
       step_goto(step > g_nsteps ? g_nsteps : step);
       step_keep_bitmaps();

@@ -515,7 +515,7 @@ void D_POP::CreateControls() {
 }
 
 D_POP::~D_POP() {
-  g_stop = 1;
+  request_stop();
   hand_over_write([] {
     g_solver_open = 0;
     g_solver_engine = 0;
@@ -536,7 +536,7 @@ D_POP::~D_POP() {
 
 void D_POP::OnClose(wxCloseEvent& event) {
   if (!g_solver_posted) {
-    g_stop = 1;
+    request_stop();
     hand_over_write([] {
       history_restore(1, 1);
       g_job = JOB_EDITED;
@@ -908,7 +908,7 @@ void D_POP::OnLeftDown(wxMouseEvent& event) {
   event.Skip();
   wxObject* from = event.GetEventObject();
   if (from == m_exit) {
-    g_stop = 1;
+    request_stop();
     hand_over_write([] {
       g_solver_open = 0;
       g_solver_engine = 0;
@@ -935,11 +935,11 @@ void D_POP::OnLeftDown(wxMouseEvent& event) {
       g_solver_posted = 1;
     } else {
       SetSearchButtons(1, 1);
-      g_stop = 1;
+      request_stop();
     }
   } else if (from == m_apply) {
     if (grid_done()) return;
-    g_stop = 1;
+    request_stop();
     hand_over_write([] {
       if (edit_buffer_nonempty()) record_step_from_path(0);
       g_class_name[0] = 0;
@@ -959,7 +959,7 @@ void D_POP::OnButton(wxCommandEvent& event) {
     case ID_PATH_NEXT: solver_step_path(0); break;
     case ID_STEP_PREV:
     case ID_STEP_NEXT: {
-      g_stop = 1;
+      request_stop();
       hand_over_write([back = event.GetId() == ID_STEP_PREV] {
         if (back) step_back();
         else step_forward();

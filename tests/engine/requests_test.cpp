@@ -226,4 +226,44 @@ TEST_F(Requests, AKeyWaitReleasesTheExclusion) {
   g_quit = 0;
 }
 
+// The windows' stop holds for the rest of the worker's run: the run's own clears of the stop word
+// (at its start, between its phases, in an analysis or a listing inside it) keep it. The next run
+// the worker enters from its wait step or a load starts unstopped, and a stop asked while the
+// stop word is set (a run that has ended) is nothing to keep.
+TEST_F(Requests, AStopAskedDuringARunOutlastsItsClearsAndEndsWithIt) {
+  {
+    EngineBusyMark run(WORK_PASS);
+    request_stop();   // the stop word is set: the run has ended or is ending, nothing to keep
+    clear_stop();
+    EXPECT_EQ(g_stop.load(), 0);
+    request_stop();
+    clear_stop();
+    EXPECT_EQ(g_stop.load(), 1) << "a clear inside the run";
+    for (EngineWork inner : {WORK_ANALYSIS, WORK_LISTING, WORK_PASS}) {
+      EngineBusyMark nested(inner);
+      clear_stop();
+      EXPECT_EQ(g_stop.load(), 1) << "a run inside the run: " << inner;
+    }
+  }
+  for (EngineWork from : {WORK_IDLE, WORK_STEP, WORK_LOAD}) {
+    EngineBusyMark before(from);
+    g_stop = 0;
+    request_stop();   // asked of what ran before
+    for (EngineWork next : {WORK_PASS, WORK_ANALYSIS, WORK_LISTING}) {
+      EngineBusyMark run(next);
+      clear_stop();
+      EXPECT_EQ(g_stop.load(), 0) << "from " << from << " into " << next;
+    }
+  }
+  // Back from the wait step into the run that waited: a stop asked while it waited is forgotten.
+  EngineBusyMark run(WORK_PASS);
+  {
+    EngineBusyMark step(WORK_STEP);
+    g_stop = 0;
+    request_stop();
+  }
+  clear_stop();
+  EXPECT_EQ(g_stop.load(), 0);
+}
+
 }  // namespace

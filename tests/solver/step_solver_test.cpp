@@ -14,6 +14,7 @@
 #include "engine/requests.h"
 #include "engine/window_words.h"
 #include "files/settings.h"
+#include "platform/engine_lock.h"
 #include "solver/classifier.h"
 #include "solver/grid_eval.h"
 #include "solver/method_table.h"
@@ -175,6 +176,37 @@ TEST(StepSolver, StopRequestEndsTheSolveWithExit) {
   EXPECT_TRUE(ends_with(h.names.back(), "Exit.... ")) << h.names.back();
   EXPECT_LE(h.names.size(), 5u);
   EXPECT_EQ(h.disagreement, "");
+}
+
+// A stop asked at any moment of the solve's start (once the worker has marked the run and cleared
+// the stop word, through the solver's own first steps, which clear it again on their way) ends the
+// solve on "Exit...", as a stop asked later does.
+TEST(StepSolver, AStopAskedAsTheSolveStartsIsKept) {
+  for (int at_call = 0; at_call <= 6; at_call++) {
+    SCOPED_TRACE("stop asked at window call " + std::to_string(at_call));
+    load_solver_puzzle(step_puzzle("medium"), 0, true);
+    u8 solution[81];
+    memcpy(solution, g_solution, sizeof solution);
+    int calls = 0;
+    g_fake_windows.on_call = [&](const std::string&) {
+      if (++calls == at_call) request_stop();
+    };
+    {
+      EngineBusyMark run(WORK_PASS);
+      if (at_call == 0) {
+        clear_stop();
+        request_stop();
+      }
+      solve_puzzle(1);
+    }
+    g_fake_windows.on_call = nullptr;
+    EXPECT_EQ(g_stop.load(), 1);
+    History h = walk_history(solution);
+    ASSERT_FALSE(h.names.empty());
+    EXPECT_TRUE(ends_with(h.names.back(), "Exit.... ")) << h.names.back();
+    EXPECT_LE(h.names.size(), 6u) << "a whole solve records 23 steps";
+    EXPECT_EQ(h.disagreement, "");
+  }
 }
 
 // Only logics of rank 0 are kept (the solver option without Auto): every path a find keeps is

@@ -14,6 +14,7 @@
 #include "fake_window_ops.h"
 #include "files/puzzle_file.h"
 #include "files/settings.h"
+#include "platform/engine_lock.h"
 #include "render/picking.h"
 #include "solver/backtracker.h"
 #include "solver/grid_eval.h"
@@ -42,6 +43,7 @@ void reset_engine_state() {
   g_assume_pick = 0;
   g_last_request = 0;
   g_stop = 1;
+  forget_stop_request();
   g_dirty = 0;
   g_morph_state = 0;
   g_clear_frame_request = 0;
