@@ -19,6 +19,7 @@
 #include "files/puzzle_file.h"
 #include "files/settings.h"
 #include "gui/main/colours_and_help.h"
+#include "gui/main/frame_place.h"
 #include "gui/main/main_frame.h"
 #include "gui/main/menu_bar.h"
 #include "gui/main/picture_panel.h"
@@ -157,6 +158,7 @@ static void load_menu_icons() {
 
 bool MyApp::OnInit() {
   install_assert_handler();
+  ignore_frame_extents_of_hidden_windows();
   wxString exe = m_exe_path.empty() ? wxStandardPaths::Get().GetExecutablePath() : m_exe_path;
   int failed = check_home(exe.fn_str(), argc > 1 ? (const char*)argv[1].mb_str(wxConvFile) : nullptr);
   if (failed != STARTUP_OK) {

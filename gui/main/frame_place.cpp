@@ -1,6 +1,7 @@
 #include "gui/main/frame_place.h"
 
 #include <dlfcn.h>
+#include <wx/eventfilter.h>
 #include <wx/utils.h>
 
 #include <X11/Xlib.h>
@@ -53,4 +54,46 @@ bool frame_place_to_store(wxTopLevelWindow* window, wxPoint* place) {
   wxPoint own, frame;
   if (server_origins(window, &own, &frame) && *place == own) *place = frame;
   return true;
+}
+
+namespace {
+
+// GDK's GDK_PROPERTY_CHANGE_MASK: the toolkit window hears of changes of its X properties.
+constexpr int PROPERTY_CHANGE_MASK = 1 << 16;
+
+// Lets the top-level window's toolkit window hear of its property changes, or not.
+void hear_property_changes(wxTopLevelWindow* window, bool hear) {
+  using WidgetWindow = void* (*)(void*);
+  using GetEvents = int (*)(void*);
+  using SetEvents = void (*)(void*, int);
+  static auto widget_window = (WidgetWindow)dlsym(RTLD_DEFAULT, "gtk_widget_get_window");
+  static auto get_events = (GetEvents)dlsym(RTLD_DEFAULT, "gdk_window_get_events");
+  static auto set_events = (SetEvents)dlsym(RTLD_DEFAULT, "gdk_window_set_events");
+  if (!widget_window || !get_events || !set_events || !window->GetHandle()) return;
+  void* gdk_window = widget_window(window->GetHandle());
+  if (!gdk_window) return;   // not realised yet: nothing was heard, nothing to stop
+  int events = get_events(gdk_window);
+  int wanted = hear ? events | PROPERTY_CHANGE_MASK : events & ~PROPERTY_CHANGE_MASK;
+  if (wanted != events) set_events(gdk_window, wanted);
+}
+
+// The toolkit sends a top-level window's show event right after it asks the X server to show or
+// hide it, before the window manager can answer with new extents.
+class HiddenWindowExtentsFilter : public wxEventFilter {
+ public:
+  int FilterEvent(wxEvent& event) override {
+    if (event.GetEventType() != wxEVT_SHOW) return Event_Skip;
+    auto* window = dynamic_cast<wxTopLevelWindow*>(event.GetEventObject());
+    if (window) hear_property_changes(window, static_cast<wxShowEvent&>(event).IsShown());
+    return Event_Skip;
+  }
+};
+
+}  // namespace
+
+void ignore_frame_extents_of_hidden_windows() {
+  static HiddenWindowExtentsFilter* filter;
+  if (filter) return;
+  filter = new HiddenWindowExtentsFilter;   // lives as long as the program
+  wxEvtHandler::AddFilter(filter);
 }

@@ -5,7 +5,18 @@
 #include <wx/toplevel.h>
 
 // The window's outer frame position, to be stored. The toolkit's answer, except when that is the
-// origin of the window's own area below the window manager's title bar (as the toolkit may
-// answer before it knows the frame's extents): then the origin of the frame around it, as the X
-// server has it. A minimised window has no place to store: false.
+// origin of the window's own area below the window manager's title bar (as the toolkit answers
+// while its record of the frame's extents is wrong, see below): then the origin of the frame
+// around it, as the X server has it. A minimised window has no place to store: false.
 bool frame_place_to_store(wxTopLevelWindow* window, wxPoint* place);
+
+// wxGTK keeps one record of the window manager's frame sizes for all the windows with the same
+// kind of border (the main window shares it with the explorer, the solver window, the navigator
+// and the dialogs), and rewrites it whenever any of them has its _NET_FRAME_EXTENTS changed.
+// Openbox sets a window's extents to zero when it stops managing it (the window is hidden or
+// closed), so closing the explorer left a record of zeros behind: from the main window's next move
+// or resize on, the toolkit gave the origin of its client area as its position, which the close
+// stored (the next start opened it lower by the title bar) and from which the explorer was centred.
+// Installed once at start-up: a top-level window that is hidden stops hearing about its extents,
+// and hears about them again when it is shown.
+void ignore_frame_extents_of_hidden_windows();

@@ -2,9 +2,10 @@
 // for the suites named WindowManager*): the program is started and closed again and again, each
 // time by another way a user closes it, with real clicks and keys (the window manager's close
 // box, Alt-X, the Exit menu, a close while a search or the maker runs, a close with the explorer
-// open, a close with the solver window open). Each start opens the main window with its outer
-// frame at the stored place, the explorer and the solver window at their own places each time. The places are read from the X server: the window
-// manager's frame around each window.
+// open, a close with the solver window open, a close after the explorer was closed and the main
+// window moved by hand). Each start opens the main window with its outer frame at the stored
+// place, the explorer and the solver window at their own places each time. The places are read
+// from the X server: the window manager's frame around each window.
 #include <gtest/gtest.h>
 #include <dlfcn.h>
 #include <wx/modalhook.h>
@@ -114,20 +115,30 @@ void type_on_main_window(int key, int modifiers) {
   keys.Char(key, modifiers);
 }
 
-// A click on the close box at the right end of the window manager's title bar.
-void click_close_box() {
+// A point on the window manager's title bar of the window, from_right pixels left of the frame's
+// right end, or on the close box there when from_right is 0; false when the window has no title bar.
+bool title_bar_point(wxWindow* window, int from_right, wxPoint* point) {
   wxRect outer;
-  if (!outer_frame(g_main_frame, &outer)) {
-    child_fail("close box: the main window is not framed");
-    return;
+  if (!outer_frame(window, &outer)) {
+    child_fail("title bar: the window is not framed");
+    return false;
   }
-  int title = inner_origin(g_main_frame).y - outer.y;   // title bar and top border
+  int title = inner_origin(window).y - outer.y;   // title bar and top border
   if (title <= 4) {
-    child_fail("close box: no title bar above the window");
-    return;
+    child_fail("title bar: no title bar above the window");
+    return false;
   }
-  click_screen_at(wxPoint(outer.GetRight() - title / 2 - 1, outer.y + title / 2));
+  *point = wxPoint(outer.GetRight() - (from_right ? from_right : title / 2 + 1), outer.y + title / 2);
+  return true;
 }
+
+// A click on the close box at the right end of the window manager's title bar.
+void click_close_box_of(wxWindow* window) {
+  wxPoint p;
+  if (title_bar_point(window, 0, &p)) click_screen_at(p);
+}
+
+void click_close_box() { click_close_box_of(g_main_frame); }
 
 bool pass_runs() { return g_stop == 0 && g_job != 0; }
 
@@ -235,6 +246,54 @@ std::vector<ScriptStep> while_the_maker_runs() {
           note_exit_command(), do_step("type Alt-X", [] { type_on_main_window('X', wxMOD_ALT); })};
 }
 
+// The main window's frame held at place.
+ScriptStep main_window_at(const wxPoint& place) {
+  return held_for("the main window at " + point_text(place), [place] {
+    wxRect outer;
+    return outer_frame(g_main_frame, &outer) && outer.GetPosition() == place;
+  }, PLACED_MS, 15000);
+}
+
+// The main window dragged by its title bar by dx, in small moves as a hand makes them.
+std::vector<ScriptStep> drag_main_window(int dx, const wxPoint& to) {
+  auto from = std::make_shared<wxPoint>();
+  return {do_step("press on the main window's title bar", [from] {
+            if (!title_bar_point(g_main_frame, 200, from.get())) return;
+            wxUIActionSimulator mouse;
+            mouse.MouseMove(*from);
+            mouse.MouseDown();
+          }),
+          do_step("move the mouse by " + std::to_string(dx), [from, dx] {
+            wxUIActionSimulator mouse;
+            for (int i = 1; i <= 10; i++) mouse.MouseMove(*from + wxPoint(dx * i / 10, 0));
+          }),
+          do_step("release", [] {
+            wxUIActionSimulator mouse;
+            mouse.MouseUp();
+          }),
+          main_window_at(to)};
+}
+
+// The explorer closed by its close box; the main window dragged away and back (the window
+// manager moves it twice); the explorer opened again, its place noted; the program closed by the
+// main window's close box.
+std::vector<ScriptStep> after_the_explorer_was_closed() {
+  std::vector<ScriptStep> steps = {
+      do_step("click the explorer's close box", [] { click_close_box_of(g_explorer_window); }),
+      held_for("the explorer closed", [] { return g_explorer_mode == EXPLORER_CLOSED; }, PLACED_MS, 15000)};
+  for (ScriptStep& step : drag_main_window(60, STORED + wxPoint(60, 0))) steps.push_back(std::move(step));
+  for (ScriptStep& step : drag_main_window(-60, STORED)) steps.push_back(std::move(step));
+  steps.push_back(do_step("click the explorer button again", [] {
+    g_main_frame->Raise();
+    click_screen_at(centre_of(g_toolbar_buttons[ROW_EXPLORER]));
+  }));
+  steps.push_back(held_for("the explorer placed again",
+                           [] { return g_explorer_ready && placed(g_explorer_window); }, PLACED_MS, 15000));
+  steps.push_back(note_place("explorer", [] { return (wxWindow*)g_explorer_window; }));
+  steps.push_back(do_step("click the close box", click_close_box));
+  return steps;
+}
+
 // Starts the program on home, opens the explorer when asked, notes the places ("main",
 // "explorer") and closes the program by the path.
 RunReport start_and_close(const std::string& home, const ClosePath& path) {
@@ -291,6 +350,8 @@ TEST(WindowManagerWindowPlaces, MainWindowAndExplorerOpenWhereTheyWereOnEveryClo
       with_explorer, {"while the maker runs", false, while_the_maker_runs, true},
       with_explorer, {"with the solver window open", false, by_close_box, false, true},
       with_explorer, {"with the solver window open, Alt-X", false, by_alt_x, true, true},
+      with_explorer, {"after the explorer was closed, the main window moved and the explorer opened again", true,
+                      after_the_explorer_was_closed},
       with_explorer,
   };
   std::string first_explorer;
