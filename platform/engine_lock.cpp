@@ -52,11 +52,11 @@ bool engine_try_lock() {
 
 // Longer than a poll or a picture of the worker's wait step takes, and well under the 100 ms a
 // window may stall. The sanitizers run the program several times slower, so a picture takes
-// several times as long there.
+// several times as long there, and longer again on a machine busy with other work.
 #if defined(__SANITIZE_THREAD__)
 constexpr int ENGINE_PATIENCE_MS = 2000;
 #elif defined(__SANITIZE_ADDRESS__)
-constexpr int ENGINE_PATIENCE_MS = 400;
+constexpr int ENGINE_PATIENCE_MS = 1000;
 #else
 constexpr int ENGINE_PATIENCE_MS = 80;
 #endif
