@@ -124,7 +124,9 @@ TEST(ExplorerNames, MarkerReadingOnMutatedLines) {
       }
     }
     int at = explorer_marker_at(text.c_str());
-    if (at >= 0) EXPECT_EQ(text.compare((size_t)at, 3, "==>"), 0);
+    if (at >= 0) {
+      EXPECT_EQ(text.compare((size_t)at, 3, "==>"), 0);
+    }
     char out[16];
     explorer_unmark_line(out, sizeof out, text.c_str());
     EXPECT_LT(strlen(out), sizeof out);
@@ -156,7 +158,9 @@ TEST(ExplorerNames, SplitRefusesWhatTheCurrentFileCannotHold) {
     SCOPED_TRACE(c.root.size() + c.rel.size());
     strcpy(dir, "unchanged");
     EXPECT_EQ(split_explorer_path(c.root.c_str(), c.rel.c_str(), dir, sizeof dir, file, sizeof file), c.ok);
-    if (!c.ok) EXPECT_STREQ(dir, "unchanged");
+    if (!c.ok) {
+      EXPECT_STREQ(dir, "unchanged");
+    }
   }
 }
 
