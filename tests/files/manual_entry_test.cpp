@@ -98,7 +98,15 @@ class GuiScript {
   // is then ended through the quit word).
   bool run(int fresh) {
     std::atomic<bool> ok{true};
+    const int before = g_paints;
     std::thread gui([&] {
+      // The entry shows its grid once before it looks at the pointer: a step that counted that
+      // picture as the answer to its own move would let the next step's button go unseen.
+      if (!wait_paints(before + 1)) {
+        ok = false;
+        g_quit = 1;
+        return;
+      }
       for (auto& step : steps_)
         if (!step(*this)) {
           ok = false;
