@@ -200,8 +200,10 @@ TEST(Toolbar, TheMakerButtonOffersToAcceptOnlyWhileTheMakerRuns) {
       }),
       {"the maker runs, offering to accept", [tip] { return g_stop == 0 && tip() == "Accept Current Puzzle"; }, 5000},
       do_step("press New again", [press_new] { press_new(); }),
-      {"the maker ended", grid_settled, 15000},
-      do_step("the button offers a new puzzle", [tip] { CHILD_EXPECT_EQ(tip(), std::string("Make a New Puzzle")); }),
+      // The worker hands the tooltip to the GUI thread as it ends the run; the hand-over may still
+      // wait its turn when the engine is already idle.
+      {"the maker ended and the button offers a new puzzle",
+       [tip] { return grid_settled() && tip() == "Make a New Puzzle"; }, 15000},
       close_program(),
   };
   RunReport run = run_program(home, script, 60000);
