@@ -116,7 +116,8 @@ void set_colour_command(int id) {
 // under GTK, which swallows the clicks after the one asked about, so the mode is kept here: an
 // event filter takes the next left click (press and release) in the program, then the help text
 // of the window clicked (or of its nearest parent with one) shows in a popup beside the pointer
-// that takes no grab. The popup closes at the next button press or key, which goes on as usual.
+// that takes no grab; a key pressed before the click ends the mode instead. The popup closes at the
+// next button press or key, which goes on as usual.
 namespace {
 
 class HelpPopup : public wxPopupWindow {
@@ -170,6 +171,12 @@ class ContextHelpFilter : public wxEventFilter {
     bool press = type == wxEVT_LEFT_DOWN || type == wxEVT_RIGHT_DOWN || type == wxEVT_MIDDLE_DOWN ||
                  type == wxEVT_KEY_DOWN;
     if (s_help_popup && press) wxTheApp->CallAfter([] { close_help_popup(); });   // the press may be on the popup
+    // A key pressed first ends the mode and is taken, as the toolkit's own mode does.
+    if (armed && (type == wxEVT_CHAR_HOOK || type == wxEVT_KEY_DOWN)) {
+      armed = false;
+      wxSetCursor(wxNullCursor);
+      return Event_Processed;
+    }
     if (armed && type == wxEVT_LEFT_DOWN) {
       armed = false;
       taking_release = true;

@@ -21,7 +21,8 @@ void apply_window_colours();
 void set_colour_command(int id);
 // Context-help mode: the next left click in the program is taken (press and release) and shows
 // the help text of the window clicked, or of its nearest parent with one, in a popup beside the
-// pointer; the popup closes at the next button press or key, which is not taken.
+// pointer; the popup closes at the next button press or key, which is not taken. A key pressed
+// before that click ends the mode and is taken.
 void start_context_help();
 // The help popup while it is shown, else null.
 wxWindow* context_help_popup();

@@ -514,17 +514,24 @@ void D_POP::CreateControls() {
   Refresh();
 }
 
+// The window's place into the settings record; a minimised window leaves it as it was.
+static void store_solver_place(D_POP* window) {
+  wxPoint p;
+  if (frame_place_to_store(window, &p)) {
+    g_options.solver_x = (u16)(i16)p.x;
+    g_options.solver_y = (u16)(i16)p.y;
+  }
+}
+
 D_POP::~D_POP() {
   request_stop();
   hand_over_write([] {
     g_solver_open = 0;
     g_solver_engine = 0;
   });
-  wxPoint p;
-  if (frame_place_to_store(this, &p)) {
-    g_options.solver_x = (u16)(i16)p.x;
-    g_options.solver_y = (u16)(i16)p.y;
-  }
+  // A closed window was hidden before its destruction and its place stored by the close; one
+  // destroyed with the main window is still shown.
+  if (IsShown()) store_solver_place(this);
   for (int k = 0; k < 7; k++)
     if (m_pushed_on[k]) {
       m_pushed_on[k]->RemoveEventHandler(m_pushed[k]);
@@ -534,7 +541,12 @@ D_POP::~D_POP() {
   if (g_solver_window == this) g_solver_window = nullptr;
 }
 
+// The place is read while the window is still shown: the toolkit hides a closed window before it
+// destroys it, the window manager then puts the unframed window where its frame stood, and the
+// toolkit, which still takes off the frame's border and title bar, answers a place that much
+// higher and further left.
 void D_POP::OnClose(wxCloseEvent& event) {
+  store_solver_place(this);
   if (!g_solver_posted) {
     request_stop();
     hand_over_write([] {

@@ -10,6 +10,7 @@
 #include <wx/uiaction.h>
 
 #include <algorithm>
+#include <memory>
 #include <string>
 
 #include "engine/requests.h"
@@ -258,6 +259,66 @@ TEST(ColoursAndHelp, HelpFileCommandsDoNothingAndContextHelpShowsAButtonsText) {
          return true;
        },
        10000},
+      do_step("close", [] { g_main_frame->Close(); }),
+  };
+  expect_clean_run(run_program(home, std::move(script)));
+}
+
+// One simulator for the keys typed into the open menu (a new one moves the keyboard focus).
+wxUIActionSimulator& menu_keys() {
+  static wxUIActionSimulator keys;
+  return keys;
+}
+
+// Context Help chosen from the Help menu with real keys, then Escape: the mode ends, so the next
+// real click on a toolbar button runs the button and shows no help.
+TEST(ColoursAndHelp, AKeyEndsContextHelpAndTheNextClickRunsTheButton) {
+  std::string home = make_fixture_home("help_key");
+  Script script;
+  static int presses = 0, context_help_chosen = 0;
+  auto menu_open_since = std::make_shared<wxLongLong>(0);
+  script.steps = {
+      {"settle", settled, 15000},
+      do_step("F10 opens the menu bar",
+              [] {
+                g_toolbar_buttons[1]->Bind(wxEVT_BUTTON, [](wxCommandEvent& event) {
+                  presses++;
+                  event.Skip();
+                });
+                g_main_frame->Bind(wxEVT_MENU, [](wxCommandEvent& event) {
+                  if (event.GetId() == HELP_CONTEXT_ID) context_help_chosen++;
+                  event.Skip();
+                });
+                g_main_frame->Raise();
+                g_main_frame->SetFocus();
+                menu_keys().Char(WXK_F10);
+              }),
+      {"the first menu open a while",   // an opened menu takes the keyboard only once it is shown
+       [menu_open_since] {
+         if (g_menu_open != 1) return false;
+         if (*menu_open_since == 0) *menu_open_since = wxGetLocalTimeMillis();
+         return wxGetLocalTimeMillis() - *menu_open_since > 300;
+       },
+       5000},
+      do_step("Left round to Help, Down to Context Help, Return",
+              [] {
+                menu_keys().Char(WXK_LEFT);
+                menu_keys().Char(WXK_DOWN);
+                menu_keys().Char(WXK_RETURN);
+              }),
+      {"Context Help chosen", [] { return context_help_chosen == 1 && g_menu_open == 0; }, 5000},
+      do_step("Escape", [] {
+        wxUIActionSimulator keys;
+        keys.Char(WXK_ESCAPE);
+      }),
+      do_step("a real click on the digit 1 button", [] { click_middle_of(g_toolbar_buttons[1]); }),
+      {"the click handled", [] { return presses > 0 || context_help_popup(); }, 10000},
+      do_step("it ran the button and showed no help",
+              [] {
+                wxTheApp->ProcessPendingEvents();
+                CHILD_EXPECT_EQ(presses, 1);
+                CHILD_EXPECT(context_help_popup() == nullptr);
+              }),
       do_step("close", [] { g_main_frame->Close(); }),
   };
   expect_clean_run(run_program(home, std::move(script)));

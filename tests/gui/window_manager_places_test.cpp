@@ -4,8 +4,9 @@
 // box, Alt-X, the Exit menu, a close while a search or the maker runs, a close with the explorer
 // open, a close with the solver window open, a close after the explorer was closed and the main
 // window moved by hand). Each start opens the main window with its outer frame at the stored
-// place, the explorer and the solver window at their own places each time. The places are read
-// from the X server: the window manager's frame around each window.
+// place, the explorer and the solver window at their own places each time. The solver window,
+// moved by hand, closed by its own buttons and opened again, opens where it stood. The places are
+// read from the X server: the window manager's frame around each window.
 #include <gtest/gtest.h>
 #include <dlfcn.h>
 #include <wx/modalhook.h>
@@ -246,32 +247,36 @@ std::vector<ScriptStep> while_the_maker_runs() {
           note_exit_command(), do_step("type Alt-X", [] { type_on_main_window('X', wxMOD_ALT); })};
 }
 
-// The main window's frame held at place.
-ScriptStep main_window_at(const wxPoint& place) {
-  return held_for("the main window at " + point_text(place), [place] {
+// The window's frame held at place.
+ScriptStep window_at(const std::string& name, std::function<wxWindow*()> window, const wxPoint& place) {
+  return held_for("the " + name + " at " + point_text(place), [window, place] {
     wxRect outer;
-    return outer_frame(g_main_frame, &outer) && outer.GetPosition() == place;
+    return outer_frame(window(), &outer) && outer.GetPosition() == place;
   }, PLACED_MS, 15000);
 }
 
-// The main window dragged by its title bar by dx, in small moves as a hand makes them.
-std::vector<ScriptStep> drag_main_window(int dx, const wxPoint& to) {
+wxWindow* main_window() { return g_main_frame; }
+wxWindow* solver_window() { return g_solver_window; }
+
+// The window dragged by its title bar by delta, in small moves as a hand makes them, to the place to.
+std::vector<ScriptStep> drag_window(const std::string& name, std::function<wxWindow*()> window, wxPoint delta,
+                                    const wxPoint& to) {
   auto from = std::make_shared<wxPoint>();
-  return {do_step("press on the main window's title bar", [from] {
-            if (!title_bar_point(g_main_frame, 200, from.get())) return;
+  return {do_step("press on the " + name + "'s title bar", [window, from] {
+            if (!title_bar_point(window(), 200, from.get())) return;
             wxUIActionSimulator mouse;
             mouse.MouseMove(*from);
             mouse.MouseDown();
           }),
-          do_step("move the mouse by " + std::to_string(dx), [from, dx] {
+          do_step("move the mouse by " + point_text(delta), [from, delta] {
             wxUIActionSimulator mouse;
-            for (int i = 1; i <= 10; i++) mouse.MouseMove(*from + wxPoint(dx * i / 10, 0));
+            for (int i = 1; i <= 10; i++) mouse.MouseMove(*from + wxPoint(delta.x * i / 10, delta.y * i / 10));
           }),
           do_step("release", [] {
             wxUIActionSimulator mouse;
             mouse.MouseUp();
           }),
-          main_window_at(to)};
+          window_at(name, window, to)};
 }
 
 // The explorer closed by its close box; the main window dragged away and back (the window
@@ -281,8 +286,8 @@ std::vector<ScriptStep> after_the_explorer_was_closed() {
   std::vector<ScriptStep> steps = {
       do_step("click the explorer's close box", [] { click_close_box_of(g_explorer_window); }),
       held_for("the explorer closed", [] { return g_explorer_mode == EXPLORER_CLOSED; }, PLACED_MS, 15000)};
-  for (ScriptStep& step : drag_main_window(60, STORED + wxPoint(60, 0))) steps.push_back(std::move(step));
-  for (ScriptStep& step : drag_main_window(-60, STORED)) steps.push_back(std::move(step));
+  for (ScriptStep& step : drag_window("main window", main_window, wxPoint(60, 0), STORED + wxPoint(60, 0))) steps.push_back(std::move(step));
+  for (ScriptStep& step : drag_window("main window", main_window, wxPoint(-60, 0), STORED)) steps.push_back(std::move(step));
   steps.push_back(do_step("click the explorer button again", [] {
     g_main_frame->Raise();
     click_screen_at(centre_of(g_toolbar_buttons[ROW_EXPLORER]));
@@ -376,4 +381,74 @@ TEST(WindowManagerWindowPlaces, MainWindowAndExplorerOpenWhereTheyWereOnEveryClo
     }
     if (HasFailure()) break;   // every later start would repeat the same difference
   }
+}
+
+namespace {
+
+const wxPoint MOVED_SOLVER = STORED_SOLVER + wxPoint(300, 60);
+
+ScriptStep click_solver_button() {
+  return do_step("click the solver button", [] {
+    g_main_frame->Raise();
+    click_screen_at(centre_of(g_toolbar_buttons[ROW_SOLVER]));
+  });
+}
+
+ScriptStep solver_window_placed() {
+  return held_for("the solver window placed", [] { return g_solver_built && placed(g_solver_window); }, PLACED_MS,
+                  15000);
+}
+
+// A real click on the solver window's EXIT button, or on its close box.
+ScriptStep close_solver(bool by_close_box) {
+  if (by_close_box) return do_step("click the solver window's close box", [] { click_close_box_of(g_solver_window); });
+  return do_step("click EXIT", [] { click_screen_at(centre_of(g_solver_window->m_exit)); });
+}
+
+}  // namespace
+
+// The solver window dragged to a new place, then closed by a real click on its EXIT button (once
+// on its close box) and opened again from the toolbar, several times: it opens where it stood each
+// time, and after the program is closed and started again.
+TEST(WindowManagerWindowPlaces, SolverWindowOpensWhereItStoodAfterEachExit) {
+  std::string home = make_puzzle_home("wm_solver_place", NOTHING_TO_ELIMINATE);
+  constexpr int REOPENS = 3;
+  Script script;
+  auto add = [&script](ScriptStep step) { script.steps.push_back(std::move(step)); };
+  add({"settle", grid_settled, 30000});
+  add(held_for("the main window placed", [] { return placed(g_main_frame); }, PLACED_MS, 15000));
+  add(click_solver_button());
+  add(solver_window_placed());
+  add(window_at("solver window", solver_window, STORED_SOLVER));
+  for (ScriptStep& step : drag_window("solver window", solver_window, MOVED_SOLVER - STORED_SOLVER, MOVED_SOLVER))
+    add(std::move(step));
+  for (int i = 1; i <= REOPENS; i++) {
+    add(close_solver(i == 2));
+    add({"the solver window closed", [] { return g_solver_window == nullptr; }, 15000});
+    add(click_solver_button());
+    add(solver_window_placed());
+    add(note_place("solver " + std::to_string(i), solver_window));
+  }
+  add(close_solver(false));
+  add({"the solver window closed", [] { return g_solver_window == nullptr; }, 15000});
+  add(do_step("click the main window's close box", click_close_box));
+  add(answer_questions_until_the_end());
+  RunReport run = run_program(home, script, RUN_LIMIT_MS);
+  expect_clean_run(run);
+  EXPECT_EQ(run.exit_code, 0);
+  for (int i = 1; i <= REOPENS; i++)
+    EXPECT_EQ(run.notes["solver " + std::to_string(i)], point_text(MOVED_SOLVER)) << "opened again, time " << i;
+  EXPECT_EQ(stored_place(home, 760), point_text(MOVED_SOLVER)) << "the solver window's place stored";
+
+  Script restart;
+  restart.steps = {{"settle", grid_settled, 30000},
+                   held_for("the main window placed", [] { return placed(g_main_frame); }, PLACED_MS, 15000),
+                   click_solver_button(),
+                   solver_window_placed(),
+                   note_place("solver", solver_window),
+                   do_step("click the main window's close box", click_close_box),
+                   answer_questions_until_the_end()};
+  RunReport again = run_program(home, restart, RUN_LIMIT_MS);
+  expect_clean_run(again);
+  EXPECT_EQ(again.notes["solver"], point_text(MOVED_SOLVER)) << "after the program was started again";
 }
