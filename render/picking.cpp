@@ -343,7 +343,9 @@ void mouse_select(int menu) {
     g_anchor_row = row;
     g_anchor_col = column;
     g_anchor_digit = item_digit;
-    if (at_anchor && nc <= 0 && ncell <= 0) {
+    // A left click on the last clicked item with nothing selected (a command has cleared the
+    // selection since) deselects; a right click selects it again and opens its menu.
+    if (at_anchor && !menu && nc <= 0 && ncell <= 0) {
       deselect_all();
       return;
     }

@@ -99,7 +99,8 @@ int mouse_wheel_step(int rotation);
 bool listing_wheel_step(int rotation);
 // Right double click: switches between the flat view and the cube.
 void toggle_3d_view();
-// The click handling; menu 1 for a right click (the context menu opens on the selection).
+// The click handling; menu 1 for a right click, which never deselects: on the grid it opens the
+// context menu on the selection.
 void mouse_select(int menu);
 // Shows the band with its first corner at the pointer.
 void start_rubber_band();

@@ -14,12 +14,12 @@
 #include "gui/main/log_window.h"
 #include "gui/main/main_frame.h"
 #include "gui/main/picture_panel.h"
+#include "grid_events.h"
 #include "platform/engine_lock.h"
 #include "program_run.h"
 
 namespace {
 
-constexpr int ID_COPY_PUZZLE = 157;     // "Copy Puzzle to Clipboard"
 constexpr int ID_COPY_BOTH = 159;       // "Copy PM Grid and Puzzle \tCtrl-C"
 constexpr int ID_PASTE_GRID = 148;      // "Paste Grid + Puzzle \tCtrl-V"
 

@@ -92,6 +92,7 @@ void run_context_command_at(int c, int id) {
 }
 
 void PopupWatcher::Notify() {
+  if (!g_context_menu) m_last = nullptr;   // closed: the next popup may reuse its address
   if (!g_context_menu || g_context_menu == m_last) return;
   m_last = g_context_menu;
   m_seen++;

@@ -58,6 +58,7 @@ class PopupWatcher : public wxTimer {
 // Script steps from the start: the worker settles, candidate-edit mode, a lone candidate (stored
 // in *truth) clicked twice into the current logic, and its eliminations shown.
 std::vector<ScriptStep> steps_to_a_logic(int* truth);
+constexpr int ID_COPY_PUZZLE = 157;   // "Copy Puzzle to Clipboard"
 // Ctrl-V typed on the main frame and the paste's "Data" box answered OK; false when no box came.
 bool paste_with_ctrl_v();
 // Script steps: Up typed (the keyboard as it is, no window focused first) with three permutations

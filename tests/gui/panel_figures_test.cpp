@@ -20,7 +20,6 @@
 
 namespace {
 
-constexpr int ID_COPY_PUZZLE = 157;   // "Copy Puzzle to Clipboard"
 constexpr int ROW_ELIMINATIONS = 5;   // the rows of the edit mode's labels
 constexpr int ROW_ASSIGNMENTS = 6;
 

@@ -1,7 +1,8 @@
 // The right button's two gestures on the grid, driven by real pointer input: a double click on a
 // candidate switches to the cube and back without a context menu in between; a single click
-// still opens the menu, once the double-click interval has passed. And a picture of the tilted
-// cube with a logic, steered by the pointer, for a person to look at.
+// still opens the menu, once the double-click interval has passed, and again on the same
+// candidate after each paste. And a picture of the tilted cube with a logic, steered by the
+// pointer, for a person to look at.
 #include <gtest/gtest.h>
 #include <wx/uiaction.h>
 
@@ -13,6 +14,7 @@
 #include "engine/candidate_model.h"
 #include "engine/logic_eval.h"
 #include "engine/requests.h"
+#include "files/puzzle_file.h"
 #include "gui/main/grid_context_menu.h"
 #include "gui/main/main_frame.h"
 #include "gui/main/menu_table.h"
@@ -208,6 +210,73 @@ TEST(RightButton, PictureOfTheTiltedCubeWithALogic) {
   };
   script.steps.insert(script.steps.end(), cube.begin(), cube.end());
   RunReport run = run_program(home, script);
+  expect_clean_run(run);
+  EXPECT_EQ(run.exit_code, 0);
+}
+
+namespace {
+
+constexpr int PASTE_ROUNDS = 5;
+
+int s_frames_at_paste;
+
+ScriptStep right_click_opens_the_menu(int round) {
+  auto clicked = std::make_shared<bool>(false);
+  return {"right click " + std::to_string(round) + " opens the menu",
+          [=] {
+            if (!*clicked) {
+              if (!grid_settled()) return false;
+              mouse().MouseClick(wxMOUSE_BTN_RIGHT);
+              *clicked = true;
+              return false;
+            }
+            return s_watcher->m_seen == round && g_context_menu == nullptr;
+          },
+          5000};
+}
+
+}  // namespace
+
+// A paste ends with the selection cleared, while the candidate a right click selected stays the
+// last clicked item: a right click on that candidate again still selects it and opens its menu.
+TEST(RightButton, ARightClickAfterAPasteOpensTheMenuEveryTime) {
+  std::string home = make_fixture_home("right_click_paste");
+  Script script;
+  script.steps = {
+      {"settle", grid_settled, 15000},
+      do_step("the puzzle on the clipboard, popups watched",
+              [] {
+                wxCommandEvent copy(wxEVT_MENU, ID_COPY_PUZZLE);
+                g_main_frame->ProcessWindowEvent(copy);
+                s_watcher = std::make_unique<PopupWatcher>();
+                s_watcher->Watch();
+                s_clicked = open_candidate_after(-1);
+                CHILD_EXPECT(s_clicked >= 0);
+              }),
+      pointer_to("the pointer on an open candidate", [] { return candidate_point(std::max(s_clicked, 0)); }),
+      right_click_opens_the_menu(1),
+  };
+  for (int round = 1; round <= PASTE_ROUNDS; round++) {
+    script.steps.push_back(do_step("paste " + std::to_string(round), [] {
+      s_frames_at_paste = g_frames_presented;
+      CHILD_EXPECT(paste_with_ctrl_v());
+    }));
+    script.steps.push_back({"the pasted puzzle drawn",
+                            [] { return g_puzzle_num == -1 && grid_settled() && g_frames_presented > s_frames_at_paste; },
+                            15000});
+    script.steps.push_back(right_click_opens_the_menu(round + 1));
+  }
+  script.steps.push_back(do_step("each menu was the candidate's; it is the one selection", [] {
+    s_watcher->Stop();
+    wxString title =
+        wxString::Format("Candidate %dr%dc%d", s_clicked % 9 + 1, s_clicked / 81 + 1, s_clicked / 9 % 9 + 1);
+    CHILD_EXPECT(s_watcher->m_title == title);
+    CHILD_EXPECT_EQ(count_selected_candidates(), 1);
+    CHILD_EXPECT_EQ((int)g_can_sel[s_clicked], 1);
+    s_watcher.reset();
+  }));
+  script.steps.push_back(close_program());
+  RunReport run = run_program(home, script, 60000);
   expect_clean_run(run);
   EXPECT_EQ(run.exit_code, 0);
 }

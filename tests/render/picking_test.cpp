@@ -476,6 +476,42 @@ TEST_F(Clicks, RightClickOpensTheMenuWithoutTheExclusion) {
   EXPECT_EQ(engine_lock_depth(), 0);
 }
 
+// A command ends with the selection cleared (clear_selection (3)) while the clicked item stays
+// the last clicked one: a right click on it selects it again and opens the menu each time; a
+// left click there only deselects.
+TEST_F(Clicks, RightClickAfterACommandClearedTheSelectionOpensTheMenuAgain) {
+  struct Case {
+    const char* name;
+    bool first_left;   // the item was last clicked with the left button
+    int mods;
+    bool cell;         // the click works on the cell
+  } cases[] = {
+      {"candidate", false, 0, false},
+      {"candidate clicked left first", true, 0, false},
+      {"cell by shift", false, SHIFT, true},
+      {"cell by ctrl and shift", false, CTRL | SHIFT, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    SetUp();
+    u8* mark = c.cell ? &g_cell_sel[cell_index(3, 6)] : &g_can_sel[can_index(3, 6, 1)];
+    if (c.first_left) left(3, 6, 1, c.mods);
+    else right(3, 6, 1, c.mods);
+    for (int round = 1; round <= 3; round++) {
+      clear_selection(3);
+      int menus = g_fake_windows.count("popup_grid_context_menu");
+      right(3, 6, 1, c.mods);
+      EXPECT_EQ(g_fake_windows.count("popup_grid_context_menu"), menus + 1) << "round " << round;
+      EXPECT_EQ(*mark, 1);
+      EXPECT_EQ(selected(), 1);
+    }
+    clear_selection(3);
+    left(3, 6, 1, c.mods);
+    EXPECT_EQ(selected(), 0);
+    EXPECT_EQ(g_anchor_row, ANCHOR_NONE);
+  }
+}
+
 TEST_F(Clicks, UserMarkViewTogglesBlueOrRedMarks) {
   g_display_flags = 0x8000000;
   int x = can_index(2, 2, 2);
