@@ -331,6 +331,10 @@ int explorer_paste_entry_at(const char* root, const char* rel, int index, const 
     return 0;
   }
   int r = shell_file_operation(g_file_copy_path, destination.c_str(), SHELL_COPY, 0, g_file_copy_from);
+  if (r & SHELL_NO_TRASH) {
+    log_printf(4, "Nothing pasted: the existing %s cannot go to the trash and is kept\n", destination.c_str());
+    return 0;
+  }
   if (r & SHELL_ABORTED) return 0;
   if (r & SHELL_FAILED) {
     log_message(g_file_copy_kind & FILE_COPY_CUT ? "Move failed 42\n" : "Copy Failed 43\n", 3);

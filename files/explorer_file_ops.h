@@ -75,7 +75,9 @@ void explorer_forget_copy_source(const char* path);
 int explorer_paste_offer(char* out, int size);
 // Pastes the buffered item into the directory entry under the buffered name (as_name null) or
 // under as_name (".sud" appended when the offer cut it). On success wanted gets the pasted
-// file's path relative to root (left unchanged for a directory) and 1 is returned.
+// file's path relative to root (left unchanged for a directory) and 1 is returned. An existing
+// item of that name that no trash takes is replaced only when the user agrees to delete it for
+// good; declined, nothing is pasted and the log says why.
 int explorer_paste_entry_at(const char* root, const char* rel, int index, const char* as_name, char* wanted,
                             int wanted_size);
 

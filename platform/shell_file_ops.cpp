@@ -146,7 +146,7 @@ static int set_aside(const fs::path& to, const fs::path& stage, int flags, SetAs
   if (!(flags & SHELL_NO_UNDO)) {
     TrashPlace place;
     if (find_trash(to.c_str(), &place) && put_in_trash(place, &s->now, &s->info)) return 0;
-    if (!may_remove_untrashable(to, flags)) return SHELL_ABORTED;
+    if (!may_remove_untrashable(to, flags)) return SHELL_ABORTED | SHELL_NO_TRASH;
     s->info.clear();
   }
   s->now = (stage / "old").string();
@@ -222,7 +222,7 @@ static int delete_item(const fs::path& from, int flags, const char* known_as) {
       std::string stored, info;
       if (put_in_trash(place, &stored, &info)) return 0;
     }
-    if (!may_remove_untrashable(from, flags, known_as)) return SHELL_ABORTED;
+    if (!may_remove_untrashable(from, flags, known_as)) return SHELL_ABORTED | SHELL_NO_TRASH;
   } else if (!discard && asks(flags) && !agreed(ASK_FOR_GOOD, from, {}, known_as)) {
     return SHELL_ABORTED;
   }

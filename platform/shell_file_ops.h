@@ -25,6 +25,9 @@ constexpr int SHELL_INTO_BUFFER = 64;  // flags: a move into the program's copy 
                                        // names no destination
 constexpr int SHELL_ABORTED = 1;   // result: the user declined; nothing changed
 constexpr int SHELL_FAILED = 2;    // result: the operation failed; the source is whole
+constexpr int SHELL_NO_TRASH = 4;  // result, with SHELL_ABORTED: what the user declined was removing
+                                   // for good an item no trash takes (the deleted item or the
+                                   // destination to be replaced); it stays
 
 // State of the explorer's "No File Confirmation" check box: while set no operation asks.
 extern int g_no_file_confirm;

@@ -415,6 +415,8 @@ wxBEGIN_EVENT_TABLE(YList, wxListBox)
   EVT_MOUSEWHEEL(YList::OnWheelOrLeave)
   EVT_LEAVE_WINDOW(YList::OnWheelOrLeave)
   EVT_RIGHT_DOWN(YList::OnRightDown)
+  EVT_LEFT_DOWN(YList::OnLeftDown)
+  EVT_KEY_DOWN(YList::OnKeyDown)
 wxEND_EVENT_TABLE()
 
 YList::YList(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size, long style, const wxString& name)
@@ -450,6 +452,51 @@ void YList::OnWheelOrLeave(wxMouseEvent& event) {
   int top = GetTopItem();
   ScrollLineIntoView(this, next + 2, top < 0 ? 0 : top);
   if (loads) explorer_load_puzzle(next);
+}
+
+static ExplorerPane* pane_of(const YList* list) {
+  for (ExplorerPane& p : g_explorer_panes)
+    if (p.list == list) return &p;
+  return nullptr;
+}
+
+YList::Selection YList::Current() const {
+  Selection now;
+  GetSelections(now.lines);
+  ExplorerPane* p = pane_of(this);
+  now.list_sel = p ? p->list_sel : 0;
+  now.word = g_list_sel;
+  now.taken = true;
+  return now;
+}
+
+// Both run before the toolkit acts on the press or the key.
+void YList::OnLeftDown(wxMouseEvent& event) {
+  m_before[0] = m_before[1];
+  m_before[1] = Current();
+  m_pressed_last = true;
+  event.Skip();
+}
+
+void YList::OnKeyDown(wxKeyEvent& event) {
+  m_before[1] = Current();
+  m_pressed_last = false;
+  event.Skip();
+}
+
+void YList::PutBackSelection(bool double_click) {
+  const Selection& before = m_before[double_click && m_pressed_last ? 0 : 1];
+  ExplorerPane* p = pane_of(this);
+  int count = (int)GetCount();
+  DeselectAll();
+  if (!before.taken) {   // no input yet: the pane's line
+    if (p && p->list_sel >= 0 && p->list_sel < count) SetSelection(p->list_sel);
+    return;
+  }
+  for (size_t i = 0; i < before.lines.size(); i++)
+    if (before.lines[i] >= 0 && before.lines[i] < count) SetSelection(before.lines[i]);
+  if (p) p->list_sel = before.list_sel;
+  g_list_sel = before.word;
 }
 
 int YList::FindCurrentLine(YList* list) {
@@ -512,7 +559,7 @@ void D_POP5::OnListBoxDClick(wxCommandEvent& event) {
   int line = list ? single_selection(list) : -1;
   if (line < 0) return;
   ExplorerPassGuard pass;
-  if (!pass) return;
+  if (!pass) return list->PutBackSelection(true);   // its first click selected
   g_list_sel = line;
   current_pane().list_sel = line;
   explorer_load_puzzle(line);
@@ -523,11 +570,7 @@ void D_POP5::OnListBoxSelected(wxCommandEvent& event) {
   int line = list ? single_selection(list) : -1;
   if (line < 0) return;
   // In the library viewer a click loads: while a pass runs the list keeps the loaded line.
-  if (g_explorer_viewer_mode && !ExplorerPassGuard()) {
-    int kept = current_pane().list_sel;
-    if (kept >= 0 && kept < (int)list->GetCount()) list->SetSelection(kept);
-    return;
-  }
+  if (g_explorer_viewer_mode && !ExplorerPassGuard()) return list->PutBackSelection(false);
   g_list_sel = line;
   current_pane().list_sel = line;
   if (g_explorer_viewer_mode) explorer_load_puzzle(line);

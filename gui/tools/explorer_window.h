@@ -148,6 +148,14 @@ class YList : public wxListBox {
   YList(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size, long style, const wxString& name);
   void OnWheelOrLeave(wxMouseEvent& event);
   void OnRightDown(wxMouseEvent& event);   // the list's context menu (explorer_menus.cpp)
+  void OnLeftDown(wxMouseEvent& event);
+  void OnKeyDown(wxKeyEvent& event);
+  // Puts back the selection (and the pane's list_sel and g_list_sel) as the gesture's first input
+  // found it, before the toolkit acted on it, so that a gesture refused while a pass runs leaves
+  // the list as it was. A click's gesture begins at its press or key. A double click (from the
+  // mouse: the toolkit reports it at its second press, after the first press selected) begins at
+  // the press before the latest; from a key (Return) at that key.
+  void PutBackSelection(bool double_click);
 
   // The first line that carries the current-puzzle marker, or -1.
   static int FindCurrentLine(YList* list);
@@ -164,6 +172,16 @@ class YList : public wxListBox {
   static void MeasureLines(YList* list);
 
  private:
+  // The selection as an input on the list found it.
+  struct Selection {
+    wxArrayInt lines;
+    int list_sel = 0;    // the pane's
+    int word = 0;        // g_list_sel
+    bool taken = false;
+  };
+  Selection Current() const;
+  Selection m_before[2];        // [1] at the latest press or key, [0] at the press before it
+  bool m_pressed_last = false;  // the latest input was a press
   wxDECLARE_EVENT_TABLE();
 };
 

@@ -340,6 +340,43 @@ TEST_F(ExplorerFiles, WithoutATrashDeletesAndCutsGoForGoodOnlyWhenAgreed) {
   EXPECT_TRUE(fs::is_empty(home + "/_temp"));
 }
 
+// A paste over an existing item that no trash takes: declining the replacement is the user's own
+// answer and needs no word; agreeing to it and then declining the delete for good pastes nothing,
+// and the log says why. With "No File Confirmation" checked only the second question comes.
+TEST_F(ExplorerFiles, PasteOverAnItemNoTrashTakesSaysWhyNothingWasPasted) {
+  TestVolume volume(home);
+  put_file(volume.top() / (".Trash-" + std::to_string(getuid())), "not a directory");
+  ASSERT_EQ(explorer_copy_entry_at(root.c_str(), "d1/a.sud", "a.sud", 2, 0), 1);
+  put_file(root + "/d2/a.sud", "existing");
+  std::string before = listing();
+  const std::string why = "Nothing pasted: the existing " + root + "/d2/a.sud cannot go to the trash and is kept\n";
+  struct Case {
+    int no_confirm;
+    bool replace;   // the answer to "Confirm File Replace"
+    std::vector<std::string> questions;
+    bool says_why;
+  } cases[] = {
+      {0, false, {"Confirm File Replace"}, false},
+      {0, true, {"Confirm File Replace", "Confirm Permanent Delete"}, true},
+      {1, true, {"Confirm Permanent Delete"}, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE("no_confirm " + std::to_string(c.no_confirm) + " replace " + std::to_string(c.replace));
+    g_fake_windows.clear();
+    g_no_file_confirm = c.no_confirm;
+    bool replace = c.replace;
+    g_fake_windows.answer_file_question = [replace](const std::string& caption) {
+      return caption == "Confirm File Replace" && replace;
+    };
+    EXPECT_EQ(explorer_paste_entry_at(root.c_str(), "d2", 5, nullptr, wanted, sizeof wanted), 0);
+    EXPECT_EQ(g_fake_windows.file_questions, c.questions);
+    EXPECT_EQ(g_fake_windows.logged(why, 4), c.says_why);
+    EXPECT_EQ(g_fake_windows.log.size(), c.says_why ? 1u : 0u);
+    EXPECT_EQ(listing(), before);
+    EXPECT_STREQ(wanted, "unchanged");
+  }
+}
+
 TEST_F(ExplorerFiles, DeletingTheDirectoryOfTheCurrentPuzzleKeepsItInTheBuffer) {
   ASSERT_EQ(explorer_delete_entry_at(root.c_str(), "d1", 1, 0), 1);
   EXPECT_FALSE(g_fake_windows.logged("Puzzle saved in buffer\n"));

@@ -133,3 +133,14 @@ bool click_list_line(wxListBox* list, int line, bool twice) {
   }
   return true;
 }
+
+bool double_click_list_line(wxListBox* list, int line) {
+  wxRect rows;
+  if (!list_line_rows(list, line, &rows)) return false;
+  wxUIActionSimulator sim;
+  sim.MouseMove(list->ClientToScreen(wxPoint(rows.width / 3, rows.y + rows.height / 2)));
+  wxYield();
+  sim.MouseDblClick();
+  wxYield();
+  return true;
+}

@@ -34,3 +34,6 @@ bool list_line_rows(wxListBox* list, int line, wxRect* rows);
 // Clicks line where the list shows it (twice: then the list's double-click event); when it is not shown, scrolls it
 // to the top and returns false (poll again once the list has drawn).
 bool click_list_line(wxListBox* list, int line, bool twice);
+// A real double click on line where the list shows it; when it is not shown, scrolls it to the
+// top and returns false (poll again once the list has drawn).
+bool double_click_list_line(wxListBox* list, int line);

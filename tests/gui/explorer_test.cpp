@@ -663,6 +663,67 @@ TEST_P(ExplorerDuringAPass, CommandIsRefusedWholeAndTheWindowStaysWithItsFile) {
 INSTANTIATE_TEST_SUITE_P(Explorer, ExplorerDuringAPass, ::testing::Range(0, (int)std::size(DURING_PASS)),
                          [](const ::testing::TestParamInfo<int>& info) { return DURING_PASS[info.param].name; });
 
+namespace {
+
+// The list's selected lines.
+std::vector<int> selected_lines(wxListBox* list) {
+  wxArrayInt lines;
+  list->GetSelections(lines);
+  return std::vector<int>(lines.begin(), lines.end());
+}
+
+}  // namespace
+
+// During a solve a real double click on another line of the list is refused, and its first click,
+// which selected that line, is undone: the highlight, the pane's line and the list word stay on
+// the loaded entry, during the solve and after it. "Keep and Exit" then keeps the line shown.
+TEST(Explorer, RefusedDoubleClickLeavesTheHighlightWhereItWas) {
+  g_home = make_puzzle_home("explorer_refused_double_click", NOTHING_TO_ELIMINATE);
+  static int refused = 0, shown = -1;
+  Script script;
+  script.steps = {
+      {"settle", settled, 15000},
+      open_with_repeating_solves(165),
+      {"shown", [] { return g_explorer_window->IsShownOnScreen() && g_explorer_ready; }, 10000},
+      {"double-click the current puzzle's line", [] { return click_list_line(pane(0).list, 0, true); }, 10000},
+      {"loaded", [] { return settled() && g_explorer_keep_enabled; }, 10000},
+      do_step("start a solve", [] { g_job = JOB_SOLVE; }),
+      {"it runs", [] { return pass_runs() && worker_holds_engine(); }, 10000},
+      do_step("the log so far", [] { refused = refusals(); }),
+      {"a real double click on line 2", [] { return double_click_list_line(pane(0).list, 2); }, 10000},
+      {"refused", [] { return refusals() > refused; }, 10000},
+      do_step("the highlight is where it was",
+              [] {
+                wxYield();
+                CHILD_EXPECT(pass_runs());
+                CHILD_EXPECT(selected_lines(pane(0).list) == std::vector<int>{0});
+                CHILD_EXPECT_EQ(pane(0).list_sel, 0);
+                CHILD_EXPECT_EQ(g_list_sel.load(), 0);
+              }),
+      do_step("stop", [] { g_stop = 1; }),
+      {"stopped", settled, 20000},
+      do_step("still there after the solve; Keep and Exit",
+              [] {
+                std::vector<int> lines = selected_lines(pane(0).list);
+                CHILD_EXPECT(lines == std::vector<int>{0});
+                shown = lines.size() == 1 ? lines[0] : -1;
+                press_button(g_explorer_window->m_keep);
+              }),
+      {"closed", [] { return g_explorer_mode == 0 && settled(); }, 10000},
+      do_step("the line shown is kept",
+              [] {
+                CHILD_EXPECT_EQ(std::string(g_puzzle_file), std::string("morvan.sud"));
+                CHILD_EXPECT_EQ(g_puzzle_num, shown);
+                CHILD_EXPECT(grid_holds_givens(NOTHING_TO_ELIMINATE));
+                g_search_repeat = 0;
+              }),
+      close_program(),
+  };
+  RunReport run = run_program(g_home, script, 120000);
+  expect_clean_run(run);
+  EXPECT_EQ(run.exit_code, 0);
+}
+
 // The program's shutdown closes the explorer with force. During a pass the close stops the pass
 // and then completes whole: the library mode ends and the main window is back on the puzzle of
 // the backup.

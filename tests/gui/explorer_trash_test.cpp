@@ -2,7 +2,9 @@
 // window manager: the home lies on a file system whose trash cannot be made, so a cut never
 // pasted can only go for good. The questions about it name it where the user cut it from, never
 // by its place in the program's work directory; a No keeps it, and the new Copy File says why it
-// did nothing; the close asks again. A typed name is taken as every command takes it.
+// did nothing; a Paste over an item of the same name asks to delete that one for good, and after a
+// No says why nothing was pasted; the close asks again. A typed name is taken as every command
+// takes it.
 #include <gtest/gtest.h>
 #include <wx/modalhook.h>
 #include <wx/msgdlg.h>
@@ -168,14 +170,16 @@ ScriptStep choose(const std::string& label) {
           STEP_MS};
 }
 
-// The question shown: its caption and text checked, then answered by a real key.
-std::vector<ScriptStep> answer_question(const std::string& caption, int key) {
+// The question whether to delete an item for good shown: its caption and text (naming the item
+// where the user sees it, by default the cut) checked, then answered by a real key.
+std::vector<ScriptStep> answer_question(const std::string& caption, int key,
+                                        std::function<std::string()> named = [] { return s_cut_from; }) {
   return {held_for("the question \"" + caption + "\" shown", [] { return s_question.shown != nullptr; }, SHOWN_MS, STEP_MS),
-          do_step("it names the cut where the user cut it; answered by a key",
-                  [caption, key] {
+          do_step("it names the item where the user sees it; answered by a key",
+                  [caption, key, named] {
                     CHILD_EXPECT_EQ(s_question.shown->GetCaption().utf8_string(), caption);
                     std::string text = s_question.shown->GetMessage().utf8_string();
-                    CHILD_EXPECT_EQ(text, "'" + s_cut_from + "' cannot be moved to the trash.\n\nAre you sure you want to delete it for good?");
+                    CHILD_EXPECT_EQ(text, "'" + named() + "' cannot be moved to the trash.\n\nAre you sure you want to delete it for good?");
                     CHILD_EXPECT(text.find("_temp") == std::string::npos);
                     input().Char(key);
                   }),
@@ -190,6 +194,9 @@ TEST(WindowManagerExplorerTrash, QuestionsAboutABufferedCutNameItWhereItWasCut) 
     fs::create_directories(fs::path(puzzle_dir() + file).parent_path());
     write_numbered_puzzle_file(puzzle_dir() + file, 2);
   }
+  write_numbered_puzzle_file(puzzle_dir() + "/d1/c.sud", 3);
+  static std::vector<unsigned char> d1_c;
+  d1_c = read_file_bytes(puzzle_dir() + "/d1/c.sud");
   s_volume = fs::canonical(s_home).string();
   g_trash_volume_of = home_volume;
   std::ofstream(s_volume + "/.Trash-" + std::to_string(getuid())) << "not a directory";
@@ -222,6 +229,18 @@ TEST(WindowManagerExplorerTrash, QuestionsAboutABufferedCutNameItWhereItWasCut) 
                  CHILD_EXPECT_EQ(g_file_copy_kind, FILE_COPY_CUT);
                  CHILD_EXPECT(fs::exists(s_home + "/_temp/c.sud") && !fs::exists(s_home + "/_temp/a.sud"));
                  CHILD_EXPECT(logged("Nothing copied: the buffer keeps the cut " + s_cut_from + " until it is pasted\n"));
+               })});
+  // A paste of the cut into d1, which holds a c.sud of its own: with "No File Confirmation" the
+  // only question is whether to delete that one for good; No pastes nothing and says why.
+  add(open_menu_of("d1"));
+  add({choose("Paste File")});
+  add(answer_question("Confirm Permanent Delete", WXK_ESCAPE, [] { return std::string(g_explorer_roots[0]) + "/d1/c.sud"; }));
+  add({do_step("No: d1's c.sud kept, and the log says why nothing was pasted",
+               [] {
+                 CHILD_EXPECT(read_file_bytes(puzzle_dir() + "/d1/c.sud") == d1_c);
+                 CHILD_EXPECT(logged("Nothing pasted: the existing " + std::string(g_explorer_roots[0]) +
+                                     "/d1/c.sud cannot go to the trash and is kept\n"));
+                 CHILD_EXPECT_EQ(g_file_copy_kind, FILE_COPY_CUT);
                }),
        click_until("a real click on \"Exit and Restore\"", [] { return g_explorer_window->m_restore; },
                    [] { return s_question.shown != nullptr; })});
@@ -231,7 +250,7 @@ TEST(WindowManagerExplorerTrash, QuestionsAboutABufferedCutNameItWhereItWasCut) 
                [] {
                  CHILD_EXPECT(fs::exists(s_home + "/_temp/c.sud"));
                  CHILD_EXPECT(logged("Kept in the work directory: "));
-                 CHILD_EXPECT_EQ(s_question.count, 2);
+                 CHILD_EXPECT_EQ(s_question.count, 3);
                  CHILD_EXPECT(!fs::exists(s_home + "/data"));
                  s_question.Unregister();
                }),

@@ -86,7 +86,7 @@ TEST_F(ShellOps, AnItemNoTrashTakesIsRemovedForGoodOnlyWhenAgreed) {
   put_file(root / "data", "a file where the trash directory would be");
   g_no_file_confirm = 1;
   g_fake_windows.file_reply = false;
-  EXPECT_EQ(shell_file_operation((root / "a/x.sud").c_str(), nullptr, SHELL_DELETE, SHELL_SILENT), SHELL_ABORTED);
+  EXPECT_EQ(shell_file_operation((root / "a/x.sud").c_str(), nullptr, SHELL_DELETE, SHELL_SILENT), SHELL_ABORTED | SHELL_NO_TRASH);
   EXPECT_EQ(file_text(root / "a/x.sud"), "xx");
   EXPECT_EQ(g_fake_windows.file_questions, std::vector<std::string>{"Confirm Permanent Delete"});
   g_fake_windows.file_reply = true;
@@ -264,8 +264,8 @@ TEST_F(ShellOps, AVolumeWithoutAUsableTrashAsksBeforeRemovingForGood) {
   g_no_file_confirm = 1;
   g_fake_windows.file_reply = false;
   std::string before = tree_listing(root);
-  EXPECT_EQ(shell_file_operation((top / "d/f.sud").c_str(), nullptr, SHELL_DELETE, SHELL_SILENT), SHELL_ABORTED);
-  EXPECT_EQ(shell_file_operation((top / "d/f.sud").c_str(), (top / "e/f.sud").c_str(), SHELL_COPY, 0), SHELL_ABORTED);
+  EXPECT_EQ(shell_file_operation((top / "d/f.sud").c_str(), nullptr, SHELL_DELETE, SHELL_SILENT), SHELL_ABORTED | SHELL_NO_TRASH);
+  EXPECT_EQ(shell_file_operation((top / "d/f.sud").c_str(), (top / "e/f.sud").c_str(), SHELL_COPY, 0), SHELL_ABORTED | SHELL_NO_TRASH);
   EXPECT_EQ(tree_listing(root), before);
   EXPECT_EQ(g_fake_windows.file_questions, (std::vector<std::string>{"Confirm Permanent Delete", "Confirm Permanent Delete"}));
   g_fake_windows.file_reply = true;
