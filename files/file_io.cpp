@@ -105,6 +105,51 @@ static int directory_of(char* out, int size, const char* path) {
   return 1;
 }
 
+// An unfinished temp file: created without permissions, which no save leaves once committed.
+static bool is_leftover_temp(const struct stat& st) {
+  return S_ISREG(st.st_mode) && (st.st_mode & 07777) == 0 && st.st_nlink == 1 && st.st_uid == geteuid();
+}
+
+static void log_in_the_way(const char* temp) {
+  log_printf(3, "Not saved: %s is in the way (not a temp file of an unfinished save)\n", temp);
+}
+
+// Makes room at the temp name: nothing there, or a leftover of an unfinished save, removed.
+// Anything else stays as it is and refuses the rewrite. 1 when the name is free.
+static int clear_temp_name(const char* temp) {
+  struct stat st;
+  if (lstat(temp, &st) != 0) return errno == ENOENT;
+  if (is_leftover_temp(st) && unlink(temp) == 0) return 1;
+  log_in_the_way(temp);
+  return 0;
+}
+
+// Creates the temp file of rw, new and regular. The descriptor, or -1.
+static int create_temp(Rewrite* rw) {
+  if (!clear_temp_name(rw->temp)) return -1;
+  // O_EXCL with O_NOFOLLOW: only a new file of our own, never a link's target or a FIFO that
+  // appeared meanwhile; O_NONBLOCK so that no open ever waits.
+  int fd = open(rw->temp, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0);
+  if (fd < 0) {
+    if (errno == EEXIST) log_in_the_way(rw->temp);
+    return -1;
+  }
+  struct stat st;
+  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    close(fd);
+    return -1;
+  }
+  rw->dev = (unsigned long)st.st_dev;
+  rw->ino = (unsigned long)st.st_ino;
+  return fd;
+}
+
+// True when the temp name still holds the file this rewrite created.
+static bool temp_is_ours(const Rewrite* rw) {
+  struct stat st;
+  return lstat(rw->temp, &st) == 0 && st.st_dev == rw->dev && st.st_ino == rw->ino;
+}
+
 int rewrite_begin(Rewrite* rw, const char* target) {
   rw->fd = -1;
   rw->temp[0] = 0;
@@ -113,19 +158,27 @@ int rewrite_begin(Rewrite* rw, const char* target) {
   char dir[FILE_PATH_LEN];
   if (!directory_of(dir, sizeof dir, target)) return 0;
   if (!join_path(rw->temp, sizeof rw->temp, dir, TEMP_FILE_NAME)) return 0;
-  mode_t mode = 0644;
+  rw->mode = 0644;
   struct stat st;
-  if (stat(target, &st) == 0) mode = st.st_mode & 07777;
-  rw->fd = open(rw->temp, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, mode);
-  if (rw->fd < 0) return 0;
-  fchmod(rw->fd, mode);
-  return 1;
+  if (lstat(target, &st) == 0) {
+    if (S_ISREG(st.st_mode)) {
+      rw->mode = st.st_mode & 07777;
+    } else if (!S_ISLNK(st.st_mode)) {
+      log_printf(3, "Not a regular file, not replaced: %s\n", target);
+      return 0;
+    } else if (stat(target, &st) == 0 && S_ISREG(st.st_mode)) {
+      rw->mode = st.st_mode & 07777;
+    }
+  }
+  rw->fd = create_temp(rw);
+  if (rw->fd < 0) rw->temp[0] = 0;
+  return rw->fd >= 0;
 }
 
 void rewrite_abandon(Rewrite* rw) {
   if (rw->fd >= 0) close(rw->fd);
   rw->fd = -1;
-  if (rw->temp[0]) unlink(rw->temp);
+  if (rw->temp[0] && temp_is_ours(rw)) unlink(rw->temp);
 }
 
 int rename_no_replace(const char* from, const char* to) {
@@ -138,13 +191,15 @@ int rename_no_replace(const char* from, const char* to) {
 
 int rewrite_commit(Rewrite* rw, int no_replace) {
   if (rw->fd < 0) return 0;
-  bool ok = !g_io_faults.fail_fsync && fsync(rw->fd) == 0;
+  bool ours = temp_is_ours(rw);
+  if (!ours) log_printf(3, "Not saved: %s was replaced during the save\n", rw->temp);
+  bool ok = ours && fchmod(rw->fd, (mode_t)rw->mode) == 0 && !g_io_faults.fail_fsync && fsync(rw->fd) == 0;
   if (close(rw->fd) != 0) ok = false;
   rw->fd = -1;
   if (ok && g_io_faults.fail_rename) ok = false;
   if (ok) ok = no_replace ? rename_no_replace(rw->temp, rw->target) : rename(rw->temp, rw->target) == 0;
   if (!ok) {
-    unlink(rw->temp);
+    if (ours) unlink(rw->temp);
     return 0;
   }
   // Make the rename itself durable; a failure here leaves the new file in place anyway.

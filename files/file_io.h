@@ -37,15 +37,24 @@ struct Rewrite {
   int fd;
   char temp[FILE_PATH_LEN];
   char target[FILE_PATH_LEN];
+  unsigned mode;              // the permissions the file gets at the commit
+  unsigned long dev, ino;     // the temp file created, so that only it is ever renamed or removed
 };
-// Creates the temp file beside target (with the target's permissions when it exists).
-// Returns 1, or 0 with nothing created.
+// Creates the temp file beside target, without following a link or waiting on a FIFO there. An
+// unfinished temp file is created without permissions (its mark: a crashed save leaves such a
+// file) and gets the target's permissions (0644 for a new target) at the commit. What lies at the
+// temp name is removed only when it is such a leftover: a regular file of this user, with one
+// name and no permissions. Anything else there (a link, a FIFO, a directory, a user's own file),
+// or a target that exists and is neither a regular file nor a link, refuses the rewrite with a
+// logged line naming it. Returns 1, or 0 with nothing created.
 int rewrite_begin(Rewrite* rw, const char* target);
-// fsync, close and rename the temp file over the target (no_replace 1: fail instead when the
-// target exists, so a user's file is never replaced). Returns 1; on failure 0 and the temp file
-// is removed, the target untouched.
+// Gives the file its permissions, fsyncs, closes and renames the temp file over the target
+// (no_replace 1: fail instead when the target exists, so a user's file is never replaced); the
+// rename happens only when the temp name still holds the file written. A target that is a link
+// is replaced by the new file; the file it named stays as it was. Returns 1; on failure 0 and the
+// temp file is removed, the target untouched.
 int rewrite_commit(Rewrite* rw, int no_replace = 0);
-// Closes and removes the temp file.
+// Closes and removes the temp file (only when the temp name still holds it).
 void rewrite_abandon(Rewrite* rw);
 
 // rename that fails when the target exists (never replaces a file or directory); falls back to

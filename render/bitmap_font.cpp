@@ -1,12 +1,12 @@
 #include "render/bitmap_font.h"
 
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <cstring>
 #include <string>
 
 #include "engine/window_ops.h"
+#include "files/file_io.h"
 #include "render/raster.h"
 
 const FontRecord g_font_table[NFONTS] = {
@@ -54,7 +54,7 @@ int load_fonts_from(const char* directory) {
     g_font_glyphs[f] = area;
     memset(area, GLYPH_PAPER, size);
     std::string path = std::string(directory ? directory : ".") + "/" + g_font_table[f].file;
-    int fd = open(path.c_str(), O_RDONLY);
+    int fd = open_read(path.c_str());
     if (fd < 0) {
       log_message("loadfont:can't open file\n", 3);
     } else {

@@ -187,7 +187,7 @@ int convert_bmp_to_png(const char* bmp_path, const char* png_path) {
     snprintf(message, sizeof message, "Unable to write file");
   } else if (d) {
     dib_to_png_set_dib(d, file + 14, (int)(size - 14), file + bits_at, (int)(size - bits_at));
-    dib_to_png_set_file(d, rw.temp);
+    dib_to_png_set_descriptor(d, rw.fd);
     dib_to_png_set_gamma(d, 1, 0.45455);
     result = dib_to_png_run(d);
     snprintf(message, sizeof message, "%s", dib_to_png_error_text(d));

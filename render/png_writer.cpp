@@ -1,6 +1,7 @@
 #include "render/png_writer.h"
 
 #include <png.h>
+#include <unistd.h>
 
 #include <cstdint>
 #include <cstdio>
@@ -238,8 +239,17 @@ int write_png(DibToPng* d, const DibLayout* L, PngRun* run) {
   return DIB_OK;
 }
 
+// The output stream: a duplicate of the descriptor given, else the named file.
+FILE* open_output(const DibToPng* d) {
+  if (d->file_fd < 0) return fopen(d->file_name, "wb");
+  int fd = dup(d->file_fd);
+  FILE* f = fd >= 0 ? fdopen(fd, "wb") : nullptr;
+  if (!f && fd >= 0) close(fd);
+  return f;
+}
+
 int run_writer(DibToPng* d) {
-  if (!d->file_name) return fail(d, DIB_UNKNOWN, "Output filename not set");
+  if (!d->file_name && d->file_fd < 0) return fail(d, DIB_UNKNOWN, "Output filename not set");
   if (!d->header) return fail(d, DIB_UNKNOWN, "Input DIB not set");
   DibLayout layout;
   int result = read_layout(d, &layout);
@@ -250,7 +260,7 @@ int run_writer(DibToPng* d) {
   run.png = png_create_write_struct(PNG_LIBPNG_VER_STRING, d, on_png_error, on_png_warning);
   if (!run.png) result = DIB_BAD_LIBRARY;
   else if (!(run.info = png_create_info_struct(run.png))) result = DIB_NO_MEMORY;
-  else if (!(run.file = fopen(d->file_name, "wb"))) result = DIB_WRITE_FAILED;
+  else if (!(run.file = open_output(d))) result = DIB_WRITE_FAILED;
   else result = write_png(d, &layout, &run);
   if (run.png) png_destroy_write_struct(&run.png, run.info ? &run.info : nullptr);
   // Buffered bytes reach the file only here: a failed close is a failed write.
@@ -271,6 +281,7 @@ DibToPng* dib_to_png_create(int kind, int version) {
     return nullptr;
   }
   d->kind = kind;
+  d->file_fd = -1;
   d->gamma_flag = 1;
   d->gamma = 0.45455;
   return d;
@@ -295,6 +306,11 @@ static int replace_text(char** field, const char* text) {
 }
 
 int dib_to_png_set_file(DibToPng* d, const char* name) { return d ? replace_text(&d->file_name, name) : 0; }
+int dib_to_png_set_descriptor(DibToPng* d, int fd) {
+  if (!d || fd < 0) return 0;
+  d->file_fd = fd;
+  return 1;
+}
 int dib_to_png_set_software(DibToPng* d, const char* text) { return d ? replace_text(&d->software, text) : 0; }
 
 void dib_to_png_set_interlace(DibToPng* d, int flag) {

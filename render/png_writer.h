@@ -33,6 +33,7 @@ struct DibToPng {
   int bits_size;          // bytes readable at bits (0: no limit)
   int interlace;          // write an interlaced PNG
   char* file_name;        // owned copy
+  int file_fd;            // an open file written in place of file_name (-1: none)
   char* software;         // owned copy, stored under the key "Software"
   int gamma_flag;
   double gamma;
@@ -45,6 +46,9 @@ DibToPng* dib_to_png_create(int kind, int version);
 int dib_to_png_set_dib(DibToPng* d, const void* header, int header_size, const void* bits, int bits_size);
 // Copies the name (or the text); 1 when the copy was made, 0 otherwise (null object or text).
 int dib_to_png_set_file(DibToPng* d, const char* name);
+// Writes into the open file fd (from its current position) instead of opening a file by name;
+// fd stays open and the caller's. 1 set, 0 for a null object or a negative fd.
+int dib_to_png_set_descriptor(DibToPng* d, int fd);
 int dib_to_png_set_software(DibToPng* d, const char* text);
 void dib_to_png_set_interlace(DibToPng* d, int flag);
 void dib_to_png_set_gamma(DibToPng* d, int flag, double value);

@@ -61,13 +61,23 @@ static bool joined_directory_exists(char* out, const char* name) {
   return join_path(out, FILE_PATH_LEN, g_home_dir, name) && is_directory(out);
 }
 
+// True when the home holds something named like the settings file that is no regular file
+// (after links): a FIFO, a directory, a device.
+static bool settings_file_not_regular() {
+  char path[FILE_PATH_LEN];
+  if (!join_path(path, sizeof path, g_home_dir, "morva.dfs")) return false;
+  std::error_code ignored;
+  std::filesystem::file_status st = std::filesystem::status(path, ignored);
+  return std::filesystem::exists(st) && !std::filesystem::is_regular_file(st);
+}
+
 int check_home(const char* exe_path, const char* argument) {
   std::error_code failed;
   std::filesystem::path exe = std::filesystem::weakly_canonical(exe_path ? exe_path : "", failed);
   std::string home = exe.parent_path().string();
   if (failed || home.empty() || !is_directory(home.c_str()) || chdir(home.c_str()) != 0) return STARTUP_HOME;
   if (!init_home_paths(home.c_str())) return STARTUP_HOME;
-  if (!load_settings_files()) return STARTUP_HOME;
+  if (!load_settings_files()) return settings_file_not_regular() ? STARTUP_SETTINGS_KIND : STARTUP_HOME;
   char dir[FILE_PATH_LEN];
   if (!joined_directory_exists(dir, "puzzle")) return STARTUP_PUZZLE_DIR;
   if (!joined_directory_exists(g_library_root, "library")) return STARTUP_LIBRARY_DIR;
@@ -89,6 +99,9 @@ wxString startup_message(int index) {
   wxString home(g_home_dir, wxConvFile);
   switch (index) {
     case STARTUP_HOME: return "Error:Can't find the Morva home directory.";
+    case STARTUP_SETTINGS_KIND:
+      return "Error:Can't find the Morva home directory.\nThe settings file [" + home +
+             "/morva.dfs] is not a regular file.";
     case STARTUP_PUZZLE_DIR: return "Error:Can't find the Morva puzzle directory, [" + home + "/puzzle].";
     case STARTUP_LIBRARY_DIR: return "Error:Can't find the Morva library directory, [" + home + "/library].";
     case STARTUP_BITMAP_DIR: return "Error:Can't find the Morva bitmap directory, [" + home + "/bitmaps].";

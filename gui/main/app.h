@@ -1,5 +1,5 @@
 // The application: start-up in its fixed order (home directory, settings, the home's
-// sub-directories, the default puzzle file, the main frame, the worker), the six start-up errors,
+// sub-directories, the default puzzle file, the main frame, the worker), the start-up errors,
 // and the way out (the settings files are written when the application object goes).
 #pragma once
 #include <wx/wx.h>
@@ -17,6 +17,7 @@ enum StartupError {
   STARTUP_FONT_DIR,
   STARTUP_DEFAULT_FILE,  // "morvan.sud" missing and not made from the template
   STARTUP_WORKER,        // the worker thread did not start
+  STARTUP_SETTINGS_KIND, // "morva.dfs" is there but no regular file (a FIFO, a directory)
   STARTUP_ERRORS
 };
 constexpr int STARTUP_OK = -1;

@@ -5,10 +5,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <filesystem>
 #include <functional>
-#include <future>
 #include <string>
 
 #include "files/file_io.h"
@@ -17,24 +15,12 @@
 #include "solver/backtracker.h"
 #include "support/dir_listing.h"
 #include "support/fake_window_ops.h"
+#include "support/fifo_hang.h"
 #include "temp_home.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-constexpr int HUNG_MS = 30000;   // a reader still waiting after this long waits for ever
-
-// Runs read on a thread of its own: true when it returned in time. A reader still waiting on the
-// FIFO is let go by a writer that opens and closes it, so the test ends either way.
-bool returns_in_time(const std::string& fifo, const std::function<void()>& read) {
-  std::future<void> done = std::async(std::launch::async, read);
-  if (done.wait_for(std::chrono::milliseconds(HUNG_MS)) == std::future_status::ready) return true;
-  int writer = open(fifo.c_str(), O_WRONLY | O_NONBLOCK);
-  if (writer >= 0) close(writer);
-  done.wait();
-  return false;
-}
 
 class NonRegularFiles : public TempHome {
  protected:

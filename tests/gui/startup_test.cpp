@@ -1,13 +1,16 @@
-// The program's start in a fixture home, the six start-up errors, and the ways out: the
+// The program's start in a fixture home, the start-up errors, and the ways out: the
 // settings written, the worker joined, the process ended promptly, the questions asked.
 #include <gtest/gtest.h>
 #include <wx/dcmemory.h>
 #include <wx/dcscreen.h>
 #include <wx/testing.h>
 
+#include <sys/stat.h>
+
 #include <chrono>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <set>
 
 #include "engine/candidate_model.h"
@@ -141,34 +144,44 @@ TEST(Program, StartsInItsHomeAndShowsTheFirstPuzzle) {
 }
 
 TEST(Program, EachStartupErrorShowsItsTextAndEndsBeforeAnyWindow) {
+  const char* no_home = "Error:Can't find the Morva home directory.";
+  const char* settings_kind =
+      "Error:Can't find the Morva home directory.\nThe settings file [%s/morva.dfs] is not a regular file.";
+  auto fifo = [](const std::string& path) { ASSERT_EQ(mkfifo(path.c_str(), 0600), 0); };
+  auto directory = [](const std::string& path) { fs::create_directory(path); };
   const struct {
     const char* name;
     std::vector<std::string> leave_out;
-    int index;
+    const char* text;   // %s: the home directory
+    std::function<void(const std::string& settings)> make_settings;
   } cases[] = {
-      {"no_settings", {"morva.dfs"}, STARTUP_HOME},
-      {"no_puzzle", {"puzzle"}, STARTUP_PUZZLE_DIR},
-      {"no_library", {"library", "bitmaps", "gfonts"}, STARTUP_LIBRARY_DIR},   // the first check wins
-      {"no_bitmaps", {"bitmaps", "gfonts"}, STARTUP_BITMAP_DIR},
-      {"no_fonts", {"gfonts"}, STARTUP_FONT_DIR},
-      {"no_template", {"__mnew__.su_"}, STARTUP_DEFAULT_FILE},
-      {"no_home", {}, STARTUP_HOME},
+      {"no_settings", {"morva.dfs"}, no_home, nullptr},
+      {"no_puzzle", {"puzzle"}, "Error:Can't find the Morva puzzle directory, [%s/puzzle].", nullptr},
+      {"no_library", {"library", "bitmaps", "gfonts"},   // the first check wins
+       "Error:Can't find the Morva library directory, [%s/library].", nullptr},
+      {"no_bitmaps", {"bitmaps", "gfonts"}, "Error:Can't find the Morva bitmap directory, [%s/bitmaps].", nullptr},
+      {"no_fonts", {"gfonts"}, "Error:Can't find the Morva font directory, [%s/gfonts].", nullptr},
+      {"no_template", {"__mnew__.su_"}, "Error:Can't find the Morva default puzzle file: [%s/puzzle/morvan.sud].",
+       nullptr},
+      {"no_home", {}, no_home, nullptr},
+      {"settings_fifo", {"morva.dfs"}, settings_kind, fifo},
+      {"settings_directory", {"morva.dfs"}, settings_kind, directory},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     std::string home = make_fixture_home(c.name, c.leave_out);
+    std::string settings_path = home + "/morva.dfs";
+    if (c.make_settings) c.make_settings(settings_path);
     if (std::string(c.name) == "no_home") home += "/missing";
     std::string shown = fs::weakly_canonical(home).string();
-    std::vector<unsigned char> settings = read_file_bytes(home + "/morva.dfs");
-    const char* texts[] = {
-        "Error:Can't find the Morva home directory.",
-        "Error:Can't find the Morva puzzle directory, [%s/puzzle].",
-        "Error:Can't find the Morva library directory, [%s/library].",
-        "Error:Can't find the Morva bitmap directory, [%s/bitmaps].",
-        "Error:Can't find the Morva font directory, [%s/gfonts].",
-        "Error:Can't find the Morva default puzzle file: [%s/puzzle/morvan.sud].",
+    // What lies at the settings file's name (a FIFO is never opened here), and its bytes.
+    auto settings_now = [&] {
+      fs::file_type kind = fs::symlink_status(settings_path).type();
+      return std::make_pair(kind, kind == fs::file_type::regular ? read_file_bytes(settings_path)
+                                                                 : std::vector<unsigned char>{});
     };
-    wxString text = wxString::Format(texts[c.index], shown);
+    auto settings = settings_now();
+    wxString text = wxString::Format(c.text, shown);
     Script script;
     script.start = [text](MyApp& app) {
       bool ok = true;
@@ -180,7 +193,7 @@ TEST(Program, EachStartupErrorShowsItsTextAndEndsBeforeAnyWindow) {
     expect_clean_run(run);
     EXPECT_EQ(run.notes["started"], "0");
     EXPECT_EQ(run.exit_code, 0);
-    EXPECT_EQ(read_file_bytes(home + "/morva.dfs"), settings);   // not written
+    EXPECT_EQ(settings_now(), settings);   // not written
     EXPECT_FALSE(fs::exists(home + "/puzzle/morvan.sud"));
   }
 }

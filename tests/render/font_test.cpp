@@ -1,6 +1,7 @@
 // Bitmap fonts: the loader's layout and failures, glyph cells, widths, the glyph-on-box family,
 // glyph clipping, mutated font files, and the fonts the build generates.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstdio>
 #include <cstring>
@@ -15,6 +16,7 @@
 #include "render/raster.h"
 #include "render_support.h"
 #include "support/fake_window_ops.h"
+#include "support/fifo_hang.h"
 
 namespace fs = std::filesystem;
 
@@ -213,31 +215,48 @@ TEST_F(Fonts, GlyphsClipAtEveryEdge) {
     }
 }
 
-TEST_F(Fonts, MissingFileLogsOnceAndKeepsThePlaces) {
-  std::string dir = test_output_dir() + "/fonts_missing";
-  fs::remove_all(dir);
-  fs::create_directories(dir);
-  for (int f = 0; f < NFONTS; f++)
-    if (f != FONT_HELV15) fs::copy_file(synthetic_font_dir() + "/" + g_font_table[f].file, dir + "/" + g_font_table[f].file);
-  g_fake_windows.clear();
-  EXPECT_EQ(load_fonts_from(dir.c_str()), 0);
-  int lines = 0;
-  for (auto& l : g_fake_windows.log) lines += l.text == "loadfont:can't open file\n" && l.style == 3;
-  EXPECT_EQ(lines, 1);
-  for (int f = 0; f < NFONTS; f++) {
-    ASSERT_EQ(g_font_glyphs[f] - g_glyph_store, expected_offset(f)) << f;
-    std::vector<u8> file = read_file(synthetic_font_dir() + "/" + g_font_table[f].file);
-    bool same = memcmp(g_font_glyphs[f], file.data() + SFO_HEADER_SIZE, font_data_size(f)) == 0;
-    if (f == FONT_HELV15) {
-      EXPECT_TRUE(std::all_of(g_font_glyphs[f], g_font_glyphs[f] + font_data_size(f), [](u8 v) { return v == 0; }));
-    } else {
-      EXPECT_TRUE(same) << f;
+// A font that is missing, or a FIFO (which must not make the load wait for a writer) or a
+// directory of its name, is one logged line; the other fonts keep their places.
+TEST_F(Fonts, UnreadableFileLogsOnceAndKeepsThePlaces) {
+  const struct {
+    const char* what;
+    void (*make)(const std::string& path);
+  } cases[] = {
+      {"missing", [](const std::string&) {}},
+      {"fifo", [](const std::string& path) { mkfifo(path.c_str(), 0600); }},
+      {"directory", [](const std::string& path) { fs::create_directory(path); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::string dir = test_output_dir() + "/fonts_missing";
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    for (int f = 0; f < NFONTS; f++)
+      if (f != FONT_HELV15) fs::copy_file(synthetic_font_dir() + "/" + g_font_table[f].file, dir + "/" + g_font_table[f].file);
+    std::string unreadable = dir + "/" + g_font_table[FONT_HELV15].file;
+    c.make(unreadable);
+    g_fake_windows.clear();
+    int result = -1;
+    EXPECT_TRUE(returns_in_time(unreadable, [&] { result = load_fonts_from(dir.c_str()); }));
+    EXPECT_EQ(result, 0);
+    int lines = 0;
+    for (auto& l : g_fake_windows.log) lines += l.text == "loadfont:can't open file\n" && l.style == 3;
+    EXPECT_EQ(lines, 1);
+    for (int f = 0; f < NFONTS; f++) {
+      ASSERT_EQ(g_font_glyphs[f] - g_glyph_store, expected_offset(f)) << f;
+      std::vector<u8> file = read_file(synthetic_font_dir() + "/" + g_font_table[f].file);
+      bool same = memcmp(g_font_glyphs[f], file.data() + SFO_HEADER_SIZE, font_data_size(f)) == 0;
+      if (f == FONT_HELV15) {
+        EXPECT_TRUE(std::all_of(g_font_glyphs[f], g_font_glyphs[f] + font_data_size(f), [](u8 v) { return v == 0; }));
+      } else {
+        EXPECT_TRUE(same) << f;
+      }
     }
+    // The missing font draws paper boxes of the full row width.
+    Target t(40, 40);
+    EXPECT_EQ(draw_glyph('3', 0, 0, INK, PAPER, FONT_HELV15), 16);
+    EXPECT_EQ(t.pixels_of(PAPER).size(), 16u * 16);
   }
-  // The missing font draws paper boxes of the full row width.
-  Target t(40, 40);
-  EXPECT_EQ(draw_glyph('3', 0, 0, INK, PAPER, FONT_HELV15), 16);
-  EXPECT_EQ(t.pixels_of(PAPER).size(), 16u * 16);
 }
 
 TEST_F(Fonts, ShortFileLeavesTheRestAsPaper) {

@@ -28,6 +28,8 @@
 #include "render/png_writer.h"
 #include "render_support.h"
 #include "support/fake_window_ops.h"
+#include "support/fifo_hang.h"
+#include "support/temp_name_states.h"
 
 namespace fs = std::filesystem;
 
@@ -168,6 +170,44 @@ TEST_F(ImageExport, PictureIsWrittenAsAnRgbPngWithItsPixelsAndNoTemporaryFileSta
   EXPECT_EQ(g_fake_windows.count("present_frame_buffer"), 1);
   EXPECT_EQ(g_export_flag, 0);
   EXPECT_EQ(g_dirty.load(), 0);
+}
+
+// What lies at the temp name beside the picture: a FIFO, a link, a user's file or a directory
+// refuses the export with a line, unchanged, and no picture is made; an interrupted export's
+// leftover is taken and the picture written whole.
+TEST_F(ImageExport, TheTempNameIsNeverFollowedWaitedOnOrTakenFromTheUser) {
+  const int w = 6, h = 5;
+  auto src = pattern(w, h, 5);
+  const std::string temp = path(TEMP_FILE_NAME), other = dir + "/home/elsewhere.txt";
+  for (int s = 0; s < TEMP_NAME_STATE_COUNT; s++) {
+    const TempNameState& state = TEMP_NAME_STATES[s];
+    SCOPED_TRACE(state.what);
+    state.make(temp, other, path("pic.png"));
+    const std::string temp_before = describe_path(temp), other_before = describe_path(other);
+    g_fake_windows.clear();
+    int result = -1;
+    EXPECT_TRUE(returns_in_time(temp, [&] { result = export_image("pic", src.data(), w, h, w); }));
+    if (state.leftover) {
+      EXPECT_EQ(result, 1);
+      PngImage img = read_png(path("pic.png"));
+      ASSERT_TRUE(img.ok);
+      for (int y = 0; y < h; y++)
+        for (int x = 0; x < w; x++) ASSERT_EQ(img.rgb(x, y), bgr(src, w, x, y)) << x << "," << y;
+      EXPECT_EQ(describe_path(temp), "nothing");
+    } else {
+      EXPECT_EQ(result, 0);
+      EXPECT_EQ(describe_path(path("pic.png")), "nothing");
+      EXPECT_EQ(describe_path(temp), temp_before);
+      EXPECT_EQ(describe_path(other), other_before);
+      EXPECT_TRUE(g_fake_windows.logged("Not saved: " + temp + " is in the way (not a temp file of an unfinished save)\n", 3))
+          << g_fake_windows.log_text();
+      EXPECT_TRUE(g_fake_windows.logged("Error: Unable to write file (9)\n", 3)) << g_fake_windows.log_text();
+    }
+    std::error_code ignored;
+    fs::remove_all(temp, ignored);
+    fs::remove(other, ignored);
+    fs::remove(path("pic.png"), ignored);
+  }
 }
 
 TEST_F(ImageExport, ThumbnailRowsAreBlockMeansBottomUpWithTheMiddleRowsSharpened) {
