@@ -13,6 +13,7 @@
 #include "files/settings.h"
 #include "gui/main/engine_access.h"
 #include "gui/main/main_frame.h"
+#include "gui/main/menu_item_images.h"
 #include "gui/main/picture_panel.h"
 #include "gui/main/right_button_gestures.h"
 #include "gui/main/toolbar.h"
@@ -44,7 +45,6 @@ constexpr int DF_HIDE_CANDIDATES = 0x8000000;
 constexpr int COLOUR_BITMAP = 80;            // "bitmaps/color1$.bmp"; 81 to 84 follow
 constexpr int CLEAR_ELIMS_BITMAP = 100;      // "bitmaps/cm_del$.bmp"
 constexpr int MENU_ICON_SIDE = 16;
-constexpr int SWATCH_WIDTH = 48, SWATCH_HEIGHT = 14;
 
 static wxColour colour_of(int bgr) { return wxColour(bgr & 0xFF, (bgr >> 8) & 0xFF, (bgr >> 16) & 0xFF); }
 
@@ -55,14 +55,16 @@ static wxBitmap menu_icon(int picture) {
   return wxBitmap(b.ConvertToImage().Rescale(MENU_ICON_SIDE, MENU_ICON_SIDE, wxIMAGE_QUALITY_HIGH));
 }
 
+// A hatch colour's swatch, square: the toolkit makes a menu row as tall as the longer side of its
+// picture.
 static wxBitmap swatch(int bgr) {
-  wxBitmap b(SWATCH_WIDTH, SWATCH_HEIGHT, 24);
+  wxBitmap b(MENU_ICON_SIDE, MENU_ICON_SIDE, 24);
   wxMemoryDC dc(b);
   dc.SetBackground(wxBrush(colour_of(bgr)));
   dc.Clear();
   dc.SetPen(wxPen(wxColour(1, 1, 1)));
   dc.SetBrush(*wxTRANSPARENT_BRUSH);
-  dc.DrawRectangle(0, 0, SWATCH_WIDTH, SWATCH_HEIGHT);
+  dc.DrawRectangle(0, 0, MENU_ICON_SIDE, MENU_ICON_SIDE);
   dc.SelectObject(wxNullBitmap);
   return b;
 }
@@ -72,6 +74,7 @@ static wxMenuItem* append_pictured(wxMenu* menu, int id, const wxString& label, 
   auto* item = new wxMenuItem(menu, id, label);
   if (picture.IsOk()) item->SetBitmap(picture);
   menu->Append(item);
+  always_show_bitmap(item);
   return item;
 }
 

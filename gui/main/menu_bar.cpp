@@ -9,6 +9,7 @@
 #include "gui/main/command_stand_ins.h"
 #include "gui/main/gui_channel.h"
 #include "gui/main/main_frame.h"
+#include "gui/main/menu_item_images.h"
 #include "gui/main/menu_table.h"
 
 wxMenuBar* g_menu_bar;
@@ -42,6 +43,7 @@ static wxMenu* create_menu(int index) {
         int icon = owner_drawn_icon(item.id);
         if (icon >= 0 && g_menu_icons[icon].IsOk()) entry->SetBitmap(g_menu_icons[icon]);
         menu->Append(entry);
+        always_show_bitmap(entry);
         break;
       }
     }

@@ -26,6 +26,7 @@
 #include "gui/main/app.h"
 #include "gui/main/frame_place.h"
 #include "gui/main/gui_channel.h"
+#include "gui/main/menu_item_images.h"
 #include "gui/main/menu_state.h"
 #include "solver/classifier.h"
 #include "solver/method_table.h"
@@ -412,6 +413,7 @@ void D_POP::CreateControls() {
   auto* table_item = new wxMenuItem(favor, ID_MENU_TREE_PANEL, "Logic Settings and Favor", "hello");
   table_item->SetBitmap(load_icon_16("bitmaps/table.ico"));
   favor->Append(table_item);
+  always_show_bitmap(table_item);
   favor->AppendSeparator();
   favor->AppendCheckItem(ID_MENU_MULTI_ELIM, "Favor Multi-Elimination Logic",
                          "Choose multi-elimination paths over single elimination ones.");
