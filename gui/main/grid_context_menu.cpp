@@ -46,7 +46,8 @@ constexpr int COLOUR_BITMAP = 80;            // "bitmaps/color1$.bmp"; 81 to 84 
 constexpr int CLEAR_ELIMS_BITMAP = 100;      // "bitmaps/cm_del$.bmp"
 constexpr int MENU_ICON_SIDE = 16;
 
-static wxColour colour_of(int bgr) { return wxColour(bgr & 0xFF, (bgr >> 8) & 0xFF, (bgr >> 16) & 0xFF); }
+// The palette's colours are 0xRRGGBB, as the grid paints them.
+static wxColour colour_of(int rgb) { return wxColour((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF); }
 
 static wxBitmap menu_icon(int picture) {
   const wxBitmap& b = g_bitmaps[picture];
@@ -57,10 +58,10 @@ static wxBitmap menu_icon(int picture) {
 
 // A hatch colour's swatch, square: the toolkit makes a menu row as tall as the longer side of its
 // picture.
-static wxBitmap swatch(int bgr) {
+static wxBitmap swatch(int rgb) {
   wxBitmap b(MENU_ICON_SIDE, MENU_ICON_SIDE, 24);
   wxMemoryDC dc(b);
-  dc.SetBackground(wxBrush(colour_of(bgr)));
+  dc.SetBackground(wxBrush(colour_of(rgb)));
   dc.Clear();
   dc.SetPen(wxPen(wxColour(1, 1, 1)));
   dc.SetBrush(*wxTRANSPARENT_BRUSH);

@@ -9,7 +9,6 @@
 
 #include <functional>
 #include <memory>
-#include <set>
 #include <string>
 
 #include "engine/candidate_model.h"
@@ -22,6 +21,7 @@
 #include "grid_events.h"
 #include "menu_on_screen.h"
 #include "platform/engine_lock.h"
+#include "render/pixel_buffers.h"
 #include "program_run.h"
 
 namespace {
@@ -190,19 +190,22 @@ TEST(MenuIcons, CellMenuAndMenuBarItemsShowTheirPictures) {
                 CHILD_EXPECT(hatch != nullptr);
                 if (hatch) input().MouseMove(menu_item_on_screen(hatch).GetPosition() + wxPoint(20, 4));
               }),
-      rows_show("the pointer on \"Mark Hatch\" opens the swatches, each of a colour of its own",
+      // The swatch of colour i shows the light form of the colour that marks the houses, a
+      // renderer colour 0xRRGGBB.
+      rows_show("the pointer on \"Mark Hatch\" opens the swatches, each of its own light colour",
                 [] { return context_items(CM_HATCH); },
                 [](const std::vector<wxMenuItem*>& rows) {
                   std::string fault;
-                  std::set<std::string> colours;
                   for (size_t i = 0; i < rows.size(); i++) {
                     wxColour patch = patch_colour(row_pixels(rows[i]), SWATCH_PIXELS);
+                    int rgb = g_light_colours[i + 1];
+                    wxColour light(rgb >> 16 & 0xFF, rgb >> 8 & 0xFF, rgb & 0xFF);
                     if (!patch.IsOk())
                       fault += wxString::Format(" row %zu shows no swatch;", i).ToStdString();
-                    else
-                      colours.insert(patch.GetAsString(wxC2S_HTML_SYNTAX).ToStdString());
+                    else if (patch != light)
+                      fault += wxString::Format(" row %zu shows %s, not %s;", i, patch.GetAsString(wxC2S_HTML_SYNTAX),
+                                                light.GetAsString(wxC2S_HTML_SYNTAX)).ToStdString();
                   }
-                  if (fault.empty() && colours.size() != rows.size()) fault = " two swatches share a colour";
                   return fault;
                 }),
       do_step("a picture of the swatches",
