@@ -1,6 +1,8 @@
 // The log window: the program's one message sink. Every line is appended in the colour of its
 // style; a line with LOG_REPLACE takes the place of the line before it, and so does the first
-// normal line after it. Lines from both threads appear in the order they were written.
+// normal line after it. Lines from both threads appear in the order they were written. A line a
+// window writes on its own while the worker runs something (a refusal) keeps a line of its own:
+// the running command's lines never replace or continue it.
 #pragma once
 #include <wx/colour.h>
 
