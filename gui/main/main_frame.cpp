@@ -238,7 +238,15 @@ bool take_chain_key(const wxKeyEvent& event) {
 // Keys for the view and the worker's key waits are posted and consumed. Every other key (with
 // Ctrl or Alt, one the worker does not take, as F10, and every key while a menu is open) goes on
 // to the controls and the menus.
+// The toolkit passes the hook on to the parent frame, so keys typed in a tool window arrive here
+// too: they go on untouched to that window's controls and handlers (and from there, unhandled,
+// to the application's key handler).
 void QelFrame::OnKey(wxKeyEvent& event) {
+  auto* typed_in = wxDynamicCast(event.GetEventObject(), wxWindow);
+  if (typed_in && wxGetTopLevelParent(typed_in) != this) {
+    event.Skip();
+    return;
+  }
   if (g_chaining && event.GetEventType() != wxEVT_KEY_UP && take_chain_key(event)) return;
   g_key_mods = (event.ShiftDown() ? KEY_MOD_SHIFT : 0) | (event.AltDown() ? KEY_MOD_ALT : 0) |
                (event.ControlDown() ? KEY_MOD_CTRL : 0);
