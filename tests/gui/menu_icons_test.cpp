@@ -266,8 +266,7 @@ TEST(MenuIcons, SolverWindowFavorMenuShowsTheTableItemsIcon) {
                 }),
       do_step("a picture of the menu", [] { save_menu_picture(rows_of(table_item()[0]->GetMenu()), "favor_menu.png"); }),
       // (Escape, or a click beside it, leaves this menu open under the test's X server.)
-      do_step("a click on the item closes the menu", [] { click_middle_of(menu_item_on_screen(table_item()[0])); }),
-      {"the menu closed", [] { return menu_item_on_screen(table_item()[0]).IsEmpty(); }, 5000},
+      escape_until_closed("Escape closes the menu", [] { return !menu_item_on_screen(table_item()[0]).IsEmpty(); }),
       close_program(),
   };
   RunReport run = run_program(home, script);
