@@ -4,8 +4,9 @@
 // the corpus with each engine. The corpus solves time each solve alone, in CPU time of the
 // thread: the reported time is their sum, and the counters give the median, mean, 90th
 // percentile and largest solve in milliseconds, how many puzzles were finished and how many not,
-// and how many disagreed with the backtracker's solution at some step (always 0); loading a
-// puzzle and checking its steps are not timed.
+// how many disagreed with the backtracker's solution at some step (always 0), and how often the
+// engine read the thread's processor clock, a system call; loading a puzzle and checking its
+// steps are not timed.
 //
 // Puzzle files (one 81-character puzzle a line, anything after it ignored, '#' comments) given
 // on the command line replace the built-in corpus, for example
@@ -23,6 +24,7 @@
 #include "engine/als.h"
 #include "engine/candidate_model.h"
 #include "engine/candidate_nodes.h"
+#include "engine/link_drop_check.h"
 #include "engine/requests.h"
 #include "engine/window_words.h"
 #include "files/settings.h"
@@ -148,8 +150,10 @@ double thread_cpu_ms() {
 void solve_corpus(benchmark::State& state, int engine) {
   int finished = 0, disagreeing = 0;
   std::vector<double> ms;
+  u64 clock_reads = 0;
   for (auto _ : state) {
     finished = disagreeing = 0;
+    u64 reads_before = thread_clock_reads();
     ms.clear();
     for (const Puzzle& p : g_corpus) {
       load(p, engine);
@@ -167,6 +171,7 @@ void solve_corpus(benchmark::State& state, int engine) {
       for (int c = 0; c < NCANDS; c++) placed += g_can_state[c] == CAN_TRUE;
       finished += placed == NCELLS;
     }
+    clock_reads = thread_clock_reads() - reads_before;
     double sum = 0;
     for (double t : ms) sum += t;
     state.SetIterationTime(sum / 1e3);
@@ -176,6 +181,7 @@ void solve_corpus(benchmark::State& state, int engine) {
   state.counters["finished"] = finished;
   state.counters["unfinished"] = (double)g_corpus.size() - finished;
   state.counters["disagreeing"] = disagreeing;
+  state.counters["clock_reads"] = (double)clock_reads;
   if (ms.empty()) return;
   double sum = 0;
   for (double t : ms) sum += t;

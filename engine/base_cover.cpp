@@ -12,7 +12,6 @@
 #include "engine/search_diagram.h"
 #include "engine/window_words.h"
 #include "files/settings.h"
-#include "platform/clock.h"
 #include "render/view_loop.h"
 
 LogicPath* g_ana_path;
@@ -269,8 +268,9 @@ int find_needed_links(int path) {
   g_links_tested = g_eval_count;
   int nt = ana_ntruths();
   for (int i = 0; i < nt; i++) add_to_eval_list(g_ana_truths[i]);
-  u64 eval_start = process_clock_ns();
+  u64 eval_start = thread_cpu_ns();
   int r = dlx_eval_assumption(path, g_eval_list, g_eval_count, EVA_RECORD);
+  u64 eval_end = thread_cpu_ns();
   // The single-perm checks spend little more processor time than the evaluations they spare: a
   // variant's evaluation is reckoned to take as long as the latest evaluation took (the whole
   // logic's, then the last variant's: leaving links out only adds perms); a check decided earns
@@ -278,11 +278,13 @@ int find_needed_links(int path) {
   // halved for each check given up since one was last decided. The whole logic's evaluation
   // underrates a variant's (a link left out can multiply the perms), hence a start credit of
   // LINK_DROP_START_CREDIT of them. On a logic where the checks lose, the first that runs out
-  // spends the credit and the later ones give up ever sooner: the evaluations decide alone. The
-  // evaluations are timed by the steady clock, read without a system call (a wait for a
-  // processor within one only widens the allowance), but for those after a check that ran out.
-  long long eval_ns = (long long)(process_clock_ns() - eval_start);
-  long long credit = LINK_DROP_START_CREDIT * eval_ns;
+  // spends the credit and the later ones give up ever sooner: the evaluations decide alone.
+  // All of it is timed on the thread's processor clock, which a wait for a processor does not
+  // move, and read no more than needed (a system call): two reads time each evaluation, and the
+  // credit is kept as the processor time at which it runs out, so that a check needs no reading
+  // of its own start (credit = credit_end - its start).
+  long long eval_ns = (long long)(eval_end - eval_start);
+  long long credit_end = (long long)eval_end + LINK_DROP_START_CREDIT * eval_ns;
   int given_up = 0;
   if (r == NONE_FOUND || stopped()) return NONE_FOUND;
   int key = path_key(p);
@@ -296,20 +298,21 @@ int find_needed_links(int path) {
   for (int i = 0; i < g_links_tested; i++) {
     int l = g_eval_list[i];
     g_set_role[l] = (u8)((g_set_role[l] | SR_TESTED | SR_LEFT_OUT) & ~SR_LINK_ROW);
-    long long allowed = (eval_ns + credit) >> given_up;
-    int verdict = check_links_left_out(g_eval_list, g_eval_count, check, key, allowed > 0 ? (u64)allowed : 0);
-    credit -= (long long)link_check_spent_ns();
+    // The allowance from the check's start: with given_up 0 the start drops out of the deadline;
+    // otherwise the check starts where the evaluation before it ended.
+    long long allowed = (eval_ns + credit_end - (long long)eval_end) >> given_up;
+    u64 deadline = eval_end + (allowed > 0 ? (u64)allowed : 0);
+    int verdict = check_links_left_out(g_eval_list, g_eval_count, check, key, deadline);
     int r2 = 0;
     if (verdict == LINK_DROP_UNDECIDED) {
-      // After a check that ran out of its budget, which it measured on the processor clock, the
-      // evaluation is timed on that clock too: a wait for a processor does not widen the next.
-      bool processor = link_check_ran_out();
-      eval_start = processor ? thread_cpu_ns() : process_clock_ns();
+      eval_start = thread_cpu_ns();
       r2 = dlx_eval_assumption(path, g_eval_list, g_eval_count, check);
-      eval_ns = (long long)((processor ? thread_cpu_ns() : process_clock_ns()) - eval_start);
+      eval_end = thread_cpu_ns();
+      eval_ns = (long long)(eval_end - eval_start);
+      credit_end += eval_ns;  // the evaluation's time is not the checks'
       if (given_up < 62) given_up++;
     } else {
-      credit += eval_ns;
+      credit_end += eval_ns;
       given_up = 0;
     }
     if (r2 == NONE_FOUND || stopped()) {

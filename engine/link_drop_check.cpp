@@ -30,40 +30,45 @@ u64 s_truths_of[MAX_NODES];                   // truths of each base candidate
 BaseBits s_conflict[MAX_NODES];               // candidates a true base candidate makes false, itself included
 BaseBits s_all;
 
-// The searches' budget: nodes visited, and the processor time after which they give up. A search
-// that gives up answers "found", so that every level above it returns at once; the check reads
-// s_out_of_time before it trusts an answer. The thread's processor clock is a system call, so the
-// searches look at the steady clock every LINK_DROP_CLOCK_NODES nodes, which never runs slower
-// than the processor time, and read the processor clock only when the steady clock says that the
-// budget may be spent: first at half the budget, where the steady clock's time is taken as the
-// processor time so far, then whenever the rest of the budget may have gone since the last read.
+// The searches' budget: nodes visited, and the time of the thread's processor clock after which
+// they give up. A search that gives up answers "found", so that every level above it returns at
+// once; the check reads s_out_of_time before it trusts an answer. The processor clock is a system
+// call, so the searches look at the steady clock every LINK_DROP_CLOCK_NODES nodes and read the
+// processor clock only once the bound below says that it may have reached the deadline.
 u64 s_nodes;
-u64 s_start_ns, s_max_ns;
-u64 s_next_read_ns;    // steady-clock time of the check at which to read the processor clock next
-bool s_read;           // the processor clock was read in this check
-u64 s_first_read_ns;   // steady-clock time of the check at the first read
-u64 s_first_cpu_ns;    // and the processor clock then
-u64 s_known_ns;        // processor time of the check reckoned at the latest read
-u64 s_known_at_ns;     // steady-clock time of the check at the latest read
+u64 s_deadline_ns;
+u64 s_next_read_ns;   // steady-clock time at which the bound reaches the deadline
 bool s_out_of_time;
 u64 s_thread_clock_reads;
-u64 s_spent_ns;
+u64 s_checks_run_out;
 
-u64 check_steady_ns() { return process_clock_ns() - s_start_ns; }
+// The latest reading of the calling thread's processor clock, with the steady clock read just
+// before it. A thread runs no faster than the steady clock, so the processor clock stands at most
+// as far past that reading as the steady clock does.
+struct ClockAnchor {
+  u64 cpu_ns = 0, steady_ns = 0;
+};
+thread_local ClockAnchor t_anchor;
+
+// Steady-clock time at which the bound of the processor clock reaches the deadline (never, past
+// the steady clock's range).
+void plan_next_read() {
+  if (s_deadline_ns == LINK_DROP_NO_LIMIT) {
+    s_next_read_ns = ~0ull;
+    return;
+  }
+  u64 left = s_deadline_ns > t_anchor.cpu_ns ? s_deadline_ns - t_anchor.cpu_ns : 0;
+  s_next_read_ns = left > ~0ull - t_anchor.steady_ns ? ~0ull : t_anchor.steady_ns + left;
+}
 
 void look_at_clock() {
-  u64 now = check_steady_ns();
-  if (now < s_next_read_ns) return;
-  u64 cpu = thread_cpu_ns();
-  if (!s_read) {
-    s_read = true;
-    s_first_read_ns = now;
-    s_first_cpu_ns = cpu;
+  if (process_clock_ns() < s_next_read_ns) return;
+  if (thread_cpu_ns() > s_deadline_ns) {
+    s_out_of_time = true;
+    s_checks_run_out++;
+  } else {
+    plan_next_read();
   }
-  s_known_ns = s_first_read_ns + (cpu - s_first_cpu_ns);
-  s_known_at_ns = now;
-  if (s_known_ns > s_max_ns) s_out_of_time = true;
-  else s_next_read_ns = now + (s_max_ns - s_known_ns);
 }
 
 // Counts a search node; every LINK_DROP_CLOCK_NODES nodes, looks at the clock.
@@ -161,16 +166,17 @@ bool plain_evaluation() {
 
 u64 thread_cpu_ns() {
   s_thread_clock_reads++;
+  u64 steady = process_clock_ns();
   timespec t;
   if (clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t) != 0) return 0;
-  return (u64)t.tv_sec * 1000000000ull + (u64)t.tv_nsec;
+  t_anchor.cpu_ns = (u64)t.tv_sec * 1000000000ull + (u64)t.tv_nsec;
+  t_anchor.steady_ns = steady;
+  return t_anchor.cpu_ns;
 }
 
 u64 thread_clock_reads() { return s_thread_clock_reads; }
 
-u64 link_check_spent_ns() { return s_spent_ns; }
-
-bool link_check_ran_out() { return s_out_of_time; }
+u64 link_checks_run_out() { return s_checks_run_out; }
 
 namespace {
 int decide_links_left_out(const i16* sets, int nsets, int check_flags, int key) {
@@ -282,16 +288,10 @@ int decide_links_left_out(const i16* sets, int nsets, int check_flags, int key) 
 }
 }  // namespace
 
-int check_links_left_out(const i16* sets, int nsets, int check_flags, int key, u64 max_ns) {
+int check_links_left_out(const i16* sets, int nsets, int check_flags, int key, u64 deadline_ns) {
   s_nodes = 0;
-  s_max_ns = max_ns;
-  s_next_read_ns = max_ns / 2;
-  s_read = false;
-  s_known_ns = s_known_at_ns = 0;
+  s_deadline_ns = deadline_ns;
   s_out_of_time = false;
-  s_start_ns = process_clock_ns();
-  int verdict = decide_links_left_out(sets, nsets, check_flags, key);
-  // The time since the latest read of the processor clock is taken by the steady clock.
-  s_spent_ns = s_known_ns + (check_steady_ns() - s_known_at_ns);
-  return verdict;
+  plan_next_read();
+  return decide_links_left_out(sets, nsets, check_flags, key);
 }

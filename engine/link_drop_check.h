@@ -22,28 +22,25 @@ constexpr int LINK_DROP_CHANGED = 2;     // it breaks a required result or its c
 // UNDECIDED whenever the evaluation could end otherwise than with the verdict alone:
 // assumptions, almost unique rectangles, virtual sets or strong links in use, a virtual set in the
 // list, more than LINK_DROP_MAX_TRUTHS truths, or more perms than the evaluation may store; and
-// once it has taken more than max_ns of the thread's processor time, so that the caller evaluates
-// a variant whose searches cost more than its evaluation. The clocks are looked at every
+// once the thread's processor clock (thread_cpu_ns) has passed deadline_ns, so that the caller
+// evaluates a variant whose searches cost more than its evaluation (LINK_DROP_NO_LIMIT: never; a
+// time already past: at the first look at the clock). The clock is looked at every
 // LINK_DROP_CLOCK_NODES search nodes; the processor clock, a system call, is read only once the
-// steady clock has passed half the budget. Gives every listed link that is not left out the link-row role,
-// as the evaluation does.
-int check_links_left_out(const i16* sets, int nsets, int check_flags, int key, u64 max_ns);
+// latest reading plus the steady clock's time since has reached the deadline. Gives every listed
+// link that is not left out the link-row role, as the evaluation does.
+int check_links_left_out(const i16* sets, int nsets, int check_flags, int key, u64 deadline_ns);
 
-// The processor time the latest check took in nanoseconds as it reckons its budget: the steady
-// clock's time where it did not read the processor clock.
-u64 link_check_spent_ns();
-// Whether the latest check gave up on its budget.
-bool link_check_ran_out();
-
-// Processor time of the calling thread in nanoseconds, a system call: the budget of the checks,
-// which time spent waiting for a processor does not use up.
+// Processor time of the calling thread in nanoseconds, a system call: the clock of the checks'
+// deadlines, which time spent waiting for a processor does not move.
 u64 thread_cpu_ns();
 // Reads of it since the program started.
 u64 thread_clock_reads();
+// Checks that gave up on their deadline since the program started.
+u64 link_checks_run_out();
 
 constexpr int LINK_DROP_MAX_TRUTHS = 64;     // truths the check follows in one word
 constexpr int LINK_DROP_CLOCK_NODES = 1024;  // search nodes between two looks at the clock
-constexpr u64 LINK_DROP_NO_LIMIT = ~0ull;    // max_ns of a check that never gives up
+constexpr u64 LINK_DROP_NO_LIMIT = ~0ull;    // deadline_ns of a check that never gives up
 // Evaluations of the whole logic that the checks of one needed-links reduction may spend beyond
 // the evaluations they spare before one gives up (find_needed_links).
 constexpr int LINK_DROP_START_CREDIT = 16;

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstring>
 #include <fstream>
+#include <memory>
 #include <sstream>
 
 #include "engine/assumptions.h"
@@ -19,6 +20,7 @@
 #include "engine/requests.h"
 #include "engine/window_words.h"
 #include "support/oracle_solver.h"
+#include "support/processor_waits.h"
 #include "puzzle_fixtures.h"
 
 namespace {
@@ -100,21 +102,25 @@ TEST(BaseCover, NamedPatternsProveTheLibraryEliminations) {
   }
 }
 
-// The analyses time their evaluations and short checks by the steady clock: the thread's
-// processor clock, a system call, is read only by a check that may have spent its budget, which a
-// check of these small logics reaches only when a wait for a processor stretched it.
-TEST(BaseCover, AnalysesReadTheProcessorClockOnlyForLongChecks) {
-  int links = 0;
-  u64 reads = thread_clock_reads();
+// The analyses read the thread's processor clock, a system call, twice a needed-links reduction
+// to time the whole logic's evaluation; the checks of these small logics, which all decide, read
+// it only when a wait for a processor has stretched the steady clock past their deadline.
+TEST(BaseCover, AnalysesReadTheProcessorClockOnlyAroundTheEvaluation) {
+  int links = 0, analyses = 0;
+  u64 reads = thread_clock_reads(), run_out = link_checks_run_out();
   for (const Technique& t : read_techniques()) {
     load_technique_grid(t.givens, t.deleted);
     int path = make_logic_path(t.truths, {});
     select_path_record(path, 1);
     ASSERT_NE(analyse_base_sets(path, 0), NONE_FOUND) << t.name;
     links += g_links_tested;
+    analyses++;
   }
+  reads = thread_clock_reads() - reads;
   EXPECT_GT(links, 30);
-  EXPECT_LT(2 * (thread_clock_reads() - reads), (u64)links);
+  EXPECT_EQ(link_checks_run_out(), run_out);
+  EXPECT_GE(reads, 2u * analyses);
+  EXPECT_LT(2 * (reads - 2u * analyses), (u64)links);
 }
 
 // The analysis on random truths of real puzzles proves what the truths with every touching set
@@ -221,8 +227,9 @@ TEST(BaseCover, ReductionsNeverChangeTheEliminations) {
 }
 
 // Runs the greedy link tests of the reduction on a logic (the first max_links of them), each test
-// both decided without enumerating perms, within max_ns, and evaluated; counts the verdicts by
-// kind and expects the decided ones to agree.
+// both decided without enumerating perms, within max_ns of the thread's processor time from its
+// start (0: none at all), and evaluated; counts the verdicts by kind and expects the decided ones
+// to agree.
 void compare_link_verdicts(const std::vector<int>& truths, const std::vector<int>& links, int check, int* verdicts,
                            u64 max_ns = LINK_DROP_NO_LIMIT, size_t max_links = SIZE_MAX) {
   int path = make_logic_path(truths, links);
@@ -236,7 +243,8 @@ void compare_link_verdicts(const std::vector<int>& truths, const std::vector<int
   for (size_t i = 0; i < links.size() && i < max_links; i++) {
     int l = links[i];
     g_set_role[l] = (u8)((g_set_role[l] | SR_TESTED | SR_LEFT_OUT) & ~SR_LINK_ROW);
-    int verdict = check_links_left_out(list.data(), (int)list.size(), check, key, max_ns);
+    u64 deadline = max_ns == 0 || max_ns == LINK_DROP_NO_LIMIT ? max_ns : thread_cpu_ns() + max_ns;
+    int verdict = check_links_left_out(list.data(), (int)list.size(), check, key, deadline);
     int r2 = dlx_eval_assumption(path, list.data(), (int)list.size(), check);
     ASSERT_NE(r2, NONE_FOUND);
     bool same = !(r2 & (EV_VIOLATED | EV_UNCOVERED)) && g_paths[path].nelims + 65536 * g_paths[path].nassigns == key;
@@ -326,6 +334,51 @@ TEST(BaseCover, BoundedLinkChecksAgreeWithTheEvaluation) {
   }
   EXPECT_GT(verdicts[LINK_DROP_SAME] + verdicts[LINK_DROP_CHANGED], 50);
   EXPECT_GT(verdicts[LINK_DROP_UNDECIDED], 0);
+}
+
+// The needed-links reduction keeps its checks' allowances on the thread's processor clock. Ten
+// row truths of digits 4 and 5 on a hard puzzle, linked by every set they touch: unhindered, every
+// link test is decided by the check, the costliest well within its allowance. Then the thread
+// waits for a processor nine times as long as it runs, from some way into the checks on (after
+// three times the processor time of the whole logic's evaluation): the checks still decide every
+// test, none is left to an evaluation many times as long, and the same links are kept.
+TEST(BaseCover, WaitsForAProcessorLeaveTheLinkChecksTheirAllowance) {
+  load_logic_grid("4...3.......6..8..........1....5..9..8....6...7.2........1.27..5.3....4.9........");
+  std::vector<int> truths = {R(1, 5), R(2, 4), R(2, 5), R(3, 4), R(3, 5), R(4, 4), R(5, 4), R(5, 5), R(6, 4), R(6, 5)};
+  std::vector<int> links = all_touching_sets(truths);
+  auto reduce = [&](std::vector<int>* kept, long waits_after_us) {
+    int path = make_logic_path(truths, links);
+    set_panel_roles(path);
+    g_stop = 0;
+    std::unique_ptr<ProcessorWaits> waits;
+    if (waits_after_us >= 0) waits = std::make_unique<ProcessorWaits>(waits_after_us, 200, 9);
+    int rank = find_needed_links(path);
+    waits.reset();
+    kept->clear();
+    for (int s : links)
+      if (g_set_role[s] & SR_LINK_ROW) kept->push_back(s);
+    return rank;
+  };
+  std::vector<int> kept_alone, kept_waiting;
+  u64 run_out = link_checks_run_out();
+  int rank = reduce(&kept_alone, -1);
+  ASSERT_NE(rank, NONE_FOUND);
+  ASSERT_EQ(link_checks_run_out(), run_out) << "a check ran out without waits";
+  EXPECT_GT(g_links_tested, 30);
+
+  int path = make_logic_path(truths, links);
+  set_panel_roles(path);
+  std::vector<short> list(links.begin(), links.end());
+  list.insert(list.end(), truths.begin(), truths.end());
+  u64 start = thread_cpu_ns();
+  ASSERT_NE(dlx_eval_assumption(path, list.data(), (int)list.size(), EVA_RECORD), NONE_FOUND);
+  long eval_us = (long)((thread_cpu_ns() - start) / 1000);
+
+  int sleeps = ProcessorWaits::sleeps();
+  EXPECT_EQ(reduce(&kept_waiting, 3 * eval_us), rank);
+  EXPECT_GT(ProcessorWaits::sleeps() - sleeps, 5);
+  EXPECT_EQ(link_checks_run_out(), run_out);
+  EXPECT_EQ(kept_waiting, kept_alone);
 }
 
 // A box truth whose candidates lie in one row keeps that row as its only link.
