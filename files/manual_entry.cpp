@@ -16,7 +16,7 @@
 #include "solver/grid_eval.h"
 #include "solver/undo_history.h"
 
-int g_entry_mode;
+std::atomic<int> g_entry_mode{0};
 int g_entry_saved = 1;
 int g_entry_colours[256];
 
