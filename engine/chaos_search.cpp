@@ -14,9 +14,9 @@
 #include "engine/subset_search.h"
 #include "engine/window_ops.h"
 #include "engine/window_words.h"
+#include "engine/worker_thread.h"
 #include "platform/clock.h"
 #include "render/logic_diagram.h"
-#include "platform/worker_thread.h"
 #include "solver/grid_eval.h"
 #include "solver/step_solver.h"
 

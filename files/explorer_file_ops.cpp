@@ -15,7 +15,7 @@
 #include "files/explorer_names.h"
 #include "files/file_io.h"
 #include "files/puzzle_file.h"
-#include "platform/shell_file_ops.h"
+#include "files/shell_file_ops.h"
 
 namespace fs = std::filesystem;
 

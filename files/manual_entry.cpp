@@ -7,16 +7,16 @@
 #include "engine/requests.h"
 #include "engine/set_bars.h"
 #include "engine/window_ops.h"
+#include "engine/worker_thread.h"
 #include "files/settings.h"
 #include "platform/engine_lock.h"
-#include "platform/worker_thread.h"
 #include "render/flat_painter.h"
 #include "render/picture_handover.h"
 #include "render/pixel_buffers.h"
 #include "solver/grid_eval.h"
 #include "solver/undo_history.h"
 
-int g_entry_mode;
+std::atomic<int> g_entry_mode{0};
 int g_entry_saved = 1;
 int g_entry_colours[256];
 

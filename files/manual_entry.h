@@ -12,6 +12,7 @@
 // Keys: '1'-'9' open the digit's 81 candidates when at most 40 of them are open, else clear them
 // all (givens of the digit too).
 #pragma once
+#include <atomic>
 
 constexpr int ENTRY_HOVER_INK = 0xa0a0a0;   // ink of the candidate under the pointer
 constexpr int ENTRY_OPEN_INK = 0x4040ff;    // ink of an open candidate
@@ -20,7 +21,7 @@ constexpr int ENTRY_PLANE_LIMIT = 40;       // open candidates of a digit up to 
 constexpr int ENTRY_POLL_MS = 5;            // idle pause of the loop, without the engine exclusion
 constexpr int ENTRY_KEEP_OPTIONS = ~0x0200; // main option flags kept while entry runs
 
-extern int g_entry_mode;    // 1 while manual puzzle entry runs
+extern std::atomic<int> g_entry_mode;   // 1 while manual puzzle entry runs
 extern int g_entry_saved;   // 0 exactly while manual puzzle entry runs, else 1
 // Ink of a candidate by its state byte while entry runs: givens, open candidates, and for every
 // other state the colour that erases a glyph, (g_board_colour / 2 + g_board_shade) / 2.

@@ -26,7 +26,7 @@ int g_puzzle_case;
 int g_file_version;
 std::atomic<int> g_load_mode{1};
 char g_puzzle_title[PUZZLE_TITLE_LEN] = "<no case>";
-int g_keep_logic;
+std::atomic<int> g_keep_logic{0};
 int g_logic_loaded;
 i64 g_puzzle_id;
 int g_puzzle_version;

@@ -40,7 +40,7 @@ extern int g_puzzle_case;    // case_num of the current file
 extern int g_file_version;   // version of the header last read; 0 before any
 extern std::atomic<int> g_load_mode;    // 1 normal, 3 grid and settings from the backup file, 0 grid only
 extern char g_puzzle_title[PUZZLE_TITLE_LEN];  // "<no case>" at start
-extern int g_keep_logic;     // set by every successful load
+extern std::atomic<int> g_keep_logic;   // set by every successful load
 // 1 when the entry just loaded carried logic (its truths), else 0 after a load; the logic
 // drawing analyses it once (dropping unused truths and excess links) and clears it.
 extern int g_logic_loaded;

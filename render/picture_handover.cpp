@@ -4,9 +4,9 @@
 
 #include "engine/requests.h"
 #include "engine/window_ops.h"
+#include "engine/worker_thread.h"
 #include "files/settings.h"
 #include "platform/engine_lock.h"
-#include "platform/worker_thread.h"
 #include "render/flat_painter.h"
 #include "render/legend.h"
 #include "render/pixel_buffers.h"

@@ -13,11 +13,11 @@
 #include "engine/status_texts.h"
 #include "engine/window_ops.h"
 #include "engine/window_words.h"
+#include "engine/worker_thread.h"
 #include "files/puzzle_file.h"
 #include "files/settings.h"
 #include "platform/clock.h"
 #include "platform/engine_lock.h"
-#include "platform/worker_thread.h"
 #include "render/bitmap_font.h"
 #include "render/cube_scene.h"
 #include "render/depth_drawing.h"
@@ -48,7 +48,7 @@ int g_last_path_drawn = INT_MIN, g_last_view_flags = INT_MIN;
 int g_filter_drawn;
 int g_cand_box_size = 8, g_set_box_size = 6, g_box_scale = 18;
 std::atomic<int> g_list_pos{0};
-int g_explorer_preview;
+std::atomic<int> g_explorer_preview{0};
 const int g_progress_colours[PROGRESS_COLOURS] = {0xFFAB57, 0xAB8183, 0xFF57AB, 0x81AB57, 0x578183,
                                                   0xAB57FF, 0x57AB83, 0x8181FF, 0x57ABFF};
 int g_progress_on, g_progress_steps, g_progress_colour, g_progress_step, g_progress_len,

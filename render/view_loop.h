@@ -30,7 +30,7 @@ extern int g_last_path_drawn, g_last_view_flags;
 extern int g_filter_drawn;
 extern int g_cand_box_size, g_set_box_size, g_box_scale;   // 3D sizes of the painters
 extern std::atomic<int> g_list_pos;      // wheel stepping: 1 next path, -1 previous, 2 done
-extern int g_explorer_preview;           // 1 a 3D preview, 2 a flat preview of a loaded entry
+extern std::atomic<int> g_explorer_preview;   // 1 a 3D preview, 2 a flat preview of a loaded entry
 extern const int g_progress_colours[PROGRESS_COLOURS];
 extern int g_progress_on, g_progress_steps, g_progress_colour, g_progress_step, g_progress_len,
     g_progress_count;

@@ -16,6 +16,7 @@
 #include "engine/requests.h"
 #include "engine/window_ops.h"
 #include "engine/window_words.h"
+#include "engine/worker_thread.h"
 #include "files/puzzle_file.h"
 #include "files/settings.h"
 #include "gui/main/colours_and_help.h"
@@ -24,7 +25,6 @@
 #include "gui/main/menu_bar.h"
 #include "gui/main/picture_panel.h"
 #include "gui/main/toolbar.h"
-#include "platform/worker_thread.h"
 
 char g_library_root[FILE_PATH_LEN];
 char g_home_puzzle_dir[FILE_PATH_LEN];

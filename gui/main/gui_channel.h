@@ -12,7 +12,7 @@
 #include <future>
 #include <memory>
 
-#include "platform/worker_thread.h"
+#include "engine/worker_thread.h"
 
 wxDECLARE_EVENT(EVT_WORKER_MESSAGE, wxCommandEvent);   // channel 106: a message box
 wxDECLARE_EVENT(EVT_WORKER_STATUS, wxCommandEvent);    // channel 104: refresh the label rows

@@ -6,11 +6,11 @@
 #include "engine/window_ops.h"
 #include "files/settings.h"
 #include "gui/main/app.h"
-#include "gui/main/command_stand_ins.h"
 #include "gui/main/gui_channel.h"
 #include "gui/main/main_frame.h"
 #include "gui/main/menu_item_images.h"
 #include "gui/main/menu_table.h"
+#include "gui/main/toolbar.h"
 
 wxMenuBar* g_menu_bar;
 
@@ -118,13 +118,6 @@ void enable_cat_mode_items(int on) {
     set_menu_item_enabled(pair[0], on != 0);
     set_toolbar_button_enabled(pair[1], on != 0);
   }
-}
-
-void set_toolbar_button_enabled(int id, bool on) {
-  wxWindow* button = g_main_frame ? g_main_frame->FindWindow(id) : nullptr;
-  if (!button || button->IsEnabled() == on) return;
-  button->Enable(on);
-  button->Refresh();
 }
 
 // The worker asks for these and waits until they are done.

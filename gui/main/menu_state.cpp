@@ -11,7 +11,6 @@
 #include "engine/window_words.h"
 #include "files/puzzle_file.h"
 #include "files/settings.h"
-#include "gui/main/command_stand_ins.h"
 #include "gui/main/engine_access.h"
 #include "gui/main/gui_channel.h"
 #include "gui/main/main_frame.h"

@@ -315,6 +315,13 @@ void set_toolbar_enable_mask(int mask) {
   }
 }
 
+void set_toolbar_button_enabled(int id, bool on) {
+  wxWindow* button = g_main_frame ? g_main_frame->FindWindow(id) : nullptr;
+  if (!button || button->IsEnabled() == on) return;
+  button->Enable(on);
+  button->Refresh();
+}
+
 static void enable_masked(int mask, bool on) {
   for (int i = 0; i < TOOLBAR_BUTTONS; i++)
     if (((mask >> i) & 1) && g_toolbar_buttons[i]) {

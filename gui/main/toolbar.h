@@ -66,6 +66,8 @@ void reset_toolbar_enable(int mask);
 // Rows whose bit differs from the button's enabled state change and are redrawn; the others are
 // left alone.
 void set_toolbar_enable_mask(int mask);
+// Enables the button with that command id and redraws it; no such button, nothing.
+void set_toolbar_button_enabled(int id, bool on);
 // The [C], [A], [T] buttons of the logic mode in words; without words, as the words stand.
 void update_mode_buttons();
 void update_mode_buttons(const MenuStateWords& words);

@@ -28,8 +28,8 @@
 #include "files/explorer_names.h"
 #include "files/explorer_puzzle_ops.h"
 #include "files/home_dir.h"
+#include "files/shell_file_ops.h"
 #include "gui/main/engine_access.h"
-#include "platform/shell_file_ops.h"
 
 enum ExplorerIds {
   ID_EXPLORER_VIEW_3D = 17900,      // check box "Open 3D:"

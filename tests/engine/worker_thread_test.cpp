@@ -4,7 +4,7 @@
 #include <future>
 
 #include "engine/requests.h"
-#include "platform/worker_thread.h"
+#include "engine/worker_thread.h"
 #include "support/engine_reset.h"
 #include "support/fake_window_ops.h"
 

@@ -24,6 +24,7 @@
 
 #include "engine/requests.h"
 #include "files/explorer_file_ops.h"
+#include "files/trash.h"
 #include "gui/main/log_window.h"
 #include "gui/main/main_frame.h"
 #include "gui/main/picture_panel.h"
@@ -31,7 +32,6 @@
 #include "gui/tools/explorer_window.h"
 #include "explorer_fixture.h"
 #include "grid_events.h"
-#include "platform/trash.h"
 #include "program_run.h"
 
 namespace fs = std::filesystem;

@@ -10,6 +10,7 @@
 
 #include <fcntl.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -111,6 +112,31 @@ void check_child_stderr(const std::string& path, RunReport& report) {
 void copy_into(const fs::path& from, const fs::path& to) {
   fs::copy(from, to, fs::copy_options::overwrite_existing | fs::copy_options::recursive);
 }
+
+// The fixture homes made during the running test. When the test ends they are removed if it
+// passed; a failed test's homes stay for a look, and their paths are printed.
+std::vector<fs::path> s_test_homes;
+
+class FixtureHomeCleaner : public ::testing::EmptyTestEventListener {
+  void OnTestEnd(const ::testing::TestInfo& test) override {
+    bool failed = test.result()->Failed();
+    for (const fs::path& home : s_test_homes) {
+      if (failed) {
+        fprintf(stderr, "%s.%s failed: its fixture home is kept at %s\n", test.test_suite_name(), test.name(),
+                home.c_str());
+      } else {
+        std::error_code ignored;
+        fs::remove_all(home, ignored);
+      }
+    }
+    s_test_homes.clear();
+  }
+};
+
+const bool s_cleaner_listening = [] {
+  ::testing::UnitTest::GetInstance()->listeners().Append(new FixtureHomeCleaner);
+  return true;
+}();
 
 }  // namespace
 
@@ -230,6 +256,7 @@ std::string make_fixture_home(const std::string& name, const std::vector<std::st
   fs::path home = fs::temp_directory_path() / ("morva_gui_" + std::to_string(getpid()) + "_" + name);
   fs::remove_all(home);
   fs::create_directories(home);
+  if (std::find(s_test_homes.begin(), s_test_homes.end(), home) == s_test_homes.end()) s_test_homes.push_back(home);
   for (const char* dir : {"puzzle", "library", "bitmaps", "gfonts"})
     if (!left_out(dir)) fs::create_directories(home / dir);
   if (!left_out("morva.dfs")) copy_into(fs::path(MORVA_HOME_DEFAULTS) / "morva.dfs", home / "morva.dfs");

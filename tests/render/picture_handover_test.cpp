@@ -8,8 +8,8 @@
 #include <thread>
 
 #include "engine/requests.h"
+#include "engine/worker_thread.h"
 #include "platform/engine_lock.h"
-#include "platform/worker_thread.h"
 #include "render/flat_painter.h"
 #include "render/picture_handover.h"
 #include "render/pixel_buffers.h"

@@ -6,7 +6,7 @@
 #include <set>
 #include <sstream>
 
-#include "platform/trash.h"
+#include "files/trash.h"
 
 namespace fs = std::filesystem;
 

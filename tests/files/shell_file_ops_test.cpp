@@ -14,8 +14,8 @@
 #include <string>
 
 #include "files/file_io.h"
-#include "platform/shell_file_ops.h"
-#include "platform/trash.h"
+#include "files/shell_file_ops.h"
+#include "files/trash.h"
 #include "support/dir_listing.h"
 #include "support/fake_window_ops.h"
 

@@ -1,4 +1,4 @@
-#include "platform/worker_thread.h"
+#include "engine/worker_thread.h"
 
 #include <chrono>
 #include <functional>

@@ -1,6 +1,6 @@
 // Moves, copies and deletes of files and whole directories for the explorer, done the way a
 // desktop shell does them: a delete "with undo" moves the item into the trash of its own file
-// system (platform/trash.h), where a file manager can restore it; a copy is built under a
+// system (files/trash.h), where a file manager can restore it; a copy is built under a
 // temporary name beside its destination and renamed into place only when every write and fsync
 // succeeded, so no partial destination is ever left; an existing destination is replaced only
 // after the user agreed, the old one going to the trash while undo is allowed; nothing is

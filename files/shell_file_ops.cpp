@@ -1,4 +1,4 @@
-#include "platform/shell_file_ops.h"
+#include "files/shell_file_ops.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -13,7 +13,7 @@
 
 #include "engine/window_ops.h"
 #include "files/file_io.h"
-#include "platform/trash.h"
+#include "files/trash.h"
 
 namespace fs = std::filesystem;
 
