@@ -5,6 +5,7 @@
 #include <wx/uiaction.h>
 #include <wx/wx.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -79,13 +80,22 @@ void click_at(wxWindow* window, int x, int y) {
   wxYield();
 }
 
+bool tree_item_point(wxTreeCtrl* tree, const wxTreeItemId& item, wxPoint* at) {
+  wxRect rect;
+  if (!tree->GetBoundingRect(item, rect, true)) return false;
+  // A label wider than the pane (a root named by a long path) is hit near its start.
+  int right = std::min(rect.GetRight(), tree->GetClientSize().x - 1);
+  *at = wxPoint(std::min(rect.x + rect.width / 2, (rect.x + right) / 2), rect.y + rect.height / 2);
+  return true;
+}
+
 bool click_tree_item(wxTreeCtrl* tree, const wxTreeItemId& item) {
   wxGetTopLevelParent(tree)->Raise();
   tree->EnsureVisible(item);
   wxYield();
-  wxRect rect;
-  if (!tree->GetBoundingRect(item, rect, true)) return false;
-  click_at(tree, rect.x + rect.width / 2, rect.y + rect.height / 2);
+  wxPoint at;
+  if (!tree_item_point(tree, item, &at)) return false;
+  click_at(tree, at.x, at.y);
   return true;
 }
 

@@ -6,6 +6,7 @@
 class wxTreeCtrl;
 class wxTreeItemId;
 class wxListBox;
+class wxPoint;
 class wxRect;
 class wxWindow;
 
@@ -25,6 +26,8 @@ void write_explorer_fixture(const std::string& home);
 
 // Real input at a window's point (client coordinates), through the toolkit's input simulator.
 void click_at(wxWindow* window, int x, int y);
+// A point of a tree item's label inside the tree's client area; false when the item is not shown.
+bool tree_item_point(wxTreeCtrl* tree, const wxTreeItemId& item, wxPoint* at);
 // A click on a tree item's label (the explorer raised first); false when the item is not shown.
 bool click_tree_item(wxTreeCtrl* tree, const wxTreeItemId& item);
 // The pixel rows (client coordinates, the list's width) of line where the list shows it whole,

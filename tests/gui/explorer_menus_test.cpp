@@ -548,11 +548,11 @@ TEST(ExplorerMenus, TreeMenuAndItsCommands) {
                 pane0().tree->EnsureVisible(pane0().items[k]);
                 pane0().tree->SelectItem(pane0().items[k]);
                 g_explorer_window->Raise();
-                wxRect r;
-                CHILD_EXPECT(pane0().tree->GetBoundingRect(pane0().items[k], r, true));
+                wxPoint at;
+                CHILD_EXPECT(tree_item_point(pane0().tree, pane0().items[k], &at));
                 s_note = new PopupNote;   // made in the program's own run, where timers work
                 s_note->StartOnce(POPUP_CLOSE_MS);
-                right_click(pane0().tree, r.GetPosition() + wxPoint(r.width / 2, r.height / 2));
+                right_click(pane0().tree, at);
               }),
       popup_closed(),
       do_step("the file's menu with an empty buffer",

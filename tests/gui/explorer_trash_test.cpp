@@ -137,9 +137,9 @@ std::vector<ScriptStep> open_menu_of(const std::string& rel) {
            STEP_MS},
           do_step("a right click on " + rel,
                   [rel] {
-                    wxRect r;
-                    CHILD_EXPECT(pane0().tree->GetBoundingRect(pane0().items[entry(rel)], r, true));
-                    input().MouseMove(pane0().tree->ClientToScreen(r.GetPosition() + wxPoint(r.width / 2, r.height / 2)));
+                    wxPoint at;
+                    CHILD_EXPECT(tree_item_point(pane0().tree, pane0().items[entry(rel)], &at));
+                    input().MouseMove(pane0().tree->ClientToScreen(at));
                     input().MouseClick(wxMOUSE_BTN_RIGHT);
                   }),
           held_for("its menu open", [] { return g_explorer_popup != nullptr; }, SHOWN_MS, STEP_MS)};
