@@ -21,6 +21,7 @@
 #include "gui/main/main_frame.h"
 #include "gui/main/picture_panel.h"
 #include "gui/main/toolbar.h"
+#include "grid_events.h"
 #include "platform/engine_lock.h"
 #include "program_run.h"
 #include "render/cube_scene.h"
@@ -84,7 +85,9 @@ struct Colours {
   bool operator==(const Colours&) const = default;
 };
 
+// Once what the commands handed over to the worker has been done.
 Colours colours_now() {
+  wait_for_hand_overs();
   EngineLockGuard held;
   return {g_window_colour, g_board_colour, g_board_shade, g_custom_colour, g_box_colour};
 }
