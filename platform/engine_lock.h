@@ -57,8 +57,8 @@ EngineTake engine_lock_unless(bool (*busy)(), long patience_us);
 // stall, in every build. A longer hold is not waited out: what the event asks is handed over.
 int engine_patience_ms();
 // How long a short hold (a picture of the wait step, the end of a load) may last in this build on
-// a busy machine: the patience of the few tool-window commands that hold the exclusion from their
-// decision to their end and so cannot be handed over.
+// a busy machine: the GUI thread's patience outside an event of the main window (the tool
+// windows' commands, which are not handed over).
 int engine_short_hold_ms();
 // The longest time the calling thread waited for the exclusion (engine_lock or
 // engine_lock_unless) since the last reset, in microseconds.

@@ -19,7 +19,6 @@
 #include "files/puzzle_file.h"
 #include "files/settings.h"
 #include "gui/main/colours_and_help.h"
-#include "gui/main/engine_access.h"
 #include "gui/main/frame_place.h"
 #include "gui/main/main_frame.h"
 #include "gui/main/menu_bar.h"
@@ -217,7 +216,6 @@ MyApp::~MyApp() {
 MyApp* get_app() { return static_cast<MyApp*>(wxTheApp); }
 
 void MyApp::OnKey(wxKeyEvent& event) {
-  GuiEvent one_event;
   g_key_mods = (event.ShiftDown() ? KEY_MOD_SHIFT : 0) | (event.AltDown() ? KEY_MOD_ALT : 0) |
                (event.ControlDown() ? KEY_MOD_CTRL : 0);
   if (g_chaining && event.GetEventType() == wxEVT_KEY_DOWN && take_chain_key(event)) return;

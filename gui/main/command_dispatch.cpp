@@ -159,7 +159,6 @@ void QelFrame::OnSettingCommand(wxCommandEvent& event) {
 }
 
 void QelFrame::OnMenuSelected(wxCommandEvent& event) {
-  GuiEvent one_event;
   int id = event.GetId();
   switch (menu_handler_of(id)) {
     case HANDLER_COMMAND: return OnMenuCommand(event);

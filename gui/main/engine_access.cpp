@@ -24,15 +24,13 @@ static bool s_refused_ending;               // and whether the stop word was set
 static int s_event_depth;
 static long s_event_left_us;
 
-static long full_patience_us() { return engine_patience_ms() * 1000L; }
-
 GuiEvent::GuiEvent() {
-  if (s_event_depth++ == 0) s_event_left_us = full_patience_us();
+  if (s_event_depth++ == 0) s_event_left_us = engine_patience_ms() * 1000L;
 }
 
 GuiEvent::~GuiEvent() { s_event_depth--; }
 
-GuiEngineLock::GuiEngineLock(GuiWait wait, bool try_it) {
+GuiEngineLock::GuiEngineLock(bool try_it) {
   if (!try_it) return;
   if (!wxIsMainThread()) {
     // The worker's own window operations: it holds the exclusion already, and takes no writes.
@@ -40,10 +38,8 @@ GuiEngineLock::GuiEngineLock(GuiWait wait, bool try_it) {
     held = true;
     return;
   }
-  bool in_event = wait == WAIT_IN_EVENT && s_event_depth > 0;
-  long patience_us = wait == WAIT_OUT_SHORT_HOLD ? engine_short_hold_ms() * 1000L
-                     : in_event                  ? s_event_left_us
-                                                 : full_patience_us();
+  bool in_event = s_event_depth > 0;
+  long patience_us = in_event ? s_event_left_us : engine_short_hold_ms() * 1000L;
   EngineWork before = engine_work();
   auto since = std::chrono::steady_clock::now();
   EngineTake took = engine_lock_unless(stoppable_run, patience_us);

@@ -2,15 +2,15 @@
 // and a window never waits for it: a write is handed over (done at once when the exclusion is
 // free and no write waits before it, else queued for the worker's next poll), and a read while
 // the worker runs a pass (a search, a solve, an analysis, a listing and its waits) gets nothing
-// and says so. A short hold is waited for, within one patience per window event; a longer one is
-// not waited out: what the event asks is handed over.
+// and says so. A short hold is waited for, within one patience per event of the main window; a
+// longer one is not waited out: what the event asks is handed over.
 #pragma once
 #include <functional>
 
-// One window event (a key, a press, a menu command): all its waits for the exclusion together
-// last at most engine_patience_ms(), and once one of them has given up, the others of the event
-// only try: the event is decided once. A scope inside another belongs to the outer one. Waits
-// outside any scope have a patience each.
+// One event of the main window (a menu command, a press, a key the recorder takes): all its waits
+// for the exclusion together last at most engine_patience_ms(), and once one of them has given
+// up, the others of the event only try: the event is decided once, and what it asks is handed
+// over or refused. A scope inside another belongs to the outer one.
 struct GuiEvent {
   GuiEvent();
   ~GuiEvent();
@@ -18,25 +18,19 @@ struct GuiEvent {
   GuiEvent& operator=(const GuiEvent&) = delete;
 };
 
-// How long a GuiEngineLock waits for a short hold.
-enum GuiWait {
-  WAIT_IN_EVENT,         // within the patience of the window event (GuiEvent)
-  WAIT_OUT_SHORT_HOLD,   // as long as a short hold may last (engine_short_hold_ms): for a tool
-                         // window's command held whole from its decision to its end
-};
-
 // Takes the exclusion for the scope unless the worker is in a pass (then held is false and pass
 // true; a pass that released the exclusion for a wait counts, except for the GUI thread's work
-// the worker waits for) or holds it longer than the wait allows (held and pass false). Writes
+// the worker waits for) or holds it longer than the thread may wait (held and pass false): within
+// the patience of the window event (GuiEvent), else as long as a short hold may last
+// (engine_short_hold_ms, for the tool windows' commands, which are not handed over). Writes
 // handed over before are done first when the worker is in its wait step, so a read sees them.
 // On the worker it takes the exclusion as engine_lock does.
 struct GuiEngineLock {
   bool held = false;
   bool pass = false;
-  GuiEngineLock() : GuiEngineLock(WAIT_IN_EVENT) {}
+  GuiEngineLock() : GuiEngineLock(true) {}
   // try_it false: takes nothing (held stays false).
-  explicit GuiEngineLock(GuiWait wait, bool try_it = true);
-  explicit GuiEngineLock(bool try_it) : GuiEngineLock(WAIT_IN_EVENT, try_it) {}
+  explicit GuiEngineLock(bool try_it);
   ~GuiEngineLock();
   // Lets the exclusion go before the scope ends (before a box opens).
   void release();

@@ -238,7 +238,7 @@ static SxMenu* candidate_menu() {
 }
 
 SxMenu* build_grid_context_menu(int state) {
-  GuiEngineLock lock(WAIT_OUT_SHORT_HOLD);
+  GuiEngineLock lock;
   if (!lock) return nullptr;   // the items follow the engine words, which a search holds
   bool candidate = (state & CAN_OPEN) && !(g_display_flags & DF_HIDE_CANDIDATES) && !(g_key_mods & KEY_MOD_SHIFT);
   return candidate ? candidate_menu() : cell_menu();

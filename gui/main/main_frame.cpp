@@ -233,6 +233,7 @@ int chain_key_code(const wxKeyEvent& event) {
 // the worker holds the exclusion a while.
 bool take_chain_key(const wxKeyEvent& event) {
   int code = chain_key_code(event);
+  GuiEvent one_event;
   GuiEngineLock lock;
   if (lock.in_turn()) return chain_key(code);
   if (lock.pass || !chain_takes_key(code)) return false;
@@ -246,7 +247,6 @@ bool take_chain_key(const wxKeyEvent& event) {
 // Ctrl or Alt, one the worker does not take, as F10, and every key while a menu is open) goes on
 // to the controls and the menus.
 void QelFrame::OnKey(wxKeyEvent& event) {
-  GuiEvent one_event;
   if (g_chaining && event.GetEventType() != wxEVT_KEY_UP && take_chain_key(event)) return;
   g_key_mods = (event.ShiftDown() ? KEY_MOD_SHIFT : 0) | (event.AltDown() ? KEY_MOD_ALT : 0) |
                (event.ControlDown() ? KEY_MOD_CTRL : 0);

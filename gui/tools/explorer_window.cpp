@@ -428,7 +428,7 @@ void D_POP5::OnLeftDown(wxMouseEvent& event) {
 
 void D_POP5::OnClose(wxCloseEvent& event) {
   if (event.GetEventObject() != this) return event.Skip();
-  GuiEngineLock held(WAIT_OUT_SHORT_HOLD);
+  GuiEngineLock held;
   bool waited = false;
   if (!held) {
     if (event.CanVeto()) {

@@ -204,7 +204,7 @@ class D_POP5 : public wxFrame {
 // close) from its decision to its end, so that nothing inside it is refused halfway. While a pass
 // runs it holds nothing: the command is refused whole with the log line and changes nothing.
 struct ExplorerPassGuard {
-  GuiEngineLock lock{WAIT_OUT_SHORT_HOLD};
+  GuiEngineLock lock;
   ExplorerPassGuard() {
     if (!lock) log_busy_refusal("Explorer");
   }

@@ -121,7 +121,7 @@ void PTree::OnItemRightClick(wxTreeEvent& event) {
   if (GetId() == ID_TREE_USER1 || GetId() == ID_TREE_USER2) {
     TakeSelection();
     // The stored method order is the worker's while it solves: no change during a search.
-    GuiEngineLock lock(WAIT_OUT_SHORT_HOLD);
+    GuiEngineLock lock;
     if (!lock) log_busy_refusal("Method tree");
     else if (method_tree_cycle_selection(m_index)) ShowModel();
   }
@@ -130,7 +130,7 @@ void PTree::OnItemRightClick(wxTreeEvent& event) {
 
 void PTree::OnBeginDrag(wxTreeEvent& event) {
   TakeSelection();
-  if (GuiEngineLock lock(WAIT_OUT_SHORT_HOLD); !lock) return log_busy_refusal("Method tree");
+  if (GuiEngineLock lock; !lock) return log_busy_refusal("Method tree");
   if (method_tree_drag_begin(m_index, ModelOf(event.GetItem()))) event.Allow();
 }
 
@@ -149,7 +149,7 @@ void PTree::OnMotion(wxMouseEvent& event) {
 void PTree::OnEndDrag(wxTreeEvent& event) {
   SetCursor(wxCursor(wxCURSOR_ARROW));
   TakeSelection();
-  GuiEngineLock lock(WAIT_OUT_SHORT_HOLD);
+  GuiEngineLock lock;
   if (!lock) return log_busy_refusal("Method tree");
   if (method_tree_drag_end(m_index, ModelOf(event.GetItem()))) ShowModel();
 }

@@ -39,9 +39,12 @@ bool grid_settled() {
          first_picture_drawn();
 }
 
+// A search or a listing keeps the queue until a stop; an analysis ends by itself.
+static bool runs_until_stopped() { return pass_running() && engine_work() != WORK_ANALYSIS; }
+
 void wait_for_hand_overs() {
   for (wxLongLong start = wxGetLocalTimeMillis();
-       engine_posted_count() > 0 && !pass_running() && wxGetLocalTimeMillis() - start < scaled_ms(10000);) {
+       engine_posted_count() > 0 && !runs_until_stopped() && wxGetLocalTimeMillis() - start < scaled_ms(10000);) {
     wxYield();
     wxMilliSleep(1);
   }

@@ -24,7 +24,7 @@ auto under_engine(F read) {
 bool grid_settled();
 // Yields until what the program handed over to the worker's next poll (a command given while
 // the worker held the exclusion longer than an event may wait) has been done; at once when
-// nothing waits or while a pass runs, which keeps it until it ends.
+// nothing waits or while a search or a listing runs, which keeps it until a stop.
 void wait_for_hand_overs();
 // A mouse event of the type on the panel at p with the modifier bits (shift 1, alt 2, ctrl 4),
 // carried out (wait_for_hand_overs).

@@ -91,7 +91,10 @@ TEST(WindowTitle, PastedAndMadePuzzlesAreInTheBufferUntilAnEntryLoads) {
               [] {
                 CHILD_EXPECT(row(0).find("-->") == 3);
                 g_log_window->Clear();
-                g_maker_type = 0;   // the easiest level: a puzzle comes at once
+                {
+                  EngineLockGuard held;   // the worker reads the level as it draws
+                  g_maker_type = 0;       // the easiest level: a puzzle comes at once
+                }
                 menu(ID_MAKE_PUZZLE);
               }),
       {"made", [] { return settled() && g_log_window->GetValue().Contains("New puzzle"); }, 60000},
