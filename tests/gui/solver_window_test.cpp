@@ -47,7 +47,6 @@ TEST(SolverWindow, BuildsSettingsTreesAndSearchButtons) {
                 g_options.min_perms = 0;
                 g_options.link_width = -2;
                 open_solver_window(g_main_frame);
-                wait_for_hand_overs();   // the window's words reach the worker
                 D_POP* w = g_solver_window;
                 CHILD_EXPECT(w != nullptr);
                 CHILD_EXPECT_EQ(w->GetTitle().ToStdString(), std::string("Morva Solver"));
