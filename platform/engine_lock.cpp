@@ -50,18 +50,20 @@ bool engine_try_lock() {
   return true;
 }
 
-// Longer than a poll or a picture of the worker's wait step takes, and well under the 100 ms a
-// window may stall. The sanitizers run the program several times slower, so a picture takes
-// several times as long there, and longer again on a machine busy with other work.
+constexpr int ENGINE_PATIENCE_MS = 30;
+
+// The sanitizers run the program several times slower, so a picture takes several times as long
+// there, and longer again on a machine busy with other work.
 #if defined(__SANITIZE_THREAD__)
-constexpr int ENGINE_PATIENCE_MS = 2000;
+constexpr int SHORT_HOLD_MS = 2000;
 #elif defined(__SANITIZE_ADDRESS__)
-constexpr int ENGINE_PATIENCE_MS = 1000;
+constexpr int SHORT_HOLD_MS = 1000;
 #else
-constexpr int ENGINE_PATIENCE_MS = 80;
+constexpr int SHORT_HOLD_MS = 80;
 #endif
 
 int engine_patience_ms() { return ENGINE_PATIENCE_MS; }
+int engine_short_hold_ms() { return SHORT_HOLD_MS; }
 
 static std::atomic<int> g_engine_work{WORK_IDLE};
 
@@ -96,20 +98,27 @@ const char* engine_work_refusal(EngineWork work) {
   return "a search is running (Stop ends it)";
 }
 
-bool engine_lock_unless(bool (*busy)()) {
+EngineTake engine_lock_unless(bool (*busy)(), long patience_us) {
   auto since = std::chrono::steady_clock::now();
-  auto give_up = since + std::chrono::milliseconds(ENGINE_PATIENCE_MS);
+  auto give_up = since + std::chrono::microseconds(patience_us);
+  EngineTake took;
   for (;;) {
     if (engine_try_lock()) {
-      note_wait(since);
-      return true;
+      took = ENGINE_TAKEN;
+      break;
     }
-    if (busy() || std::chrono::steady_clock::now() > give_up) {
-      note_wait(since);
-      return false;
+    if (busy()) {
+      took = ENGINE_BUSY;
+      break;
+    }
+    if (std::chrono::steady_clock::now() >= give_up) {
+      took = ENGINE_LATE;
+      break;
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
+  note_wait(since);
+  return took;
 }
 
 long engine_longest_wait_us() { return t_longest_wait_us; }

@@ -46,12 +46,20 @@ void forget_stop_request();
 // What runs, as a refusal tells it: "a search is running (Stop ends it)", ...
 const char* engine_work_refusal(EngineWork work);
 
-// For the GUI thread, which never waits for a running operation: takes the exclusion and returns
-// true, or returns false as soon as busy() tells that the worker holds it for an operation that
-// runs until stopped, or when it stays taken longer than a short hold (ENGINE_PATIENCE_MS, well
-// under what a window may stall).
-bool engine_lock_unless(bool (*busy)());
+// For the GUI thread, which never waits for a running operation: takes the exclusion
+// (ENGINE_TAKEN), or gives up as soon as busy() tells that the worker holds it for an operation
+// that runs until stopped (ENGINE_BUSY), or when it stays taken longer than patience_us
+// (ENGINE_LATE; 0 tries once).
+enum EngineTake { ENGINE_TAKEN, ENGINE_BUSY, ENGINE_LATE };
+EngineTake engine_lock_unless(bool (*busy)(), long patience_us);
+// The most one window event waits for the exclusion, in all its waits together: longer than a
+// poll of the worker's wait step and most pictures take, and well under the 100 ms a window may
+// stall, in every build. A longer hold is not waited out: what the event asks is handed over.
 int engine_patience_ms();
+// How long a short hold (a picture of the wait step, the end of a load) may last in this build on
+// a busy machine: the GUI thread's patience outside an event of the main window (the tool
+// windows' commands, which are not handed over).
+int engine_short_hold_ms();
 // The longest time the calling thread waited for the exclusion (engine_lock or
 // engine_lock_unless) since the last reset, in microseconds.
 long engine_longest_wait_us();

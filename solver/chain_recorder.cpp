@@ -247,6 +247,17 @@ void toggle_chaining(int key) {
   g_dirty = 1;
 }
 
+// Letters and the punctuation of the recorder's notation are appended to the chain.
+static bool appends_to_chain(int key) {
+  return (key >= 'A' && key <= 'Z') || (key >= 'a' && key <= 'z') ||
+         (key > 0 && key < 128 && strchr(":[]{}=-+_*&!@#$%^|<>,.;", key));
+}
+
+bool chain_takes_key(int key) {
+  return key == CHAIN_KEY_ESC || key == CHAIN_KEY_ENTER || key == CHAIN_KEY_LEFT || key == CHAIN_KEY_RIGHT ||
+         appends_to_chain(key);
+}
+
 int chain_key(int key) {
   EngineLockGuard lock;
   if (!g_chaining) return 0;
@@ -265,8 +276,7 @@ int chain_key(int key) {
     if (s_position > 0) show_entry(s_position - 1);
   } else if (key == CHAIN_KEY_RIGHT) {
     if (s_position < s_count) show_entry(s_position + 1);
-  } else if ((key >= 'A' && key <= 'Z') || (key >= 'a' && key <= 'z') ||
-             (key > 0 && key < 128 && strchr(":[]{}=-+_*&!@#$%^|<>,.;", key))) {
+  } else if (appends_to_chain(key)) {
     char s[2] = {(char)(key >= 'A' && key <= 'Z' ? key - 'A' + 'a' : key), 0};
     insert_text((int)strlen(g_chain_text), s);
   } else {

@@ -26,6 +26,8 @@ void toggle_chaining(int key);
 // Esc switches off; Enter sends the chain to the dump file and switches off; Left/Right browse
 // the recorded states; letters and ":[]{}=-+_*&!@#$%^|<>,.;" are appended in lower case.
 int chain_key(int key);
+// The keys chain_key uses while the recorder is on.
+bool chain_takes_key(int key);
 // Adds the clicked candidate (row*81 + column*9 + digit) to the chain. Only an open candidate
 // that is a base candidate of the current logic or marked eliminated is taken; anything else, or
 // an index outside 0..728, changes nothing. A plain click on the last clicked candidate adds no

@@ -29,10 +29,10 @@ static bool put_clip_text_on_clipboard() {
   return added;
 }
 
+// The copies read the engine in one state: at once, or at the worker's next poll while it holds
+// the exclusion a while; refused while a pass runs.
 void copy_logic_to_clipboard(int kind) {
-  {
-    GuiEngineLock lock;
-    if (!lock) return log_busy_refusal("Copy");
+  run_or_refuse("Copy", [kind] {
     g_clip_text[0] = 0;
     if (kind == 1 || kind == 2) {
       if (g_npaths) format_set_solution(g_cur_path, g_legend_text, g_legend_count, kind - 1);
@@ -41,30 +41,25 @@ void copy_logic_to_clipboard(int kind) {
     } else if (kind >= 5 && kind <= 7) {
       format_logic_diagram_text(kind - 5);
     }
-  }
-  if (!g_clip_text[0])
-    log_message("Clipboard failed 2\n", 3);
-  else if (put_clip_text_on_clipboard() && kind != 2)
-    log_message(kind == 1 ? "Copy set solution\n" : kind == 3 ? "Copy set matrix\n" : "Copy logic diagram\n", 1);
+    if (!g_clip_text[0])
+      log_message("Clipboard failed 2\n", 3);
+    else if (put_clip_text_on_clipboard() && kind != 2)
+      log_message(kind == 1 ? "Copy set solution\n" : kind == 3 ? "Copy set matrix\n" : "Copy logic diagram\n", 1);
+  });
   if (g_main_frame) g_main_frame->SetFocus();
 }
 
 int copy_grid_to_clipboard(int kind) {
-  {
+  run_or_refuse("Copy", [kind] {
     // The grid, its marks and the truth list are read in one state.
-    GuiEngineLock lock;
-    if (!lock) {
-      log_busy_refusal("Copy");
-      return 0;
-    }
     g_clip_text[0] = 0;
     copy_grid_text(kind);
-  }
-  if (!g_clip_text[0]) {
-    log_message("Clipboard failed 1\n", 3);
-  } else if (put_clip_text_on_clipboard()) {
-    log_message(kind == 1 ? "Copy 81 digit puzzle\n" : kind == 2 ? "Copy PM grid\n" : "Copy PM grid & puzzle\n", 0);
-  }
+    if (!g_clip_text[0]) {
+      log_message("Clipboard failed 1\n", 3);
+    } else if (put_clip_text_on_clipboard()) {
+      log_message(kind == 1 ? "Copy 81 digit puzzle\n" : kind == 2 ? "Copy PM grid\n" : "Copy PM grid & puzzle\n", 0);
+    }
+  });
   if (g_main_frame) g_main_frame->SetFocus();
   return 0;
 }

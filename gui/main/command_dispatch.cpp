@@ -99,16 +99,20 @@ static void refuse_menu_command(wxMenuBar* bar, int id) {
   wxMenuItem* item = bar ? bar->FindItem(id) : nullptr;
   if (!item) return;   // an id no item carries does nothing
   wxString name = item->GetItemLabelText().Trim();
-  log_pass_refusal(name.mb_str(wxConvISO8859_1).data());
+  log_busy_refusal(name.mb_str(wxConvISO8859_1).data());
 }
 
 // While a pass runs a command is a stop (Stop, Undo, Redo, New/Accept, Apply), a setting kept at
 // once (the browser), or refused: nothing is handed over to run after the pass, on whatever
-// puzzle it leaves.
+// puzzle it leaves. Decided once, before anything is written or any box opens: a pass that runs
+// now, or begins while a short hold is waited for, decides as a pass; a longer hold hands the
+// command over.
 void QelFrame::OnMenuCommand(wxCommandEvent& event) {
   if (g_worker_started == 0) return;
+  GuiEvent one_event;
   int id = event.GetId();
-  bool busy = pass_running();
+  GuiEngineLock decided;
+  bool busy = decided.pass;
   CommandRequest request;
   if (command_request(id, busy, g_run_flag, &request)) {
     if (id == ID_BUTTON_NEW && g_run_flag) g_run_flag = 0;
@@ -125,6 +129,7 @@ void QelFrame::OnMenuCommand(wxCommandEvent& event) {
       if (request.pending != REQUEST_KEEP) g_pending_cmd = request.pending;
       if (request.job != REQUEST_KEEP) g_job = request.job;
     });
+    decided.release();
     if (request.leave_cover) leave_cover_view(request.leave_cover);
     if (request.paste_job && paste_from_clipboard(0)) {
       int job = request.paste_job;
@@ -132,6 +137,7 @@ void QelFrame::OnMenuCommand(wxCommandEvent& event) {
     }
     if (id == ID_ASSUME_PICK) enable_remove_assumptions_item(1);
   } else if (!busy || id == ID_SET_BROWSER) {
+    decided.release();
     run_direct_action(this, id);
   } else {
     if (id == ID_BUTTON_APPLY) {
@@ -146,6 +152,7 @@ void QelFrame::OnMenuCommand(wxCommandEvent& event) {
 }
 
 void QelFrame::OnSettingCommand(wxCommandEvent& event) {
+  GuiEvent one_event;
   int id = event.GetId();
   wxMenuBar* bar = GetMenuBar();
   wxMenuItem* item = bar ? bar->FindItem(id) : nullptr;

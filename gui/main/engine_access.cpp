@@ -2,25 +2,35 @@
 
 #include <wx/thread.h>
 
+#include <algorithm>
+#include <chrono>
+
 #include "engine/log_format.h"
 #include "engine/requests.h"
 #include "gui/main/gui_channel.h"
 #include "platform/engine_lock.h"
 
-// A pass of the worker (a search, a solve, the maker, a set listing) that only a stop ends: it
-// cleared the stop word. Anything else the worker holds the exclusion for is waited for a short
-// while first: most holds are short.
-static bool stoppable_run() {
-  EngineWork work = engine_work();
-  return (work == WORK_PASS || work == WORK_LISTING) && g_stop == 0;
-}
+// A pass of the worker (a search, a solve, the maker, an analysis, a set listing) that only a
+// stop ends: it cleared the stop word. Anything else the worker holds the exclusion for is waited
+// for a short while first: most holds are short.
+static bool is_run(EngineWork work) { return work == WORK_PASS || work == WORK_ANALYSIS || work == WORK_LISTING; }
+
+static bool stoppable_run() { return is_run(engine_work()) && g_stop == 0; }
 
 static EngineWork s_refused = WORK_PASS;   // what the last refusal met
 static bool s_refused_ending;               // and whether the stop word was set: it is ending
 
-GuiEngineLock::GuiEngineLock() : GuiEngineLock(true) {}
+// The window event under way (GUI thread only): its scopes and the patience it has left.
+static int s_event_depth;
+static long s_event_left_us;
 
-GuiEngineLock::GuiEngineLock(bool try_it) : held(false) {
+GuiEvent::GuiEvent() {
+  if (s_event_depth++ == 0) s_event_left_us = engine_patience_ms() * 1000L;
+}
+
+GuiEvent::~GuiEvent() { s_event_depth--; }
+
+GuiEngineLock::GuiEngineLock(bool try_it) {
   if (!try_it) return;
   if (!wxIsMainThread()) {
     // The worker's own window operations: it holds the exclusion already, and takes no writes.
@@ -28,26 +38,45 @@ GuiEngineLock::GuiEngineLock(bool try_it) : held(false) {
     held = true;
     return;
   }
+  bool in_event = s_event_depth > 0;
+  long patience_us = in_event ? s_event_left_us : engine_short_hold_ms() * 1000L;
   EngineWork before = engine_work();
-  held = engine_lock_unless(stoppable_run);
-  EngineWork work = engine_work();
-  if (held && stoppable_run() && !gui_serves_worker()) {
+  auto since = std::chrono::steady_clock::now();
+  EngineTake took = engine_lock_unless(stoppable_run, patience_us);
+  if (took == ENGINE_TAKEN && stoppable_run() && !gui_serves_worker()) {
     // The worker released the exclusion inside a pass (the set listing's wait for the wheel, a
     // wait for the GUI): a window command is no part of it.
     engine_unlock();
-    held = false;
+    took = ENGINE_BUSY;
   }
-  if (!held) {
-    s_refused = work > WORK_STEP || before <= WORK_STEP ? work : before;
-    s_refused_ending = g_stop != 0;
+  if (in_event) {
+    auto waited = std::chrono::steady_clock::now() - since;
+    long us = (long)std::chrono::duration_cast<std::chrono::microseconds>(waited).count();
+    s_event_left_us = took == ENGINE_TAKEN ? std::max(0L, s_event_left_us - us) : 0;
+  }
+  if (took != ENGINE_TAKEN) {
+    // What the refusal names: the pass met (it may have ended since), or the hold.
+    EngineWork work = engine_work();
+    pass = took == ENGINE_BUSY;
+    if (pass)
+      s_refused = is_run(work) ? work : is_run(before) ? before : WORK_PASS;
+    else
+      s_refused = work > WORK_STEP || before <= WORK_STEP ? work : before;
+    s_refused_ending = !pass && g_stop != 0;
     return;
   }
+  held = true;
   engine_take_posted_if_idle();
 }
 
-GuiEngineLock::~GuiEngineLock() {
+GuiEngineLock::~GuiEngineLock() { release(); }
+
+void GuiEngineLock::release() {
   if (held) engine_unlock();
+  held = false;
 }
+
+bool GuiEngineLock::in_turn() const { return held && (engine_posted_count() == 0 || gui_serves_worker()); }
 
 bool hand_over_write(std::function<void()> write) {
   GuiEngineLock lock;
@@ -59,16 +88,9 @@ bool hand_over_write(std::function<void()> write) {
   return engine_hand_over(lock.held, std::move(write));
 }
 
-void run_with_engine(std::function<void()> action) {
-  {
-    GuiEngineLock lock;
-    if (lock && (engine_posted_count() == 0 || gui_serves_worker())) {
-      action();
-      return;
-    }
-  }
-  // In its place among the writes: the worker's poll waits while the GUI thread runs it, so a
-  // request handed over after it is seen after it.
+// In its place among the writes: the worker's poll waits while the GUI thread runs it, so a
+// request handed over after it is seen after it.
+static void queue_for_worker_poll(std::function<void()> action) {
   engine_queue_write([action] {
     run_on_gui_and_wait([action] {
       EngineLockGuard held;   // free: the worker waits with it released, or this thread holds it
@@ -77,13 +99,27 @@ void run_with_engine(std::function<void()> action) {
   });
 }
 
-bool run_or_refuse(const char* command, const std::function<void()>& request) {
-  GuiEngineLock lock;
-  if (!lock) {
-    log_busy_refusal(command);
-    return false;
+void run_with_engine(std::function<void()> action) {
+  {
+    GuiEngineLock lock;
+    if (lock.in_turn()) return action();
   }
-  request();
+  queue_for_worker_poll(std::move(action));
+}
+
+bool run_or_refuse(const char* command, std::function<void()> action) {
+  {
+    GuiEngineLock lock;
+    if (lock.pass) {
+      log_busy_refusal(command);
+      return false;
+    }
+    if (lock.in_turn()) {
+      action();
+      return true;
+    }
+  }
+  queue_for_worker_poll(std::move(action));
   return true;
 }
 

@@ -229,9 +229,17 @@ int chain_key_code(const wxKeyEvent& event) {
   return posted_key_code(event.GetKeyCode());
 }
 
+// The recorder edits the path, which a running search holds: a key it takes is handed over while
+// the worker holds the exclusion a while.
 bool take_chain_key(const wxKeyEvent& event) {
-  GuiEngineLock lock;   // the recorder edits the path, which a running search holds
-  return lock && chain_key(chain_key_code(event));
+  int code = chain_key_code(event);
+  GuiEvent one_event;
+  GuiEngineLock lock;
+  if (lock.in_turn()) return chain_key(code);
+  if (lock.pass || !chain_takes_key(code)) return false;
+  lock.release();
+  run_with_engine([code] { chain_key(code); });
+  return true;
 }
 
 // While the chain recorder is on it takes its keys first. A menu accelerator runs its command.

@@ -213,8 +213,7 @@ static int modifier_bits(const wxKeyboardState& state) {
 }
 
 // The renderer's picking and selection routine for a button event under the modifier keys.
-static void dispatch_mouse(const wxMouseEvent& event, int mods) {
-  wxEventType type = event.GetEventType();
+static void dispatch_mouse(wxEventType type, int mods) {
   if (mods == 0) {
     if (type == wxEVT_LEFT_DOWN) mouse_press_select();
     else if (type == wxEVT_LEFT_UP) diagram_mouse_up();
@@ -237,8 +236,75 @@ static void dispatch_mouse(const wxMouseEvent& event, int mods) {
   }
 }
 
+// The same for a button event handed over: with the pointer and the keys it came with, which
+// give way to the present ones afterwards.
+static void dispatch_mouse_at(wxEventType type, int mods, int x, int y) {
+  int now_x = g_mouse_x, now_y = g_mouse_y, now_mods = g_key_mods;
+  g_mouse_x = x;
+  g_mouse_y = y;
+  g_key_mods = mods;
+  dispatch_mouse(type, mods);
+  g_mouse_x = now_x;
+  g_mouse_y = now_y;
+  g_key_mods = now_mods;
+}
+
 static bool is_press(const wxMouseEvent& event) {
   return event.ButtonDown() || event.ButtonDClick();
+}
+
+// The button of a button event: 1 left, 2 right, 0 none (a motion).
+static int button_bit(wxEventType type) {
+  if (type == wxEVT_LEFT_DOWN || type == wxEVT_LEFT_UP || type == wxEVT_LEFT_DCLICK) return 1;
+  if (type == wxEVT_RIGHT_DOWN || type == wxEVT_RIGHT_UP || type == wxEVT_RIGHT_DCLICK) return 2;
+  return 0;
+}
+
+static int s_stopping_buttons;   // buttons whose press was a stop: their release does nothing
+
+// A press or a release on the grid, decided once: carried out now; during a pass a press is its
+// stop and nothing more, and so is its release; while the worker holds the exclusion longer than
+// the event may wait (a slow picture, the end of a load), carried out at the worker's next poll,
+// in the order given.
+static void give_button(const wxMouseEvent& event, int mods) {
+  wxEventType type = event.GetEventType();
+  int bit = button_bit(type);
+  if (!bit) return;
+  bool press = is_press(event);
+  if (!press && (s_stopping_buttons & bit)) {
+    s_stopping_buttons &= ~bit;
+    return;
+  }
+  GuiEngineLock decided;
+  if (decided.pass) {
+    if (press) {
+      request_stop();
+      s_stopping_buttons |= bit;
+    }
+    return;
+  }
+  if (press) s_stopping_buttons &= ~bit;
+  if (decided.in_turn()) return dispatch_mouse(type, mods);
+  decided.release();
+  run_with_engine([type, mods, x = event.GetX(), y = event.GetY()] { dispatch_mouse_at(type, mods, x, y); });
+}
+
+// A wheel turn, decided once as a button event is: over the grid during a pass it is the pass's
+// stop; one handed over counts as used.
+static void turn_wheel(wxMouseEvent& event, bool over_grid) {
+  int rotation = event.GetWheelRotation();
+  if (rotation == 0) return event.Skip();
+  GuiEngineLock decided;
+  if (decided.pass) {
+    if (over_grid) return request_stop();
+    return event.Skip();
+  }
+  if (decided.in_turn()) {
+    if (!mouse_wheel_step(rotation)) event.Skip();
+    return;
+  }
+  decided.release();
+  run_with_engine([rotation] { mouse_wheel_step(rotation); });
 }
 
 // The set listing waits for the wheel with the exclusion released, and the windows take no
@@ -258,6 +324,7 @@ static bool listing_control(const wxMouseEvent& event) {
 }
 
 void QelPanel::OnMouse(wxMouseEvent& event) {
+  GuiEvent one_event;
   restore_widened_puzzle_list();
   if (event.Leaving()) return;
   if (event.Entering()) {
@@ -265,18 +332,7 @@ void QelPanel::OnMouse(wxMouseEvent& event) {
     return;
   }
   if (listing_control(event)) return;
-  // While a pass runs a press or a turn over the grid is its stop, written before anything waits
-  // for the exclusion, and nothing more.
-  if (event.GetEventType() == wxEVT_MOUSEWHEEL) {
-    int rotation = event.GetWheelRotation();
-    if (rotation != 0 && event.GetEventObject() == this && pass_running()) {
-      request_stop();
-      return;
-    }
-    GuiEngineLock lock;
-    if (rotation == 0 || !lock || !mouse_wheel_step(rotation)) event.Skip();
-    return;
-  }
+  if (event.GetEventType() == wxEVT_MOUSEWHEEL) return turn_wheel(event, event.GetEventObject() == this);
   g_mouse_x = event.GetX();
   g_mouse_y = event.GetY();
   int mods = modifier_bits(event);
@@ -284,13 +340,11 @@ void QelPanel::OnMouse(wxMouseEvent& event) {
   g_mouse_buttons = (event.LeftIsDown() ? 1 : 0) | (event.RightIsDown() ? 2 : 0);
   if (event.GetEventType() == wxEVT_RIGHT_DOWN) drop_waiting_context_menu();   // a press that is no double click
   if (!g_entry_mode) {
-    if (is_press(event) && pass_running()) {
-      request_stop();
-    } else if (event.GetEventType() == wxEVT_RIGHT_DOWN && g_band_state) {
+    if (event.GetEventType() == wxEVT_RIGHT_DOWN && g_band_state && !pass_running()) {
       g_band_state = 0;
       save_frame_image(this, 1);
-    } else if (GuiEngineLock lock; lock) {
-      dispatch_mouse(event, mods);
+    } else {
+      give_button(event, mods);
     }
   }
   if (g_mouse_buttons && g_main_frame) g_main_frame->SetFocus();

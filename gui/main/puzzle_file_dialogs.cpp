@@ -74,17 +74,9 @@ static void now_current(int n) {
   enable_puzzle_resave_items(1);
 }
 
-// The save dialog for entry n (at or past the count appends). with_url: the text is the URL.
-// Returns 1 when saved.
-static int save_dialog(wxWindow* parent, const char* caption, int n, bool with_url, const char* title_mark = nullptr) {
-  const char* initial = with_url ? g_puzzle_url : g_library_mode == 2 ? g_class_name : g_puzzle_title;
-  std::string text;
-  if (!ask_text(parent, caption, initial, &text, with_url ? "URL" : "Title")) return 0;
-  GuiEngineLock held;
-  if (!held) {
-    log_busy_refusal("Save");
-    return 0;
-  }
+// Stores the grid as entry n with the text the user typed (with_url: the URL, else the title
+// with the mark appended). The exclusion is held.
+static void store_entry(int n, bool with_url, const std::string& text, const std::string& title_mark) {
   char title[MAX_TITLE_CHARS + 1];
   char old_url[PUZZLE_URL_LEN];
   memcpy(old_url, g_puzzle_url, sizeof old_url);
@@ -93,27 +85,36 @@ static int save_dialog(wxWindow* parent, const char* caption, int n, bool with_u
     snprintf(title, sizeof title, "%.*s", MAX_TITLE_CHARS, g_puzzle_title);
   } else {
     snprintf(title, sizeof title, "%s", text.c_str());
-    if (title_mark && strlen(title) <= PATTERN_MARK_MAX_TITLE) strcat(title, title_mark);
+    if (!title_mark.empty() && strlen(title) <= PATTERN_MARK_MAX_TITLE) strcat(title, title_mark.c_str());
   }
   if (!save_puzzle_entry(n, title)) {
     memcpy(g_puzzle_url, old_url, sizeof old_url);
-    return 0;
+    return;
   }
   g_hist_saved = g_hist_count.load();
   now_current(g_puzzle_case);   // the entry written: n, or the count when it appended
-  return 1;
+}
+
+// The save dialog for entry n (at or past the count appends). with_url: the text is the URL.
+// Once the user has answered, the entry is stored: at once, or after what the worker holds the
+// exclusion for.
+static void save_dialog(wxWindow* parent, const char* caption, int n, bool with_url, const char* title_mark = "") {
+  const char* initial = with_url ? g_puzzle_url : g_library_mode == 2 ? g_class_name : g_puzzle_title;
+  std::string text;
+  if (!ask_text(parent, caption, initial, &text, with_url ? "URL" : "Title")) return;
+  run_with_engine([n, with_url, text, mark = std::string(title_mark)] { store_entry(n, with_url, text, mark); });
 }
 
 // The insert dialog: the grid as a new entry before entry n.
 static void insert_dialog(wxWindow* parent, const char* caption, int n) {
   std::string text;
   if (!ask_text(parent, caption, g_puzzle_title, &text)) return;
-  GuiEngineLock held;
-  if (!held) return log_busy_refusal("Insert");
-  char title[MAX_TITLE_CHARS + 1];
-  snprintf(title, sizeof title, "%s", text.c_str());
-  int after = insert_puzzle_entry(n, title);
-  if (after > 0) now_current(after - 1);
+  run_with_engine([n, text] {
+    char title[MAX_TITLE_CHARS + 1];
+    snprintf(title, sizeof title, "%s", text.c_str());
+    int after = insert_puzzle_entry(n, title);
+    if (after > 0) now_current(after - 1);
+  });
 }
 
 // The current entry must still hold the loaded puzzle before it is resaved.
@@ -136,6 +137,8 @@ static bool resave_allowed(wxWindow* parent) {
   return false;
 }
 
+// While a pass runs this is its stop, carrying the load's words: the worker loads the entry
+// once the pass has ended.
 static void load_selected() {
   if (!is_entry(g_list_sel)) return;
   enable_puzzle_resave_items(1);
@@ -148,23 +151,25 @@ static void load_selected() {
   fill_puzzle_list(1);
 }
 
+static void delete_entry(int sel) {
+  if (!delete_puzzle_entry(sel)) return;   // the file is unchanged: so are the list and the numbers
+  int before = g_puzzle_num;
+  g_puzzle_num = puzzle_num_after_delete(sel, before);
+  if (g_puzzle_num == -1 && before != -1) enable_puzzle_resave_items(0);
+  if (g_puzzle_num != before) remember_last_puzzle(0);
+  fill_puzzle_list(0);
+  if (g_puzzle_combo && sel >= 0 && sel < (int)g_puzzle_combo->GetCount()) g_puzzle_combo->SetSelection(sel);
+}
+
 static void delete_selected(wxWindow* parent) {
-  if (!is_entry(g_list_sel)) return;
-  bool current = g_list_sel == g_puzzle_num;
+  int sel = g_list_sel;
+  if (!is_entry(sel)) return;
+  bool current = sel == g_puzzle_num;
   const char* text =
       current ? "Deleting the current puzzle from file!\nPuzzle can be resaved elsewhere.\nDelete?" : "Delete ?";
   wxMessageDialog box(parent, text, "Delete Puzzle", wxOK | wxCANCEL | (current ? wxICON_WARNING : 0));
   if (box.ShowModal() != wxID_OK) return;
-  GuiEngineLock held;
-  if (!held) return log_busy_refusal("Delete");
-  if (!delete_puzzle_entry(g_list_sel)) return;   // the file is unchanged: so are the list and the numbers
-  int before = g_puzzle_num;
-  g_puzzle_num = puzzle_num_after_delete(g_list_sel, before);
-  if (g_puzzle_num == -1 && before != -1) enable_puzzle_resave_items(0);
-  if (g_puzzle_num != before) remember_last_puzzle(0);
-  fill_puzzle_list(0);
-  if (g_puzzle_combo && g_list_sel >= 0 && g_list_sel < (int)g_puzzle_combo->GetCount())
-    g_puzzle_combo->SetSelection(g_list_sel);
+  run_with_engine([sel] { delete_entry(sel); });
 }
 
 // The logic alone as a new entry. The whole grid waits in a slot of the dialog's own and comes
@@ -184,7 +189,7 @@ static void save_pattern(wxWindow* parent, int id) {
   size_t used = strlen(g_note_text);
   snprintf(g_note_text + used, sizeof g_note_text - used, "\n (Reload after saving to edit)");
   save_dialog(parent, "Save as Sample", g_puzzle_count, false, " (S)");
-  hand_over_write([flags] {
+  hand_over_write([flags] {   // after the entry is stored
     g_options.main_flags = flags;
     restore_state_slot(SLOT_SAVE_DIALOG);
   });
@@ -192,12 +197,11 @@ static void save_pattern(wxWindow* parent, int id) {
 }
 
 // The name a command's refusal gives it while a pass runs; null for the list's selection, which
-// only moves the list's mark.
+// only moves the list's mark, and for a load, which is the pass's stop.
 static const char* pass_refusal_name(int id) {
   switch (id) {
-    case PUZZLE_LIST_ID: return nullptr;
+    case PUZZLE_LIST_ID: case 188: case 189: case LOAD_BUTTON_ID: return nullptr;
     case 186: case 187: return "Logic diagram";
-    case 188: case 189: case LOAD_BUTTON_ID: return "Load";
     case 223: case 224: case 225: return "Resave";
     case 220: case 17920: return "Insert";
     case 219: case 17919: return g_list_sel == g_puzzle_count - 1 ? "Save" : "Insert";
@@ -207,11 +211,23 @@ static const char* pass_refusal_name(int id) {
   }
 }
 
+// The commands that read the engine before their box opens: the resave's entry check and the
+// pattern's reduction.
+static bool reads_before_box(int id) { return (id >= 223 && id <= 225) || id == 192 || id == 193; }
+
 void save_puzzle_dialog(wxWindow* parent, int id, int from_explorer) {
   (void)from_explorer;
-  // Decided before any dialog opens: a pass may run for minutes, and what the user typed would
-  // be lost.
-  if (const char* name = pass_refusal_name(id); name && refused_during_pass(name)) return;
+  GuiEvent one_event;
+  {
+    // Decided once, before any box opens: a pass may run for minutes, and what the user typed
+    // would be lost. While the worker holds the exclusion longer than a window may wait, a
+    // command that reads the engine before its box runs whole at the worker's next poll.
+    GuiEngineLock decided;
+    const char* name = pass_refusal_name(id);
+    if (decided.pass && name) return log_busy_refusal(name);
+    if (!decided && !decided.pass && reads_before_box(id))
+      return run_with_engine([parent, id] { save_puzzle_dialog(parent, id); });
+  }
   g_note_text[0] = 0;
   switch (id) {
     case PUZZLE_LIST_ID:
@@ -226,13 +242,12 @@ void save_puzzle_dialog(wxWindow* parent, int id, int from_explorer) {
     case 189:
     case LOAD_BUTTON_ID: load_selected(); break;
     case 223:
-      if (resave_allowed(parent)) {
-        GuiEngineLock held;
-        if (!held) return log_busy_refusal("Resave");
-        char title[MAX_TITLE_CHARS + 1];
-        snprintf(title, sizeof title, "%.*s", MAX_TITLE_CHARS, g_puzzle_title);
-        save_puzzle_entry(g_puzzle_num, title);
-      }
+      if (resave_allowed(parent))
+        run_with_engine([] {
+          char title[MAX_TITLE_CHARS + 1];
+          snprintf(title, sizeof title, "%.*s", MAX_TITLE_CHARS, g_puzzle_title);
+          save_puzzle_entry(g_puzzle_num, title);
+        });
       break;
     case 224:
     case 225:

@@ -219,8 +219,15 @@ static void post_menu_command(wxCommandEvent& event) {
   if (g_main_frame) wxPostEvent(g_main_frame, command);
 }
 
-static void on_toolbar_click(wxCommandEvent& event) { toolbar_button_command(event.GetId()); }
-static void on_filter_click(wxCommandEvent& event) { toggle_filter(event.GetId() - FILTER_BUTTON_ID); }
+static void on_toolbar_click(wxCommandEvent& event) {
+  GuiEvent one_event;
+  toolbar_button_command(event.GetId());
+}
+
+static void on_filter_click(wxCommandEvent& event) {
+  GuiEvent one_event;
+  toggle_filter(event.GetId() - FILTER_BUTTON_ID);
+}
 
 void create_toolbar(int mask) {
   if (!g_main_frame) return;
@@ -400,14 +407,16 @@ static void select_digit(int d) {
 void toolbar_button_command(int id) {
   bool shift = g_button_mods & 1;
   if (id == 243 || id == 244) {
-    // A step loads a puzzle or moves along the paths a running pass rewrites.
-    if (refused_during_pass(id == 243 ? "Previous Logic Path" : "Next Logic Path")) return;
+    // A step loads a puzzle or moves along the paths a running pass rewrites: decided once.
+    GuiEngineLock decided;
+    if (decided.pass) return log_busy_refusal(id == 243 ? "Previous Logic Path" : "Next Logic Path");
     hand_over_write([id, shift] {
       if (id == 243)
         prev_puzzle_or_path(shift);
       else
         next_puzzle_or_path(shift);
     });
+    decided.release();
     redraw(g_toolbar_buttons[id - 222]);
   } else if (id == FILTER_INDICATOR_ID) {
     toggle_filter(g_filter_button + 1 < FILTER_BUTTONS ? g_filter_button + 1 : 0);

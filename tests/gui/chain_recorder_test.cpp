@@ -1,5 +1,6 @@
 // The chain recorder from the keyboard and the mouse: with a logic on the grid, the recorder is
-// switched on, candidates are clicked and keys typed as real input, and the switch-off key decides
+// switched on, candidates are clicked and keys typed as real input (one while the worker holds
+// the exclusion longer than a key may wait: it is taken after), and the switch-off key decides
 // what reaches the dump file; no user mark stays behind.
 #include <gtest/gtest.h>
 #include <wx/uiaction.h>
@@ -18,6 +19,7 @@
 #include "gui/main/main_frame.h"
 #include "gui/main/menu_table.h"
 #include "gui/main/picture_panel.h"
+#include "engine_hold.h"
 #include "grid_events.h"
 #include "platform/engine_lock.h"
 #include "program_run.h"
@@ -25,6 +27,7 @@
 
 namespace {
 
+EngineHold s_hold;
 int s_truth = -1;   // the candidate put into the logic
 int s_elim = -1;    // one of its eliminations
 
@@ -97,8 +100,13 @@ TEST(ChainRecorderKeys, EnterSendsTheChainToTheDumpFileEscDiscardsIt) {
   Script script;
   script.steps = logic_on_grid();
   std::vector<ScriptStep> more = {
-      do_step("type notation", [] { real_key('X'); }),
-      wait_for("lower case", [] { return chain_text() == node_name(s_truth) + "x"; }),
+      do_step("type notation while the worker holds the exclusion for a slow picture",
+              [] {
+                s_hold.start(WORK_STEP, 1500);
+                real_key('X');
+              }),
+      wait_for("lower case, once the picture is done",
+               [] { return s_hold.ended() && chain_text() == node_name(s_truth) + "x"; }),
       do_step("a digit is not the recorder's", [] { real_key('7'); }),
       do_step("left arrow", [] { real_key(WXK_LEFT); }),
       wait_for("the state of one click", [] { return chain_text() == node_name(s_truth) && chain_last_click() == s_truth; }),

@@ -22,6 +22,7 @@
 #include "gui/main/main_frame.h"
 #include "gui/main/picture_panel.h"
 #include "gui/main/toolbar.h"
+#include "grid_events.h"
 #include "platform/engine_lock.h"
 #include "program_run.h"
 #include "render/cube_scene.h"
@@ -85,7 +86,9 @@ struct Colours {
   bool operator==(const Colours&) const = default;
 };
 
+// Once what the commands handed over to the worker has been done.
 Colours colours_now() {
+  wait_for_hand_overs();
   EngineLockGuard held;
   return {g_window_colour, g_board_colour, g_board_shade, g_custom_colour, g_box_colour};
 }

@@ -271,6 +271,7 @@ TEST(ContextMenu, MenusFollowTheClickAndItsCommandsActOnTheSelection) {
                 CHILD_EXPECT_EQ(disabled_labels(menu.get()), (std::set<std::string>{"Unmark Cells", "Unmark Color"}));
                 wxCommandEvent mark(wxEVT_MENU, CM_MARK_CELL + 2);   // the third "Mark Cell": colour 3
                 menu->ProcessEvent(mark);
+                wait_for_hand_overs();
                 CHILD_EXPECT_EQ(g_cell_colour[s_open_cell] & 0xF, 3);
                 CHILD_EXPECT_EQ(g_cell_colour[s_given_cell] & 0xF, 3);
                 CHILD_EXPECT_EQ(coloured_cells(3), 2);
@@ -325,6 +326,7 @@ TEST(ContextMenu, MenusFollowTheClickAndItsCommandsActOnTheSelection) {
                 CHILD_EXPECT(disabled_labels(menu.get()).count("Set Candidate"));
                 wxCommandEvent marks(wxEVT_MENU, CM_TOGGLE_MARKS);
                 menu->ProcessEvent(marks);
+                wait_for_hand_overs();
                 CHILD_EXPECT((g_can_state[a] & 0x40) && (g_can_state[b] & 0x40));
                 CHILD_EXPECT_EQ(count_selected_candidates(), 0);
                 click_candidate(a, KEY_MOD_CTRL);

@@ -3,13 +3,16 @@
 #include <wx/testing.h>
 
 #include <fstream>
+#include <sstream>
 #include <memory>
 
 #include "engine/candidate_model.h"
+#include "engine/edit_buffer.h"
 #include "engine/logic_eval.h"
 #include "engine/requests.h"
 #include "engine/window_words.h"
 #include "files/puzzle_file.h"
+#include "gui/main/engine_access.h"
 #include "gui/main/grid_context_menu.h"
 #include "gui/main/gui_channel.h"
 #include "gui/main/main_frame.h"
@@ -20,10 +23,31 @@
 #include "render/flat_painter.h"
 #include "render/picking.h"
 #include "render/pixel_buffers.h"
+#include "render/view_loop.h"
+
+// The wait step's first picture since its entry: it analyses the shown path again, a pass.
+static bool first_picture_drawn() {
+  if (!engine_try_lock()) return false;
+  bool drawn = g_last_path_drawn == g_cur_path;
+  engine_unlock();
+  return drawn;
+}
 
 bool grid_settled() {
   return g_frames_presented > 0 && gui_waits_pending() == 0 && g_stop == 1 && (g_job & ~JOB_NO_SINGLES) == 0 &&
-         g_pending_cmd == 0 && g_main_frame && g_main_frame->IsShown() && engine_work() <= WORK_STEP;
+         g_pending_cmd == 0 && g_main_frame && g_main_frame->IsShown() && engine_work() <= WORK_STEP &&
+         first_picture_drawn();
+}
+
+// A search or a listing keeps the queue until a stop; an analysis ends by itself.
+static bool runs_until_stopped() { return pass_running() && engine_work() != WORK_ANALYSIS; }
+
+void wait_for_hand_overs() {
+  for (wxLongLong start = wxGetLocalTimeMillis();
+       engine_posted_count() > 0 && !runs_until_stopped() && wxGetLocalTimeMillis() - start < scaled_ms(10000);) {
+    wxYield();
+    wxMilliSleep(1);
+  }
 }
 
 void send_mouse(wxEventType type, wxPoint p, int mods) {
@@ -37,6 +61,7 @@ void send_mouse(wxEventType type, wxPoint p, int mods) {
   event.SetControlDown(mods & KEY_MOD_CTRL);
   event.SetEventObject(g_main_panel);
   g_main_panel->ProcessWindowEvent(event);
+  wait_for_hand_overs();
 }
 
 wxPoint candidate_point(int c) {
@@ -67,6 +92,7 @@ void choose_menu_item(int id) {
   wxCommandEvent event(wxEVT_MENU, id);
   event.SetInt(item && item->IsCheckable() && item->IsChecked());
   g_main_frame->ProcessWindowEvent(event);
+  wait_for_hand_overs();
 }
 
 void press_toolbar_button(int row) {
@@ -75,6 +101,7 @@ void press_toolbar_button(int row) {
   wxCommandEvent event(wxEVT_BUTTON, button->GetId());
   event.SetEventObject(button);
   button->ProcessWindowEvent(event);
+  wait_for_hand_overs();
 }
 
 void run_context_command_at(int c, int id) {
@@ -89,6 +116,7 @@ void run_context_command_at(int c, int id) {
   wxCommandEvent event(wxEVT_MENU, id);
   event.SetEventObject(menu.get());
   menu->ProcessEvent(event);
+  wait_for_hand_overs();
 }
 
 void PopupWatcher::Notify() {
@@ -150,21 +178,31 @@ class AnswerData : public wxExpectModalBase<wxMessageDialog, AnswerData> {
 
 }  // namespace
 
-// The box opens inside the key's handling: the expectation stays in place while the key is
-// carried out.
-bool paste_with_ctrl_v() {
+// The box opens inside the command's handling: the expectation stays in place while the
+// command is carried out.
+static bool paste_answered(const std::function<void()>& give) {
   s_data_answered = false;
-  wxUIActionSimulator keys;
   wxTEST_DIALOG(
       {
-        g_main_frame->SetFocus();
-        keys.Char('V', wxMOD_CONTROL);
+        give();
         for (wxLongLong start = wxGetLocalTimeMillis();
              !s_data_answered && wxGetLocalTimeMillis() - start < scaled_ms(DATA_BOX_WAIT_MS);)
           wxYield();
       },
       AnswerData());
   return s_data_answered;
+}
+
+bool paste_with_ctrl_v() {
+  wxUIActionSimulator keys;
+  return paste_answered([&keys] {
+    g_main_frame->SetFocus();
+    keys.Char('V', wxMOD_CONTROL);
+  });
+}
+
+bool paste_with_menu_item(int id) {
+  return paste_answered([id] { choose_menu_item(id); });
 }
 
 // Three permutations to view, the first shown, and an Up key. A pass the worker runs late (the
@@ -235,15 +273,16 @@ void save_screen_picture(const wxRect& area, const std::string& path) {
 const char* const NOTHING_TO_ELIMINATE =
     "9...5....75.1...84..64.......7.398............9.8.....3.9.1......5..7..9...9.....";
 
-// A fixture home whose default puzzle file opens on the given puzzle: entry 0 of the template
-// file gets its candidate states (givens true, each empty cell with the digits its peers leave).
-std::string make_puzzle_home(const std::string& name, const char* givens) {
+std::string make_puzzle_home(const std::string& name, const char* givens_text, const char* deleted) {
   std::string home = make_fixture_home(name);
   std::vector<unsigned char> file = read_file_bytes(home + "/puzzle/__mnew__.su_");
   if (file.size() < (size_t)FILE_HEADER_SIZE + ENTRY_USED) {
     ADD_FAILURE() << "the template puzzle file is too short";
     return home;
   }
+  std::string givens;
+  for (const char* c = givens_text; *c; c++)
+    if (*c != '+') givens += *c;
   unsigned char* states = file.data() + FILE_HEADER_SIZE + ENTRY_STATES_AT;
   for (int cell = 0; cell < NCELLS; cell++) {
     int given = givens[cell] >= '1' && givens[cell] <= '9' ? givens[cell] - '0' : 0;
@@ -261,6 +300,12 @@ std::string make_puzzle_home(const std::string& name, const char* givens) {
       }
       states[cell * 9 + d] = state;
     }
+  }
+  std::istringstream triples(deleted);
+  for (std::string drc; triples >> drc;) {
+    int d = drc[0] - '1', row = drc.size() == 3 ? drc[1] - '1' : -1, col = drc.size() == 3 ? drc[2] - '1' : -1;
+    bool inside = d >= 0 && d < 9 && row >= 0 && row < 9 && col >= 0 && col < 9;
+    if (inside && states[(row * 9 + col) * 9 + d] == CAN_OPEN) states[(row * 9 + col) * 9 + d] = 0;
   }
   std::ofstream out(home + "/puzzle/morvan.sud", std::ios::binary);
   out.write((const char*)file.data(), (std::streamsize)file.size());

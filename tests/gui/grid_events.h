@@ -20,21 +20,26 @@ auto under_engine(F read) {
   return read();
 }
 // The worker is idle: a frame was shown, no job or pending command waits, nothing runs (the worker
-// is in its wait step).
+// is in its wait step and has drawn the first picture there, with its analysis of the shown path).
 bool grid_settled();
-// A mouse event of the type on the panel at p with the modifier bits (shift 1, alt 2, ctrl 4).
+// Yields until what the program handed over to the worker's next poll (a command given while
+// the worker held the exclusion longer than an event may wait) has been done; at once when
+// nothing waits or while a search or a listing runs, which keeps it until a stop.
+void wait_for_hand_overs();
+// A mouse event of the type on the panel at p with the modifier bits (shift 1, alt 2, ctrl 4),
+// carried out (wait_for_hand_overs).
 void send_mouse(wxEventType type, wxPoint p, int mods);
 // Panel position of the middle of candidate c (row * 81 + column * 9 + digit) as the flat grid
 // draws it.
 wxPoint candidate_point(int c);
 // Left button down and up on candidate c.
 void click_candidate(int c, int mods);
-// As a click on the menu item: its mark moves first, then the menu event arrives.
+// As a click on the menu item: its mark moves first, then the menu event arrives; carried out.
 void choose_menu_item(int id);
-// A press of the toolbar button of the row.
+// A press of the toolbar button of the row, carried out.
 void press_toolbar_button(int row);
 // The cursor on candidate c, then the context menu's command id run through the menu's own
-// handler, as its popup would deliver it.
+// handler, as its popup would deliver it; carried out.
 void run_context_command_at(int c, int id);
 // An open candidate that is alone in one of its sets (row, column, box of its digit, its cell)
 // and has open peers: as a truth of its own it eliminates something. -1 when there is none.
@@ -61,6 +66,8 @@ std::vector<ScriptStep> steps_to_a_logic(int* truth);
 constexpr int ID_COPY_PUZZLE = 157;   // "Copy Puzzle to Clipboard"
 // Ctrl-V typed on the main frame and the paste's "Data" box answered OK; false when no box came.
 bool paste_with_ctrl_v();
+// The same through a paste command's menu item.
+bool paste_with_menu_item(int id);
 // Script steps: Up typed (the keyboard as it is, no window focused first) with three permutations
 // shown steps the shown one; the permutations are gone again after.
 std::vector<ScriptStep> steps_up_moves_the_view(const std::string& when);
@@ -75,5 +82,7 @@ void save_screen_picture(const wxRect& area, const std::string& path);
 // in some solution: no logic eliminates anything, and every search ends without a path.
 extern const char* const NOTHING_TO_ELIMINATE;
 // A fixture home whose default puzzle file opens on the given puzzle: entry 0 of the template
-// file gets its candidate states (givens true, each empty cell with the digits its peers leave).
-std::string make_puzzle_home(const std::string& name, const char* givens);
+// file gets its candidate states (givens true, each empty cell with the digits its peers leave,
+// less the candidates of deleted, "<digit><row><column>" triples as "921 657"). A '+' before a
+// digit of givens (a placed digit) is skipped.
+std::string make_puzzle_home(const std::string& name, const char* givens, const char* deleted = "");

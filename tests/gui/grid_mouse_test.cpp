@@ -25,7 +25,8 @@ namespace {
 int s_single = -1;    // an open candidate that is the only one of a set and shares another set
 int s_cleared = -1;   // the candidate the undo test removes
 
-bool in_mask(int can) { return (g_cur_mask[can >> 5] >> (can & 31)) & 1; }
+// Read under the engine exclusion: the worker points g_cur_mask at the path it draws.
+bool in_mask(int can) { return under_engine([can] { return (g_cur_mask[can >> 5] >> (can & 31)) & 1; }); }
 
 }  // namespace
 

@@ -21,6 +21,7 @@
 #include "gui/main/menu_state_table.h"
 #include "gui/main/menu_table.h"
 #include "gui/main/picture_panel.h"
+#include "grid_events.h"
 #include "platform/engine_lock.h"
 #include "program_run.h"
 #include "render/pixel_buffers.h"
@@ -93,15 +94,6 @@ const RadioCase RADIO_CASES[] = {
 
 wxMenuItem* item_of(int id) { return g_main_frame->GetMenuBar()->FindItem(id); }
 
-// As the toolkit does for a click: the mark moves first, then the menu event arrives.
-void click(int id) {
-  wxMenuItem* item = item_of(id);
-  if (item && item->IsCheckable()) item->Check(item->GetKind() == wxITEM_RADIO ? true : !item->IsChecked());
-  wxCommandEvent event(wxEVT_MENU, id);
-  event.SetInt(item && item->IsCheckable() && item->IsChecked());
-  g_main_frame->ProcessWindowEvent(event);
-}
-
 // The mark a check item should show after a synchronisation: some need a state to be enabled.
 bool mark_expected(int id, bool bit) {
   if (id == 164) return bit && g_npaths > 1;
@@ -129,7 +121,7 @@ void check_items_round_trip() {
       continue;
     }
     for (int round = 0; round < 2; round++) {
-      click(c.id);
+      choose_menu_item(c.id);
       settings_taken();
       bool on = item->IsChecked();
       if (((c.word() & c.bit) != 0) != on) child_fail(at + "bit does not follow the mark " + std::to_string(on));
@@ -148,7 +140,7 @@ void radio_items_round_trip() {
       child_fail(at + "no radio item");
       continue;
     }
-    click(c.id);
+    choose_menu_item(c.id);
     if ((c.word() & c.mask) != c.value) child_fail(at + "field " + std::to_string(c.word() & c.mask));
     // Move the mark to a neighbour of the group; the synchronisation must bring it back.
     wxMenu* menu = item->GetMenu();
@@ -160,7 +152,7 @@ void radio_items_round_trip() {
     apply_menu_state(0);
     if (!item->IsChecked()) child_fail(at + "mark not synchronised from the field");
   }
-  click(60);   // back to [T]
+  choose_menu_item(60);   // back to [T]
 }
 
 int count_items(wxMenu* menu) {
@@ -247,13 +239,13 @@ TEST(Menus, EveryCheckAndRadioItemRoundTripsThroughItsBit) {
            EngineLockGuard held;
            if ((g_can_state[40] & 0x0C) == 0 && (g_can_state[41] & 0x04) == 0) return true;
          }
-         if (g_stop == 1 && g_pending_cmd == 0) click(235);
+         if (g_stop == 1 && g_pending_cmd == 0) choose_menu_item(235);
          return false;
        },
        5000},
       do_step("cover-group view",
               [] {
-                click(ID_FIND_COVER_GROUPS);
+                choose_menu_item(ID_FIND_COVER_GROUPS);
                 wxMenuBar* bar = g_main_frame->GetMenuBar();
                 CHILD_EXPECT(g_logic_mode & LM_COVER_VIEW);
                 CHILD_EXPECT(!bar->IsEnabled(59) && !bar->IsEnabled(60) && !bar->IsEnabled(62));

@@ -5,6 +5,7 @@
 // any box opens, and none of them is carried out after the pass.
 #include <gtest/gtest.h>
 #include <wx/clipbrd.h>
+#include <wx/combobox.h>
 #include <wx/testing.h>
 #include <wx/textdlg.h>
 #include <wx/uiaction.h>
@@ -26,6 +27,8 @@
 #include "gui/main/toolbar.h"
 #include "gui/tools/search_navigator.h"
 #include "grid_events.h"
+#include "handler_clock.h"
+#include "long_analysis.h"
 #include "platform/engine_lock.h"
 #include "program_run.h"
 #include "render/picking.h"
@@ -40,6 +43,7 @@ using Grid = std::vector<u8>;
 
 const char* const PASTED = "..3.......6.7.9..1...6......16...8.9.......24.98......5....2.6....5.4.3...9..32..";
 const std::string BUSY = ": a search is running (Stop ends it)";
+constexpr long STALL_US = 100000;   // the most a window event may take while the worker is busy
 constexpr int CENTRE = 4 * 81 + 4 * 9 + 4;   // candidate 5 of the middle cell
 constexpr int MAKER_NEVER_DONE = 115;        // "Make Harder and Harder"
 
@@ -198,8 +202,71 @@ TEST(PassCommands, AGridPressOrAWheelTurnStopsASearchAndDoesNothingMore) {
   RunReport run = run_program(home, script, 240000);
   expect_clean_run(run);
   EXPECT_EQ(run.exit_code, 0);
-  for (auto& [key, value] : run.notes)
-    if (key.size() > 3 && key.compare(key.size() - 3, 3, " ms") == 0) std::printf("%s: %s\n", key.c_str(), value.c_str());
+  print_notes(run, " ms");
+}
+
+// The wait step's analysis of a long path is a pass: a press or a turn on the grid given while it
+// runs is its stop, decided at once, and nothing more.
+TEST(PassCommands, AGridPressOrAWheelTurnDuringAnAnalysisStopsItAndDoesNothingMore) {
+  std::string home = make_long_analysis_home("pass_analysis");
+  auto at = std::make_shared<wxPoint>();
+  auto path = std::make_shared<int>();
+  auto clock = std::make_shared<HandlerClock*>();
+  Script script;
+  auto add = [&script](ScriptStep step) { script.steps.push_back(std::move(step)); };
+  for (ScriptStep& step : paste_long_chain()) add(std::move(step));
+  add(do_step("the pointer over an open candidate; the panel's events timed", [at, clock] {
+    int open = -1;
+    {
+      EngineLockGuard held;
+      for (int c = CENTRE; c < NCANDS && open < 0; c++)
+        if (g_can_state[c] == CAN_OPEN) open = c;
+    }
+    CHILD_EXPECT(open >= 0);
+    *at = g_main_panel->ClientToScreen(candidate_point(open));
+    *clock = new HandlerClock;
+    g_main_panel->PushEventHandler(*clock);
+  }));
+  const struct {
+    std::string name;
+    wxEventType type;
+    std::function<void()> give;
+  } inputs[] = {
+      {"left press", wxEVT_LEFT_DOWN, [] { input().MouseClick(wxMOUSE_BTN_LEFT); }},
+      {"wheel turn", wxEVT_MOUSEWHEEL, [] { CHILD_EXPECT(turn_wheel(-1)); }},
+  };
+  for (const auto& in : inputs) {
+    std::string name = in.name;
+    wxEventType type = in.type;
+    add({name + ": the analysis runs", analysis_runs, 60000});
+    add(do_step(name + ": given on the grid", [at, path, type, give = in.give] {
+      *path = g_cur_path;
+      HandlerClock::s_timings.clear();
+      g_main_frame->Raise();
+      input().MouseMove(*at);
+      give();
+      for (wxLongLong start = wxGetLocalTimeMillis();
+           HandlerClock::s_timings[type].count == 0 && wxGetLocalTimeMillis() - start < scaled_ms(5000);)
+        wxYield();
+      const HandlerClock::Timing& t = HandlerClock::s_timings[type];
+      CHILD_EXPECT_EQ(t.count, 1);
+      CHILD_EXPECT_EQ((int)t.work_at_last, (int)WORK_ANALYSIS);
+      CHILD_EXPECT(stop_request_pending());   // the analysis was asked to stop
+      if (t.longest_us >= STALL_US) child_fail("the event took " + std::to_string(t.longest_us) + " us");
+    }));
+    add(settled_for_good(name + ": settled"));
+    add(do_step(name + ": only a stop", [path] {
+      CHILD_EXPECT(nothing_selected());
+      CHILD_EXPECT(g_context_menu == nullptr);
+      CHILD_EXPECT_EQ(g_cur_path, *path);
+      analyse_again();
+    }));
+  }
+  add(do_step("the panel's clock taken off", [clock] { delete g_main_panel->PopEventHandler(); }));
+  add(close_program());
+  RunReport run = run_program(home, script, 240000);
+  expect_clean_run(run);
+  EXPECT_EQ(run.exit_code, 0);
 }
 
 struct RefusedKey {
@@ -281,6 +348,48 @@ TEST(PassCommands, UndoDuringASolveEndsItAndUndoesNothing) {
         type_key('Z', wxMOD_CONTROL, "");
       }),
       {"the second one undoes the edit", [before] { return grid_settled() && grid() == *before; }, 15000},
+      close_program(),
+  };
+  RunReport run = run_program(home, script, 120000);
+  expect_clean_run(run);
+  EXPECT_EQ(run.exit_code, 0);
+}
+
+// Load during a solve is the solve's stop carrying the load's words: nothing is refused, the solve
+// ends and the worker then loads the entry picked in the list meanwhile.
+TEST(PassCommands, LoadDuringASolveStopsItAndLoadsThePickedEntry) {
+  std::string home = make_puzzle_home("pass_load", NOTHING_TO_ELIMINATE);
+  auto title = std::make_shared<std::string>();
+  Script script;
+  script.steps = {
+      {"settle", grid_settled, 15000},
+      do_step("a solve that repeats until a stop",
+              [title] {
+                *title = under_engine([] { return std::string(g_puzzle_titles[1]); });
+                g_log_window->Clear();
+                g_search_repeat = 1;
+                g_job = JOB_SOLVE;
+              }),
+      {"the solve runs", search_runs, 10000},
+      do_step("entry 2 picked in the list; Ctrl-O",
+              [] {
+                g_puzzle_combo->SetSelection(1);
+                wxCommandEvent picked(wxEVT_COMBOBOX, PUZZLE_LIST_ID);
+                picked.SetEventObject(g_puzzle_combo);
+                picked.SetInt(1);
+                g_main_frame->ProcessWindowEvent(picked);
+                CHILD_EXPECT(search_runs());
+                type_key('O', wxMOD_CONTROL, "");
+              }),
+      {"the solve ended and the entry is loaded",
+       [title] { return grid_settled() && g_puzzle_num == 1 && under_engine([] { return std::string(g_puzzle_title); }) == *title; },
+       20000},
+      do_step("nothing refused", [] {
+        g_search_repeat = 0;
+        CHILD_EXPECT(!log_has("Load: "));
+        CHILD_EXPECT_EQ(g_reload, 0);
+      }),
+      settled_for_good("settled"),
       close_program(),
   };
   RunReport run = run_program(home, script, 120000);

@@ -283,3 +283,9 @@ ScriptStep close_program() {
     g_main_frame->Close();
   });
 }
+
+void print_notes(const RunReport& report, const std::string& suffix) {
+  for (auto& [key, value] : report.notes)
+    if (key.size() > suffix.size() && key.compare(key.size() - suffix.size(), suffix.size(), suffix) == 0)
+      std::printf("%s: %s\n", key.c_str(), value.c_str());
+}

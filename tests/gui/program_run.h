@@ -49,6 +49,8 @@ struct RunReport {
 RunReport run_program(const std::string& home, Script script, int limit_ms = 30000);
 // Adds the report's failures to the current test; also fails on a toolkit assert in the child.
 void expect_clean_run(const RunReport& report);
+// Prints the notes whose key ends with suffix (the times a test measured), one a line.
+void print_notes(const RunReport& report, const std::string& suffix);
 
 // A fixture home made from the build's generated data: settings, template, fonts and the four
 // sub-directories. Entries of leave_out ("morva.dfs", "library", ...) are not made; "bitmap files"

@@ -24,6 +24,7 @@
 #include "gui/main/puzzle_file_dialogs.h"
 #include "gui/main/puzzle_list.h"
 #include "gui/main/toolbar.h"
+#include "grid_events.h"
 #include "platform/engine_lock.h"
 #include "program_run.h"
 #include "render/screen_layout.h"
@@ -123,6 +124,7 @@ class ExpectBox : public wxExpectModalBase<wxMessageDialog, ExpectBox> {
 void command(int id) {
   g_note_text[0] = 0;
   save_puzzle_dialog(g_main_frame, id);
+  wait_for_hand_overs();
 }
 
 void select_row(int row) {
@@ -131,6 +133,7 @@ void select_row(int row) {
   picked.SetEventObject(g_puzzle_combo);
   picked.SetInt(row);
   g_main_frame->ProcessWindowEvent(picked);
+  wait_for_hand_overs();
 }
 
 Bytes grid_now() {

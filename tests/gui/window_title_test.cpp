@@ -47,6 +47,10 @@ class ConfirmData : public wxExpectModalBase<wxMessageDialog, ConfirmData> {
   int OnInvoked(wxMessageDialog*) const override { return wxID_OK; }
 };
 
+// The title tells of a puzzle only in the buffer, and the list follows (once what runs after a
+// paste or the maker, an analysis, has ended).
+bool in_buffer_shown() { return title_ends(" <in buffer>") && row(0).find('*') == 3; }
+
 // Title and list of a puzzle that lives only in the buffer.
 void expect_in_buffer(const std::string& after) {
   if (!title_ends(" <in buffer>")) child_fail(after + ": title " + title());
@@ -75,7 +79,7 @@ TEST(WindowTitle, PastedAndMadePuzzlesAreInTheBufferUntilAnEntryLoads) {
                 wxTEST_DIALOG(menu(ID_PASTE_GRID), ConfirmData());
               }),
       {"pasted", [] { return settled() && g_log_window->GetValue().Contains("Input 1 puzzle"); }, 10000},
-      {"title after the paste", [] { return title_ends(" <in buffer>"); }, 5000},
+      {"title and list after the paste", in_buffer_shown, 5000},
       do_step("in the buffer after the paste",
               [] {
                 expect_in_buffer("paste");
@@ -87,11 +91,14 @@ TEST(WindowTitle, PastedAndMadePuzzlesAreInTheBufferUntilAnEntryLoads) {
               [] {
                 CHILD_EXPECT(row(0).find("-->") == 3);
                 g_log_window->Clear();
-                g_maker_type = 0;   // the easiest level: a puzzle comes at once
+                {
+                  EngineLockGuard held;   // the worker reads the level as it draws
+                  g_maker_type = 0;       // the easiest level: a puzzle comes at once
+                }
                 menu(ID_MAKE_PUZZLE);
               }),
       {"made", [] { return settled() && g_log_window->GetValue().Contains("New puzzle"); }, 60000},
-      {"title after the maker", [] { return title_ends(" <in buffer>"); }, 5000},
+      {"title and list after the maker", in_buffer_shown, 5000},
       do_step("in the buffer after the maker", [] { expect_in_buffer("maker"); }),
       close_program()};
   RunReport run = run_program(home, script);

@@ -16,6 +16,7 @@
 namespace {
 
 std::atomic<int> s_stoppable{0};
+const long PATIENCE_US = engine_patience_ms() * 1000L;
 bool stoppable() { return s_stoppable != 0; }
 
 TEST(EngineLock, AnotherThreadGivesUpWhileAStoppableRunHoldsTheExclusionAndItsWritesWait) {
@@ -27,7 +28,7 @@ TEST(EngineLock, AnotherThreadGivesUpWhileAStoppableRunHoldsTheExclusionAndItsWr
     EngineBusyMark running(WORK_PASS);
     s_stoppable = 1;
     gui = std::thread([&] {
-      EXPECT_FALSE(engine_lock_unless(stoppable));
+      EXPECT_EQ(engine_lock_unless(stoppable, PATIENCE_US), ENGINE_BUSY);
       for (int k = 1; k <= 3; k++) engine_queue_write([&done, k] { done.push_back(k); });
       phase = 1;
     });
@@ -44,34 +45,35 @@ TEST(EngineLock, AnotherThreadGivesUpWhileAStoppableRunHoldsTheExclusionAndItsWr
   EXPECT_FALSE(engine_busy());
   // Free: taken at once.
   std::thread later([] {
-    EXPECT_TRUE(engine_lock_unless(stoppable));
+    EXPECT_EQ(engine_lock_unless(stoppable, 0), ENGINE_TAKEN);
     engine_unlock();
   });
   later.join();
 }
 
 TEST(EngineLock, AShortHoldIsWaitedForAndALongOneNotLongerThanAWindowMayStall) {
-  // The most a window event may wait (the thread checker's build has a longer patience).
-  const long STALL_US = std::max(100000L, (engine_patience_ms() + 20) * 1000L);
+  const long STALL_US = 100000;   // the most a window event may wait, in every build
+  EXPECT_LT(PATIENCE_US, STALL_US);
   struct Hold {
     int ms;
-    bool taken;
+    long patience_us;
+    EngineTake took;
   };
-  // The long hold outlasts the patience of every build (the sanitized ones wait longer).
-  for (Hold hold : {Hold{5, true}, Hold{std::max(2000, 3 * engine_patience_ms()), false}}) {
+  // A hold longer than the patience is given up within it; no patience tries once.
+  for (Hold hold : {Hold{5, PATIENCE_US, ENGINE_TAKEN}, Hold{1000, PATIENCE_US, ENGINE_LATE}, Hold{1000, 0, ENGINE_LATE}}) {
     SCOPED_TRACE(hold.ms);
     std::atomic<int> holding{0};
     std::thread worker([&] {
       EngineLockGuard held;
-      EngineBusyMark analysing(WORK_ANALYSIS);
+      EngineBusyMark loading(WORK_LOAD);
       holding = 1;
       std::this_thread::sleep_for(std::chrono::milliseconds(hold.ms));
     });
     while (holding == 0) std::this_thread::yield();
     engine_reset_longest_wait();
-    bool taken = engine_lock_unless(stoppable);
-    EXPECT_EQ(taken, hold.taken);
-    if (taken) engine_unlock();
+    EngineTake took = engine_lock_unless(stoppable, hold.patience_us);
+    EXPECT_EQ(took, hold.took);
+    if (took == ENGINE_TAKEN) engine_unlock();
     EXPECT_LT(engine_longest_wait_us(), STALL_US);
     worker.join();
   }

@@ -1,0 +1,40 @@
+#include "long_analysis.h"
+
+#include <wx/clipbrd.h>
+
+#include "engine/edit_buffer.h"
+#include "engine/requests.h"
+#include "grid_events.h"
+
+namespace {
+
+const char* const GIVENS =
+    ".....+394..4...53+8...+3+478+5.25+39.+47.+2........+7371..3+64+95..6+3.2754.......+3+93.....2.8";
+const char* const DELETED = "921 657 181";
+const char* const CHAIN = "r123456789c123456789n123456789=r123456744c123456789n123456789";
+constexpr int PASTE_EUREKA_AS_IS = 153;   // "Paste Eureka Notation, As Is"
+
+}  // namespace
+
+std::string make_long_analysis_home(const std::string& name) { return make_puzzle_home(name, GIVENS, DELETED); }
+
+std::vector<ScriptStep> paste_long_chain() {
+  return {
+      {"settle", grid_settled, 15000},
+      do_step("the chain pasted as is",
+              [] {
+                CHILD_EXPECT(wxTheClipboard->Open());
+                wxTheClipboard->SetData(new wxTextDataObject(CHAIN));
+                wxTheClipboard->Close();
+                CHILD_EXPECT(paste_with_menu_item(PASTE_EUREKA_AS_IS));
+              }),
+  };
+}
+
+bool analysis_runs() { return engine_work() == WORK_ANALYSIS && g_stop == 0; }
+
+void analyse_again() {
+  EngineLockGuard held;
+  if (g_cur_path >= 0 && g_cur_path < MAX_PATH) g_paths[g_cur_path].flags &= ~PATH_EVALUATED;
+  g_dirty = 1;
+}
