@@ -9,6 +9,8 @@
 
 #include <functional>
 #include <memory>
+#include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -45,9 +47,24 @@ struct Hold {
 };
 
 EngineHold s_hold;
-size_t s_log_from;   // the log before the events
-
-std::string log_since() { return g_log_window->GetValue().ToStdString().substr(s_log_from); }
+std::string s_log_before;   // the log before the events
+// The lines the log holds now and did not hold before, in their order: a window's line during a
+// pass goes in above the pass's last progress line, so it need not be at the end.
+std::string log_since() {
+  std::multiset<std::string> before;
+  std::istringstream was(s_log_before);
+  for (std::string line; std::getline(was, line);) before.insert(line);
+  std::istringstream now(g_log_window->GetValue().ToStdString());
+  std::string added;
+  for (std::string line; std::getline(now, line);) {
+    auto old = before.find(line);
+    if (old != before.end())
+      before.erase(old);
+    else
+      added += line + "\n";
+  }
+  return added;
+}
 
 bool pass_runs() { return g_stop == 0 && engine_work() == WORK_PASS; }
 bool listing_waits() { return g_list_pos == LIST_WAITS_FOR_WHEEL && g_stop == 0; }
@@ -74,7 +91,7 @@ ScriptStep commands_during(const Hold& hold) {
           [hold] {
             if (!hold.holds()) return false;
             HandlerClock::s_timings.clear();
-            s_log_from = g_log_window->GetValue().length();
+            s_log_before = g_log_window->GetValue().ToStdString();
             wxCommandEvent menu(wxEVT_MENU, CLEAR_HIGHLIGHTS);
             g_main_frame->ProcessWindowEvent(menu);
             g_main_frame->SetFocus();
