@@ -129,15 +129,3 @@ void log_busy_refusal(const char* command) {
 }
 
 bool pass_running() { return stoppable_run(); }
-
-void log_pass_refusal(const char* command) {
-  s_refused = engine_work();
-  s_refused_ending = false;
-  log_busy_refusal(command);
-}
-
-bool refused_during_pass(const char* command) {
-  if (!pass_running()) return false;
-  log_pass_refusal(command);
-  return true;
-}

@@ -64,8 +64,3 @@ void log_busy_refusal(const char* command);
 // The worker runs a pass that only a stop ends: a search, a solve, the maker, an analysis or a
 // listing's wait.
 bool pass_running();
-// The refusal line of command when pass_running() has answered yes: it names what runs.
-void log_pass_refusal(const char* command);
-// For a command that is neither a stop nor a state write: while a pass runs it logs the refusal
-// line of command and returns true, before any dialog opens; else false.
-bool refused_during_pass(const char* command);

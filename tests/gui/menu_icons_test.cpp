@@ -155,6 +155,13 @@ std::vector<wxMenuItem*> window_items() {
   return items;
 }
 
+// A click on the title, in its menu bar, of the menu that holds item.
+void click_title_of(wxMenuItem* item) {
+  wxRect title = menu_title_on_screen(item->GetMenu());
+  CHILD_EXPECT(!title.IsEmpty());
+  click_middle_of(title);
+}
+
 }  // namespace
 
 TEST(MenuIcons, CellMenuAndMenuBarItemsShowTheirPictures) {
@@ -211,12 +218,7 @@ TEST(MenuIcons, CellMenuAndMenuBarItemsShowTheirPictures) {
       do_step("a picture of the swatches",
               [] { save_menu_picture(rows_of(context_item(CM_HATCH)->GetMenu()), "hatch_menu.png"); }),
       escape_until_closed("Escape closes the cell menu", [] { return g_context_menu != nullptr; }),
-      do_step("a click on the MORVA title",
-              [] {
-                wxRect title = menu_title_on_screen(window_items()[0]->GetMenu());
-                CHILD_EXPECT(!title.IsEmpty());
-                click_middle_of(title);
-              }),
+      do_step("a click on the MORVA title", [] { click_title_of(window_items()[0]); }),
       rows_show("each window item shows its icon", window_items,
                 [](const std::vector<wxMenuItem*>& rows) {
                   std::vector<wxImage> icons;
@@ -254,12 +256,7 @@ TEST(MenuIcons, SolverWindowFavorMenuShowsTheTableItemsIcon) {
                 click_middle_of(wxRect(engine.x, engine.y, 12, engine.height));   // its round button
               }),
       {"the menu is enabled", [] { return g_solver_window->m_menus->IsEnabledTop(1); }, 5000},
-      do_step("a click on the \" Favor \" title",
-              [] {
-                wxRect title = menu_title_on_screen(table_item()[0]->GetMenu());
-                CHILD_EXPECT(!title.IsEmpty());
-                click_middle_of(title);
-              }),
+      do_step("a click on the \" Favor \" title", [] { click_title_of(table_item()[0]); }),
       rows_show("the table item shows its icon", table_item,
                 [](const std::vector<wxMenuItem*>& rows) {
                   return rows_with_wrong_picture(rows, {load_icon_16("bitmaps/table.ico").ConvertToImage()});
