@@ -9,13 +9,15 @@
 constexpr const char* TEMP_FILE_NAME = "___temp.tmp";
 
 // Fault seam for tests: when write_fail_at is N > 0, the N-th checked write from now fails
-// without writing anything; rename and fsync fail while their flags are set. writes counts every
-// checked write, so a test can learn how many an operation makes.
+// without writing anything; rename and fsync fail while their flags are set, and so does the
+// removal of a copy's or move's staging folder while fail_remove is. writes counts every checked
+// write, so a test can learn how many an operation makes.
 struct IoFaults {
   int write_fail_at;
   int fail_rename;
   int fail_fsync;
   int writes;
+  int fail_remove;
 };
 extern IoFaults g_io_faults;
 

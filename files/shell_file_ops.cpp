@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <vector>
 
+#include "engine/log_format.h"
 #include "engine/window_ops.h"
 #include "files/file_io.h"
 #include "files/trash.h"
@@ -157,12 +158,15 @@ static void put_back(const SetAside& s) {
 }
 
 // A private directory beside to for the copy being built and the destination set aside; it
-// is removed with whatever it holds once the operation ends.
+// is removed with whatever it holds once the operation ends, or, when that fails, named in
+// the log where it stays.
 struct Stage {
   fs::path dir;
   ~Stage() {
-    std::error_code ec;
-    if (!dir.empty()) fs::remove_all(dir, ec);
+    if (dir.empty()) return;
+    std::error_code ec = std::make_error_code(std::errc::io_error);
+    if (!g_io_faults.fail_remove) fs::remove_all(dir, ec);
+    if (ec) log_printf(3, "Can't remove the staging folder %s: it stays there (%s)\n", dir.c_str(), ec.message().c_str());
   }
   bool make(const fs::path& to) {
     std::string pattern = (to.parent_path() / ".morva-copy-XXXXXX").string();
