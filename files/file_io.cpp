@@ -157,6 +157,12 @@ static bool temp_is_ours(const Rewrite* rw) {
 constexpr long SAVE_TURN_WAIT_MS = 2000;
 constexpr long SAVE_TURN_STEP_MS = 2;
 
+static long monotonic_ms() {
+  struct timespec now;
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  return (long)now.tv_sec * 1000 + now.tv_nsec / 1000000;
+}
+
 // Saves in one directory take turns: each holds an exclusive lock on the directory from before
 // it makes room at the temp name until its rename is done, so that a temp file another save is
 // still writing looks like no leftover to anyone, and only the save that wrote it renames it.
@@ -167,14 +173,14 @@ constexpr long SAVE_TURN_STEP_MS = 2;
 static int take_save_turn(const char* dir, const char* target) {
   int fd = open(dir, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) return -1;
-  for (long waited = 0;;) {
+  long start = monotonic_ms();
+  for (;;) {
     if (flock(fd, LOCK_EX | LOCK_NB) == 0) return fd;
     if (errno == EINTR) continue;
     if (errno != EWOULDBLOCK) return fd;  // no locks here: kept for the fsync of the directory only
-    if (waited >= SAVE_TURN_WAIT_MS) break;
+    if (monotonic_ms() - start >= SAVE_TURN_WAIT_MS) break;
     struct timespec step = {0, SAVE_TURN_STEP_MS * 1000000L};
     nanosleep(&step, nullptr);
-    waited += SAVE_TURN_STEP_MS;
   }
   close(fd);
   log_printf(3, "Not saved: %s: another save in its folder is still under way\n", target);
