@@ -10,7 +10,8 @@ constexpr const char* TEMP_FILE_NAME = "___temp.tmp";
 
 // Fault seam for tests: when write_fail_at is N > 0, the N-th checked write from now fails
 // without writing anything; rename and fsync fail while their flags are set, and so does the
-// removal of a copy's or move's staging folder while fail_remove is. writes counts every checked
+// removal of a copy's or move's staging folder while fail_remove is, and the return of a
+// replaced destination to its name while fail_put_back is. writes counts every checked
 // write, so a test can learn how many an operation makes.
 struct IoFaults {
   int write_fail_at;
@@ -18,6 +19,7 @@ struct IoFaults {
   int fail_fsync;
   int writes;
   int fail_remove;
+  int fail_put_back;
 };
 extern IoFaults g_io_faults;
 

@@ -347,6 +347,27 @@ TEST_F(ShellOps, AStagingFolderThatStaysIsNamedInTheLog) {
   }
 }
 
+// A replacement that fails after the destination was set aside, and whose original cannot be put
+// back, keeps the original in the staging folder and names where it is.
+TEST_F(ShellOps, AnOriginalThatCannotBePutBackIsKeptAndNamed) {
+  put_file(root / "b/a", "old destination");
+  g_no_file_confirm = 1;
+  g_fake_windows.clear();
+  g_io_faults.fail_rename = 1;
+  g_io_faults.fail_put_back = 1;
+  EXPECT_EQ(shell_file_operation((root / "a").c_str(), (root / "b/a").c_str(), SHELL_COPY, SHELL_NO_UNDO), SHELL_FAILED);
+  g_io_faults = IoFaults{};
+  std::vector<fs::path> staged;
+  for (const auto& e : fs::directory_iterator(root / "b"))
+    if (e.path().filename().string().rfind(".morva-copy-", 0) == 0) staged.push_back(e.path());
+  ASSERT_EQ(staged.size(), 1u);
+  EXPECT_EQ(file_text(staged[0] / "old"), "old destination");
+  EXPECT_TRUE(g_fake_windows.logged("Can't put " + (root / "b/a").string() + " back: the original stays at " +
+                                    (staged[0] / "old").string() + "\n", 3))
+      << g_fake_windows.log_text();
+  fs::remove_all(staged[0]);
+}
+
 // Across file systems a move copies and then removes the source.
 TEST_F(ShellOps, AcrossFileSystemsMoveCopiesAndRemovesTheSource) {
   char pattern[] = "/dev/shm/morva-shell-XXXXXX";
