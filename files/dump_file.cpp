@@ -1,11 +1,13 @@
 #include "files/dump_file.h"
 
+#include <errno.h>
 #include <fcntl.h>
 #include <unistd.h>
 
 #include <cstring>
 #include <mutex>
 
+#include "engine/log_format.h"
 #include "engine/window_ops.h"
 #include "files/file_io.h"
 #include "files/home_dir.h"
@@ -21,6 +23,7 @@ struct RunFile {
 static std::mutex g_dump_lock;
 static RunFile g_dump = {"mdump.txt", "Can't open dumpfile\n", -1, false};
 static RunFile g_solver_file = {"solver.txt", "Can't open solver file\n", -1, false};
+void (*g_dump_before_create)(const char* path);
 
 // Opens the file afresh on its first use in the run. true when it is open.
 static bool ensure_open(RunFile* f) {
@@ -29,7 +32,10 @@ static bool ensure_open(RunFile* f) {
   char path[FILE_PATH_LEN];
   if (join_path(path, sizeof path, g_home_dir, f->name)) {
     unlink(path);
-    f->fd = open(path, O_RDWR | O_CREAT | O_TRUNC | O_APPEND | O_CLOEXEC, 0644);
+    if (g_dump_before_create) g_dump_before_create(path);
+    // Only a new file of its own: never through a link or into a FIFO that appeared meanwhile.
+    f->fd = open(path, O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_NONBLOCK | O_APPEND | O_CLOEXEC, 0644);
+    if (f->fd < 0 && errno == EEXIST) log_printf(3, "Not written: %s is in the way (left as it is)\n", path);
   }
   if (f->fd < 0) {
     f->failed = true;

@@ -14,5 +14,9 @@ void append_solver_text(const char* text);
 // Ends the run of both files: closes them, and the next append starts afresh.
 void close_dump_files();
 
+// Fault seam for tests: when set, called with the file's path between the removal of the old
+// file and the creation of the new one, so that a test can put something at the name meanwhile.
+extern void (*g_dump_before_create)(const char* path);
+
 // The text as it is, without a line end of its own.
 inline void dump_append(const char* text) { append_dump_text(text, 0); }

@@ -4,7 +4,9 @@
 #include <fcntl.h>
 #include <stdio.h>
 #include <string.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 
 #include "engine/log_format.h"
@@ -150,8 +152,50 @@ static bool temp_is_ours(const Rewrite* rw) {
   return lstat(rw->temp, &st) == 0 && st.st_dev == rw->dev && st.st_ino == rw->ino;
 }
 
+// How long a save waits for another save in the same directory (of this program or another)
+// before it is refused, and how often it looks again meanwhile.
+constexpr long SAVE_TURN_WAIT_MS = 2000;
+constexpr long SAVE_TURN_STEP_MS = 2;
+
+static long monotonic_ms() {
+  struct timespec now;
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  return (long)now.tv_sec * 1000 + now.tv_nsec / 1000000;
+}
+
+// Saves in one directory take turns: each holds an exclusive lock on the directory from before
+// it makes room at the temp name until its rename is done, so that a temp file another save is
+// still writing looks like no leftover to anyone, and only the save that wrote it renames it.
+// (A temp file is created without permissions, so it could not be opened to test a lock on it.)
+// Returns the directory's descriptor, held (not held where the file system has no locks); -1 when
+// the directory cannot be opened: the save goes on without a turn. -2 when another save keeps
+// the directory for longer than the wait: logged, the save refused.
+static int take_save_turn(const char* dir, const char* target) {
+  int fd = open(dir, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return -1;
+  long start = monotonic_ms();
+  for (;;) {
+    if (flock(fd, LOCK_EX | LOCK_NB) == 0) return fd;
+    if (errno == EINTR) continue;
+    if (errno != EWOULDBLOCK) return fd;  // no locks here: kept for the fsync of the directory only
+    if (monotonic_ms() - start >= SAVE_TURN_WAIT_MS) break;
+    struct timespec step = {0, SAVE_TURN_STEP_MS * 1000000L};
+    nanosleep(&step, nullptr);
+  }
+  close(fd);
+  log_printf(3, "Not saved: %s: another save in its folder is still under way\n", target);
+  return -2;
+}
+
+// Ends the save's turn: the directory's lock goes with its descriptor.
+static void end_save_turn(Rewrite* rw) {
+  if (rw->dir_fd >= 0) close(rw->dir_fd);
+  rw->dir_fd = -1;
+}
+
 int rewrite_begin(Rewrite* rw, const char* target) {
   rw->fd = -1;
+  rw->dir_fd = -1;
   rw->temp[0] = 0;
   if (!target || snprintf(rw->target, sizeof rw->target, "%s", target) >= (int)sizeof rw->target)
     return 0;
@@ -170,8 +214,16 @@ int rewrite_begin(Rewrite* rw, const char* target) {
       rw->mode = st.st_mode & 07777;
     }
   }
-  rw->fd = create_temp(rw);
-  if (rw->fd < 0) rw->temp[0] = 0;
+  // A file nobody may read is no state to keep: it is what a save that renamed an unfinished
+  // temp file left behind.
+  if ((rw->mode & 0777) == 0) rw->mode = 0644;
+  rw->dir_fd = take_save_turn(dir, target);
+  if (rw->dir_fd == -2) rw->dir_fd = -1;
+  else rw->fd = create_temp(rw);
+  if (rw->fd < 0) {
+    rw->temp[0] = 0;
+    end_save_turn(rw);
+  }
   return rw->fd >= 0;
 }
 
@@ -179,6 +231,7 @@ void rewrite_abandon(Rewrite* rw) {
   if (rw->fd >= 0) close(rw->fd);
   rw->fd = -1;
   if (rw->temp[0] && temp_is_ours(rw)) unlink(rw->temp);
+  end_save_turn(rw);
 }
 
 int rename_no_replace(const char* from, const char* to) {
@@ -200,17 +253,12 @@ int rewrite_commit(Rewrite* rw, int no_replace) {
   if (ok) ok = no_replace ? rename_no_replace(rw->temp, rw->target) : rename(rw->temp, rw->target) == 0;
   if (!ok) {
     if (ours) unlink(rw->temp);
+    end_save_turn(rw);
     return 0;
   }
   // Make the rename itself durable; a failure here leaves the new file in place anyway.
-  char dir[FILE_PATH_LEN];
-  if (directory_of(dir, sizeof dir, rw->target)) {
-    int dfd = open(dir, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dfd >= 0) {
-      fsync(dfd);
-      close(dfd);
-    }
-  }
+  if (rw->dir_fd >= 0) fsync(rw->dir_fd);
+  end_save_turn(rw);
   return 1;
 }
 

@@ -9,13 +9,17 @@
 constexpr const char* TEMP_FILE_NAME = "___temp.tmp";
 
 // Fault seam for tests: when write_fail_at is N > 0, the N-th checked write from now fails
-// without writing anything; rename and fsync fail while their flags are set. writes counts every
-// checked write, so a test can learn how many an operation makes.
+// without writing anything; rename and fsync fail while their flags are set, and so does the
+// removal of a copy's or move's staging folder while fail_remove is, and the return of a
+// replaced destination to its name while fail_put_back is. writes counts every checked
+// write, so a test can learn how many an operation makes.
 struct IoFaults {
   int write_fail_at;
   int fail_rename;
   int fail_fsync;
   int writes;
+  int fail_remove;
+  int fail_put_back;
 };
 extern IoFaults g_io_faults;
 
@@ -39,6 +43,7 @@ struct Rewrite {
   char target[FILE_PATH_LEN];
   unsigned mode;              // the permissions the file gets at the commit
   unsigned long dev, ino;     // the temp file created, so that only it is ever renamed or removed
+  int dir_fd;                 // the target's directory, locked while the save has its turn
 };
 // Creates the temp file beside target, without following a link or waiting on a FIFO there. An
 // unfinished temp file is created without permissions (its mark: a crashed save leaves such a
@@ -46,7 +51,9 @@ struct Rewrite {
 // temp name is removed only when it is such a leftover: a regular file of this user, with one
 // name and no permissions. Anything else there (a link, a FIFO, a directory, a user's own file),
 // or a target that exists and is neither a regular file nor a link, refuses the rewrite with a
-// logged line naming it. Returns 1, or 0 with nothing created.
+// logged line naming it. Saves in one directory, of this program or another, take turns from
+// here to the commit or abandon: a save waits up to 2 s for its turn, else is refused with a
+// logged line. A target nobody may read gets 0644. Returns 1, or 0 with nothing created.
 int rewrite_begin(Rewrite* rw, const char* target);
 // Gives the file its permissions, fsyncs, closes and renames the temp file over the target
 // (no_replace 1: fail instead when the target exists, so a user's file is never replaced); the

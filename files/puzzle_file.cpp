@@ -316,6 +316,18 @@ int load_puzzle_entry(int n, char* title, int mode) {
   return 1;
 }
 
+// Writes a file that must not exist yet, whole or not at all (an existing file is never
+// replaced). 1 written.
+static bool write_new_file(const char* path, const void* data, long n) {
+  Rewrite rw;
+  if (!rewrite_begin(&rw, path)) return false;
+  if (!write_all(rw.fd, data, n)) {
+    rewrite_abandon(&rw);
+    return false;
+  }
+  return rewrite_commit(&rw, 1);
+}
+
 int create_puzzle_file(const char* dir, const char* name) {
   char path[FILE_PATH_LEN];
   if (!join_path(path, sizeof path, dir, name)) {
@@ -328,15 +340,7 @@ int create_puzzle_file(const char* dir, const char* name) {
   }
   u8 image[FILE_HEADER_SIZE];
   encode_file_header(image, PuzzleFileHeader{0, 0, FILE_VERSION});
-  Rewrite rw;
-  bool ok = rewrite_begin(&rw, path);
-  if (ok && !write_all(rw.fd, image, sizeof image)) {
-    rewrite_abandon(&rw);
-    ok = false;
-  } else if (ok) {
-    ok = rewrite_commit(&rw, 1);
-  }
-  if (!ok) {
+  if (!write_new_file(path, image, sizeof image)) {
     log_message("Can't open new puzzle file\n", 3);
     return 0;
   }
@@ -362,17 +366,9 @@ int create_default_puzzle_file(const char* dir) {
     log_printf(3, "Template file too big: %ld bytes, at most %d\n", size, TEMPLATE_MAX_SIZE);
     return 0;
   }
-  Rewrite rw;
-  if (!rewrite_begin(&rw, to)) return 0;
-  if (!write_all(rw.fd, image, got)) {
-    rewrite_abandon(&rw);
-    return 0;
-  }
-  if (!rewrite_commit(&rw, 1)) {
-    log_message("Can't make morvan.sud\n", 3);
-    return 0;
-  }
-  return 1;
+  if (write_new_file(to, image, got)) return 1;
+  log_printf(3, "Can't make %s from the template\n", to);
+  return 0;
 }
 
 // Opens the file at path for an edit of entry n and checks it (messages of the title and URL

@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <vector>
 
+#include "engine/log_format.h"
 #include "engine/window_ops.h"
 #include "files/file_io.h"
 #include "files/trash.h"
@@ -152,17 +153,24 @@ static int set_aside(const fs::path& to, const fs::path& stage, int flags, SetAs
   s->now = (stage / "old").string();
   return rename_no_replace(to.c_str(), s->now.c_str()) ? 0 : SHELL_FAILED;
 }
-static void put_back(const SetAside& s) {
-  if (rename_no_replace(s.now.c_str(), s.original.c_str()) && !s.info.empty()) unlink(s.info.c_str());
+// 1 when the original is at its name again.
+static bool put_back(const SetAside& s) {
+  if (g_io_faults.fail_put_back || !rename_no_replace(s.now.c_str(), s.original.c_str())) return false;
+  if (!s.info.empty()) unlink(s.info.c_str());
+  return true;
 }
 
 // A private directory beside to for the copy being built and the destination set aside; it
-// is removed with whatever it holds once the operation ends.
+// is removed with whatever it holds once the operation ends, or, when that fails, named in
+// the log where it stays.
 struct Stage {
   fs::path dir;
+  bool keep = false;   // it holds the user's original, which could not be put back
   ~Stage() {
-    std::error_code ec;
-    if (!dir.empty()) fs::remove_all(dir, ec);
+    if (dir.empty() || keep) return;
+    std::error_code ec = std::make_error_code(std::errc::io_error);
+    if (!g_io_faults.fail_remove) fs::remove_all(dir, ec);
+    if (ec) log_printf(3, "Can't remove the staging folder %s: it stays there (%s)\n", dir.c_str(), ec.message().c_str());
   }
   bool make(const fs::path& to) {
     std::string pattern = (to.parent_path() / ".morva-copy-XXXXXX").string();
@@ -200,7 +208,10 @@ static int move_or_copy(const fs::path& from, const fs::path& to, int operation,
     if (r) return r;
   }
   if (!place_item(from, to, operation, stage.dir)) {
-    if (replace) put_back(old);
+    if (replace && !put_back(old)) {
+      stage.keep = true;
+      log_printf(3, "Can't put %s back: the original stays at %s\n", old.original.c_str(), old.now.c_str());
+    }
     return SHELL_FAILED;
   }
   if (operation != SHELL_MOVE || !fs::exists(fs::symlink_status(from, ec))) return 0;

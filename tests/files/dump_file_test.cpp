@@ -1,5 +1,7 @@
 // The dump file: started afresh on the first append of a run, appended to afterwards, one
 // failure report per run, and whole lines from two threads.
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <thread>
 
@@ -10,6 +12,7 @@
 #include "engine/perm_ring.h"
 #include "files/dump_file.h"
 #include "support/engine_reset.h"
+#include "support/temp_name_states.h"
 #include "files/file_io.h"
 #include "temp_home.h"
 
@@ -48,7 +51,8 @@ TEST_F(DumpFile, FailureIsReportedOnceAndLaterAppendsDoNothing) {
   std::filesystem::create_directory(at("mdump.txt"));  // cannot be made a file
   append_dump_text("x", 1);
   append_dump_text("y", 1);
-  EXPECT_EQ(error_lines(), 1);
+  EXPECT_EQ(error_lines(), 2);
+  EXPECT_TRUE(g_fake_windows.logged("Not written: " + at("mdump.txt") + " is in the way (left as it is)\n", 3));
   EXPECT_TRUE(g_fake_windows.logged("Can't open dumpfile\n", 3));
 
   std::filesystem::remove(at("mdump.txt"));
@@ -59,6 +63,53 @@ TEST_F(DumpFile, FailureIsReportedOnceAndLaterAppendsDoNothing) {
   append_dump_text("lost too", 1);
   EXPECT_TRUE(g_fake_windows.logged("Can't write dumpfile\n", 3));
   EXPECT_EQ(text("mdump.txt"), "kept\n");
+}
+
+// What something puts at the name after the old file is gone is never written through or
+// waited on: the append is refused with a line, the thing and what a link names stay as they were.
+std::string s_elsewhere;
+
+TEST_F(DumpFile, WhatAppearsAtTheNameIsNeverWrittenThrough) {
+  s_elsewhere = at("elsewhere.txt");
+  const struct {
+    const char* what;
+    void (*plant)(const char* path);
+  } cases[] = {
+      {"link to a file", [](const char* path) { std::filesystem::create_symlink(s_elsewhere, path); }},
+      {"dangling link",
+       [](const char* path) {
+         std::filesystem::remove(s_elsewhere);
+         std::filesystem::create_symlink(s_elsewhere, path);
+       }},
+      {"fifo", [](const char* path) { mkfifo(path, 0600); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    write_bytes(s_elsewhere, Bytes{'k', 'e', 'p', 't'});
+    write_bytes(at("mdump.txt"), Bytes{'o', 'l', 'd'});
+    g_fake_windows.clear();
+    close_dump_files();
+    g_dump_before_create = c.plant;
+    const std::string planted_at = at("mdump.txt");
+    append_dump_text("never", 1);
+    g_dump_before_create = nullptr;
+    const std::string planted = describe_path(planted_at), elsewhere = describe_path(s_elsewhere);
+    append_dump_text("nor this", 1);
+    EXPECT_EQ(describe_path(planted_at), planted);
+    EXPECT_EQ(describe_path(s_elsewhere), elsewhere);
+    EXPECT_NE(planted, "nothing");
+    if (std::string(c.what) == "dangling link") {
+      EXPECT_EQ(elsewhere, "nothing");
+    } else {
+      EXPECT_EQ(elsewhere, "file 420: kept");
+    }
+    EXPECT_TRUE(g_fake_windows.logged("Not written: " + planted_at + " is in the way (left as it is)\n", 3))
+        << g_fake_windows.log_text();
+    EXPECT_TRUE(g_fake_windows.logged("Can't open dumpfile\n", 3));
+    EXPECT_EQ(error_lines(), 2);
+    std::filesystem::remove(planted_at);
+  }
+  close_dump_files();
 }
 
 TEST_F(DumpFile, LinesFromTwoThreadsNeverInterleave) {

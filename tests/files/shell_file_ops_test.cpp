@@ -12,6 +12,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "files/file_io.h"
 #include "files/shell_file_ops.h"
@@ -315,6 +316,56 @@ TEST_F(ShellOps, FailuresOfTheFileLayerLeaveEverythingAsItWas) {
     fs::remove(root / "c");
     EXPECT_EQ(tree_listing(root), before) << f.what;
   }
+}
+
+// A staging folder that cannot be removed once the operation is done stays beside the
+// destination, and the log names it.
+TEST_F(ShellOps, AStagingFolderThatStaysIsNamedInTheLog) {
+  put_file(root / "b/a", "old destination");
+  g_no_file_confirm = 1;
+  const struct {
+    const char* what;
+    const char* to;
+  } cases[] = {{"a new destination", "c/a"}, {"an existing destination replaced", "b/a"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::path to = root / c.to;
+    fs::create_directories(to.parent_path());
+    g_fake_windows.clear();
+    g_io_faults.fail_remove = 1;
+    EXPECT_EQ(shell_file_operation((root / "a").c_str(), to.c_str(), SHELL_COPY, SHELL_NO_UNDO), 0);
+    g_io_faults = IoFaults{};
+    EXPECT_EQ(file_text(to / "x.sud"), "xx");
+    std::vector<fs::path> staged;
+    for (const auto& e : fs::directory_iterator(to.parent_path()))
+      if (e.path().filename().string().rfind(".morva-copy-", 0) == 0) staged.push_back(e.path());
+    ASSERT_EQ(staged.size(), 1u);
+    EXPECT_TRUE(g_fake_windows.logged(
+        "Can't remove the staging folder " + staged[0].string() + ": it stays there (Input/output error)\n", 3))
+        << g_fake_windows.log_text();
+    fs::remove_all(staged[0]);
+  }
+}
+
+// A replacement that fails after the destination was set aside, and whose original cannot be put
+// back, keeps the original in the staging folder and names where it is.
+TEST_F(ShellOps, AnOriginalThatCannotBePutBackIsKeptAndNamed) {
+  put_file(root / "b/a", "old destination");
+  g_no_file_confirm = 1;
+  g_fake_windows.clear();
+  g_io_faults.fail_rename = 1;
+  g_io_faults.fail_put_back = 1;
+  EXPECT_EQ(shell_file_operation((root / "a").c_str(), (root / "b/a").c_str(), SHELL_COPY, SHELL_NO_UNDO), SHELL_FAILED);
+  g_io_faults = IoFaults{};
+  std::vector<fs::path> staged;
+  for (const auto& e : fs::directory_iterator(root / "b"))
+    if (e.path().filename().string().rfind(".morva-copy-", 0) == 0) staged.push_back(e.path());
+  ASSERT_EQ(staged.size(), 1u);
+  EXPECT_EQ(file_text(staged[0] / "old"), "old destination");
+  EXPECT_TRUE(g_fake_windows.logged("Can't put " + (root / "b/a").string() + " back: the original stays at " +
+                                    (staged[0] / "old").string() + "\n", 3))
+      << g_fake_windows.log_text();
+  fs::remove_all(staged[0]);
 }
 
 // Across file systems a move copies and then removes the source.

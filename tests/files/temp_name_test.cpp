@@ -2,10 +2,13 @@
 // a link, a user's own file or a directory is never waited on, followed, written or removed, and
 // the save is refused with a line naming it, the file it would replace as it was; the temp file
 // of an interrupted save is taken and the save goes through whole. The file replaced may itself
-// be no regular file.
+// be no regular file. Two programs saving in one folder at once each keep their own bytes.
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <functional>
@@ -148,6 +151,133 @@ TEST_F(TempName, TheFileReplacedIsNeverAFifoOrDirectoryAndALinkIsNotWrittenThrou
     fs::remove_all(target, ignored);
     fs::remove(elsewhere, ignored);
   }
+}
+
+// A temp file that a save is still writing is no leftover: a second save in its folder waits
+// for its turn and, when the first does not end in time, is refused with a line and changes
+// nothing; the first save then goes through with its own bytes.
+TEST_F(TempName, ASaveWaitsForTheTurnOfAnotherSaveInItsFolder) {
+  const std::string first = at("first.dat"), second = at("second.dat");
+  write_bytes(second, Bytes{'o', 'l', 'd'});
+  Rewrite rw;
+  ASSERT_TRUE(rewrite_begin(&rw, first.c_str()));
+  ASSERT_TRUE(write_all(rw.fd, "first", 5));
+  const std::string temp_before = describe_path(at(TEMP_FILE_NAME));
+  g_fake_windows.clear();
+  EXPECT_FALSE(replace_file(second.c_str(), "second", 6));
+  EXPECT_TRUE(g_fake_windows.logged("Not saved: " + second + ": another save in its folder is still under way\n", 3))
+      << g_fake_windows.log_text();
+  EXPECT_EQ(describe_path(at(TEMP_FILE_NAME)), temp_before);
+  EXPECT_EQ(read_bytes(second), Bytes({'o', 'l', 'd'}));
+  ASSERT_TRUE(rewrite_commit(&rw));
+  EXPECT_EQ(describe_path(first), "file 420: first");
+  EXPECT_TRUE(replace_file(second.c_str(), "second", 6));
+  EXPECT_EQ(describe_path(second), "file 420: second");
+}
+
+// A file that nobody may read (left so by a save that renamed another's unfinished temp file)
+// is saved with the permissions of a new file; any other file keeps its own.
+TEST_F(TempName, ASavedFileGetsPermissionsWhenItHadNone) {
+  const std::string target = at("morva.dfs");
+  for (mode_t mode : {0000, 0600, 0640}) {
+    SCOPED_TRACE(mode);
+    write_bytes(target, Bytes(8, 1));
+    chmod(target.c_str(), mode);
+    ASSERT_TRUE(replace_file(target.c_str(), "new", 3));
+    EXPECT_EQ(describe_path(target), "file " + std::to_string(mode ? mode : 0644) + ": new");
+  }
+}
+
+// What one saving program met: its saves that went through and were refused, those that went
+// through while its file held other bytes or had no permissions, and the refusals after which
+// its file no longer held its last save that went through.
+struct SaverTally {
+  int saved, refused, wrong_bytes, no_permissions, lost_after_refusal;
+  int last_saved;  // the number of its last save that went through (-1: none)
+};
+
+// The content of save number n of saver who: its own, and of a length that changes so that
+// another saver's half-written file never looks like it.
+Bytes saver_content(int who, int n) {
+  std::string text = "saver " + std::to_string(who) + " save " + std::to_string(n) + "\n";
+  Bytes b;
+  while (b.size() < 64 + (size_t)(n % 37) * 113) b.insert(b.end(), text.begin(), text.end());
+  return b;
+}
+
+// Saves its own file in the shared folder again and again, each save checked at once by reading
+// the file back, until the time or the count runs out.
+SaverTally run_saver(int who, const std::string& target) {
+  SaverTally t{0, 0, 0, 0, 0, -1};
+  Bytes last = read_bytes(target);
+  auto end = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+  for (int n = 0; n < 4000 && std::chrono::steady_clock::now() < end; n++) {
+    Bytes mine = saver_content(who, n);
+    bool saved = replace_file(target.c_str(), mine.data(), (long)mine.size());
+    Bytes now = read_bytes(target);
+    struct stat st;
+    bool readable = lstat(target.c_str(), &st) == 0 && (st.st_mode & 0777) != 0;
+    if (saved) {
+      t.saved++;
+      t.last_saved = n;
+      last = mine;
+      if (now != mine) t.wrong_bytes++;
+      if (!readable) t.no_permissions++;
+    } else {
+      t.refused++;
+      if (now != last) t.lost_after_refusal++;
+    }
+  }
+  return t;
+}
+
+TEST_F(TempName, TwoProgramsSavingInOneFolderAtOnceEachKeepTheirOwnBytes) {
+  // In memory where it can be, so that many saves meet within the test's two seconds.
+  char memory[] = "/dev/shm/morva-savers-XXXXXX";
+  const std::string folder = mkdtemp(memory) ? memory : home;
+  const std::string targets[2] = {folder + "/A.dat", folder + "/B.dat"};
+  int start[2];
+  ASSERT_EQ(pipe(start), 0);
+  pid_t pids[2];
+  int results[2];
+  for (int who = 0; who < 2; who++) {
+    int out[2];
+    ASSERT_EQ(pipe(out), 0);
+    pids[who] = fork();
+    ASSERT_GE(pids[who], 0);
+    if (pids[who] == 0) {
+      close(start[1]);
+      close(out[0]);
+      char go;
+      (void)!read(start[0], &go, 1);  // both start when the test closes its end
+      SaverTally t = run_saver(who, targets[who]);
+      (void)!write(out[1], &t, sizeof t);
+      _exit(0);
+    }
+    close(out[1]);
+    results[who] = out[0];
+  }
+  close(start[0]);
+  close(start[1]);
+  for (int who = 0; who < 2; who++) {
+    SCOPED_TRACE(targets[who]);
+    SaverTally t{};
+    EXPECT_EQ(read(results[who], &t, sizeof t), (ssize_t)sizeof t);
+    close(results[who]);
+    int status = 0;
+    EXPECT_EQ(waitpid(pids[who], &status, 0), pids[who]);
+    std::printf("saver %d: %d saved, %d refused, %d with other bytes, %d without permissions, %d lost after a refusal\n",
+                who, t.saved, t.refused, t.wrong_bytes, t.no_permissions, t.lost_after_refusal);
+    EXPECT_GT(t.saved, 0);
+    EXPECT_EQ(t.wrong_bytes, 0);
+    EXPECT_EQ(t.no_permissions, 0);
+    EXPECT_EQ(t.lost_after_refusal, 0);
+    ASSERT_GE(t.last_saved, 0);
+    EXPECT_EQ(read_bytes(targets[who]), saver_content(who, t.last_saved));
+    EXPECT_NE(describe_path(targets[who]).rfind("file 0:", 0), 0u);
+  }
+  EXPECT_EQ(describe_path(folder + "/" + TEMP_FILE_NAME), "nothing");
+  if (folder != home) fs::remove_all(folder);
 }
 
 }  // namespace

@@ -49,7 +49,9 @@ const TempNameState TEMP_NAME_STATES[] = {
        Rewrite rw;
        if (!rewrite_begin(&rw, target.c_str())) return;
        write_all(rw.fd, "half a file", 11);
+       // The save's program ended here: its descriptors close, and its directory's lock with them.
        close(rw.fd);
+       close(rw.dir_fd);
      },
      true},
 };
