@@ -294,6 +294,8 @@ void select_cover_group(int k) {
 
 int use_cover_group(int path, int k) {
   if (path < 0 || path >= MAX_PATH || !shown_group(k)) return 1;
+  g_truth_bits = path_truths(path);   // the group replaces this path's own links
+  g_link_bits = path_links(path);
   clear_current_sets(2);
   LogicPath& p = g_paths[path];
   i16* ll = path_link_list(path);
@@ -343,6 +345,8 @@ int apply_cover_groups(int path, int k) {
         g_paths[g_cur_path].ntruths = ntruths;
       }
     }
+    // A puzzle saved from here on stores the logic as it now stands, even before it is drawn.
+    working_sets_from_path(g_cur_path);
   }
   g_logic_mode = (g_logic_mode & ~(LM_COVER_VIEW | LM_CAND_EDIT)) | LM_SET_EDIT;
   update_panel_cursor(0);

@@ -279,6 +279,12 @@ void load_path_into_working(int path) {
   point_at_pair(path);
 }
 
+void working_sets_from_path(int path) {
+  if (path < 0 || path >= MAX_PATH) return;
+  g_work_truths = *path_truths(path);
+  g_work_links = *path_links(path);
+}
+
 void swap_path_base() {
   log_message("Swap path/base\n", 1);
   if (g_npaths == 0) g_npaths = 1;

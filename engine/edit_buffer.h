@@ -121,6 +121,9 @@ void GBg(int path, int options);
 // Loads the path's listed truths and its listed links in use (flag 0x8000) into the working
 // sets, then points the current pointers back at the path. Nothing for a path not held.
 void load_path_into_working(int path);
+// Copies the path's own truth and link bitsets into the working sets, which a puzzle's settings
+// store. Nothing for a path outside the slots.
+void working_sets_from_path(int path);
 // Exchanges the current sets with the saved base pair; an empty buffer first counts one path.
 void swap_path_base();
 // Current pointers at the working sets, both emptied; result marks and their counts, path marks

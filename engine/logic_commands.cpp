@@ -285,3 +285,11 @@ int find_logic_eliminations(int path, int reduce, int with_assumptions) {
   }
   return r;
 }
+
+int analyse_loaded_logic(int path, int reduce) {
+  if (!slot_path(path)) return NONE_FOUND;
+  if (set_bits_empty(*path_links(path))) return find_logic_eliminations(path, reduce, 0);
+  select_path_record(path, 0);
+  GBg(path, SETF_LINK_USED);
+  return 0;
+}

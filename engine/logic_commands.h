@@ -31,6 +31,12 @@ int get_cover_set_groups(int path);
 // the slots.
 int find_logic_eliminations(int path, int reduce, int with_assumptions);
 
+// A logic read with a puzzle: one stored with links keeps them as the user last had them (a
+// cover group chosen, links edited by hand), its lists rebuilt from its sets with the links
+// flagged as taking part; one stored with truths alone gets its links from
+// find_logic_eliminations (path, reduce, 0). Returns that result, or 0.
+int analyse_loaded_logic(int path, int reduce);
+
 // Roles as the commands set them: every truth of the path's lists 0x01, every link 0x0a, every
 // other set 0. A path outside the slots does nothing.
 void set_path_roles(int path);

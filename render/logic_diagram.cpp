@@ -166,11 +166,15 @@ static void copy_column(int from, int to, int rows) {
   for (int r = 0; r <= rows; r++) memcpy(g_diag_matrix[r][to], g_diag_matrix[r][from], sizeof(i16) * DIAG_SLOTS);
 }
 
+// The scratch column and row lie past every column and row a diagram can have, so a column that
+// a build appends after a swap starts empty.
+constexpr int SCRATCH_COL = DIAG_MAX_COLS;
+constexpr int SCRATCH_ROW = DIAG_MAX_ROWS;
+
 static void swap_columns(int a, int b, int rows) {
-  int scratch = g_diag_cols;
-  copy_column(a, scratch, rows);
+  copy_column(a, SCRATCH_COL, rows);
   copy_column(b, a, rows);
-  copy_column(scratch, b, rows);
+  copy_column(SCRATCH_COL, b, rows);
 }
 
 static void copy_row(int from, int to) {
@@ -179,10 +183,9 @@ static void copy_row(int from, int to) {
 }
 
 static void swap_rows(int a, int b) {
-  int scratch = g_diag_rows;
-  copy_row(a, scratch);
+  copy_row(a, SCRATCH_ROW);
   copy_row(b, a);
-  copy_row(scratch, b);
+  copy_row(SCRATCH_ROW, b);
 }
 
 // Order of the link columns a row has just created: for row 0 the columns that meet the
@@ -375,23 +378,22 @@ void build_diagram_spans() {
 
 // Moves column `from` to `to`, shifting the columns between by one through the scratch column.
 static void move_column(int from, int to) {
-  int rows = g_diag_rows, scratch = g_diag_cols;
-  copy_column(from, scratch, rows);
+  int rows = g_diag_rows;
+  copy_column(from, SCRATCH_COL, rows);
   if (from < to)
     for (int c = from; c < to; c++) copy_column(c + 1, c, rows);
   else
     for (int c = from; c > to; c--) copy_column(c - 1, c, rows);
-  copy_column(scratch, to, rows);
+  copy_column(SCRATCH_COL, to, rows);
 }
 
 static void move_row(int from, int to) {
-  int scratch = g_diag_rows;
-  copy_row(from, scratch);
+  copy_row(from, SCRATCH_ROW);
   if (from < to)
     for (int r = from; r < to; r++) copy_row(r + 1, r);
   else
     for (int r = from; r > to; r--) copy_row(r - 1, r);
-  copy_row(scratch, to);
+  copy_row(SCRATCH_ROW, to);
 }
 
 static void restore_snapshot() {

@@ -575,7 +575,7 @@ void draw_logic(int path, int mode) {
     g_last_item_drawn = g_logic_item;
     bool stepped = false;
     if (g_logic_loaded) {
-      find_logic_eliminations(path, g_logic_loaded == 1 ? 3 : 0, 0);
+      analyse_loaded_logic(path, g_logic_loaded == 1 ? 3 : 0);
       g_logic_loaded = 0;
     } else if (g_logic_mode & LM_CAND_EDIT) {
       load_path_candidates(path);

@@ -1,5 +1,6 @@
-// The logic diagram: rows, columns and labels of a build, the choice of rows, failures, painting,
-// the drag, the stored order, and the accumulated result marks.
+// The logic diagram: rows, columns and labels of a build, the cells of analysed logics against
+// the sets they join, the choice of rows, failures, painting, the drag, the stored order, and
+// the accumulated result marks.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -15,8 +16,10 @@
 #include "engine/requests.h"
 #include "engine/window_words.h"
 #include "files/settings.h"
+#include "logic_test_support.h"
 #include "render/cube_scene.h"
 #include "render/logic_diagram.h"
+#include "render/logic_drawing.h"
 #include "render/pixel_buffers.h"
 #include "render/raster.h"
 #include "render/view_loop.h"
@@ -117,6 +120,102 @@ TEST_F(Diagram, RowsColumnsCellsAndTheEliminationsRow) {
       EXPECT_EQ(g_diag_matrix[r][c][1], 0);
     }
   EXPECT_EQ(g_diag_labels[0], ' ');
+}
+
+namespace {
+
+// The candidates a row's set and a column's set share, from the grid and the analysis alone: a
+// constraint set's open members, the eliminations row's eliminated candidates.
+std::set<int> row_members(int set) {
+  std::set<int> out;
+  if (set == VSET_ELIMS) {
+    for (int c = 0; c < NCANDS; c++)
+      if ((g_can_state[c] & CAN_OPEN) && (g_result_mark[c] & 3)) out.insert(c);
+  } else {
+    const std::vector<int>& m = open_members(set);
+    out.insert(m.begin(), m.end());
+  }
+  return out;
+}
+
+// Every cell holds what its row and its column share: the common candidates of the two sets (all
+// of them, or three when more are shared), or for a candidate column that candidate when the row
+// holds it. Each column stands for one set or candidate.
+void expect_cells_share_their_sets() {
+  std::vector<i16> ids(g_diag_col_sets, g_diag_col_sets + g_diag_cols);
+  std::sort(ids.begin(), ids.end());
+  EXPECT_EQ(std::adjacent_find(ids.begin(), ids.end()), ids.end()) << "a column twice";
+  for (int r = 0; r < g_diag_rows; r++) {
+    std::set<int> row = row_members(g_diag_row_sets[r]);
+    for (int c = 0; c < g_diag_cols; c++) {
+      int id = g_diag_col_sets[c];
+      std::set<int> shared;
+      if (id & DIAG_CAN_COLUMN) {
+        if (row.count(id & ~DIAG_CAN_COLUMN)) shared.insert(id & ~DIAG_CAN_COLUMN);
+      } else {
+        for (int can : row_members(id))
+          if (row.count(can)) shared.insert(can);
+      }
+      std::set<int> cell;
+      for (int s = 0; s < DIAG_SLOTS; s++)
+        if (g_diag_matrix[r][c][s]) cell.insert(g_diag_matrix[r][c][s] - 1);
+      bool fits = shared.size() <= DIAG_SLOTS
+                      ? cell == shared
+                      : cell.size() == DIAG_SLOTS && std::includes(shared.begin(), shared.end(), cell.begin(), cell.end());
+      EXPECT_TRUE(fits) << "row " << r << " (set " << g_diag_row_sets[r] << ") column " << c << " (id " << id
+                        << "): cell " << describe(cell) << ", the sets share " << describe(shared);
+    }
+  }
+}
+
+// The logic as the current path, analysed and its diagram built as the logic drawing does.
+void analyse_logic(const std::vector<int>& truths, const std::vector<int>& links) {
+  g_ui_level = 2;
+  g_logic_mode = LM_SET_EDIT;
+  int path = make_logic_path(truths, links);
+  g_last_path_drawn = -1;
+  draw_logic(path, 0);
+}
+
+int R(int row, int digit) { return set_id_r(row - 1, digit - 1); }
+int C(int col, int digit) { return set_id_c(col - 1, digit - 1); }
+int B(int box, int digit) { return set_id_b(box - 1, digit - 1); }
+
+}  // namespace
+
+// A two-string kite (its grid as a solver's earlier steps leave it, without 4r3c9) whose first
+// row meets the eliminating link only in its second new column, so the columns are swapped;
+// the library's patterns; random logics. The cells always hold what their sets share.
+TEST_F(Diagram, CellsHoldWhatTheirRowAndColumnShare) {
+  const char* kite_puzzle = "000600010047000300000089500000700000400900001090002005001040000508003700000000090";
+  load_technique_grid(kite_puzzle, "439");
+  analyse_logic({C(6, 4), R(3, 4)}, {R(4, 4), C(8, 4), B(2, 4)});
+  ASSERT_GT(g_diag_rows, 0);
+  EXPECT_EQ(row_members(VSET_ELIMS), (std::set<int>{can_index(3, 7, 3)}));
+  EXPECT_TRUE(g_diag_col_sets[0] == R(4, 4) || g_diag_col_sets[0] == C(8, 4)) << g_diag_col_sets[0];
+  {
+    SCOPED_TRACE("two-string kite");
+    expect_cells_share_their_sets();
+  }
+  for (const Technique& t : read_techniques()) {
+    SCOPED_TRACE(t.name);
+    load_technique_grid(t.givens, t.deleted);
+    analyse_logic(t.truths, t.links);
+    ASSERT_GT(g_diag_rows, 0);
+    expect_cells_share_their_sets();
+  }
+  std::mt19937 rng(20240611);
+  int built = 0;
+  for (int i = 0; i < 40; i++) {
+    load_logic_grid(kite_puzzle);
+    RandomLogic logic = random_logic(rng, 6);
+    analyse_logic(logic.truths, logic.links);
+    if (g_diag_rows == 0) continue;
+    built++;
+    SCOPED_TRACE("random logic " + std::to_string(i));
+    expect_cells_share_their_sets();
+  }
+  EXPECT_GT(built, 10);
 }
 
 TEST_F(Diagram, RowsFollowTheirLinksFromTheEliminations) {
