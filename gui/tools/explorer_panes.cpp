@@ -246,6 +246,24 @@ int explorer_open_puzzle_file(const char* root, const char* rel, int pane) {
   return 1;
 }
 
+// Puts the lines into the list. With as many lines as it holds, only the lines that differ are
+// rewritten and its rows stay: a line reached by a key loads (and so refills the list) inside the
+// toolkit's cursor move, which goes on with the rows it started from.
+static void set_lines(wxListBox* list, const wxArrayString& lines) {
+  if (list->GetCount() != lines.size()) return list->Set(lines);
+  for (unsigned i = 0; i < lines.size(); i++)
+    if (list->GetString(i) != lines[i]) list->SetString(i, lines[i]);
+}
+
+// Selects line alone; none when it lies outside the list.
+static void select_only(wxListBox* list, int line) {
+  wxArrayInt selected;
+  list->GetSelections(selected);
+  for (int s : selected)
+    if (s != line) list->Deselect(s);
+  if (line >= 0 && line < (int)list->GetCount() && !list->IsSelected(line)) list->SetSelection(line);
+}
+
 // The other pane's list follows this one: the same lines and selection (2, the same file) or
 // only without its marker (1, another file).
 static void sync_other_list(ExplorerPane& from) {
@@ -253,9 +271,9 @@ static void sync_other_list(ExplorerPane& from) {
   if (!other.list) return;
   if (g_explorer_sync == 2) {
     other.puzzle_count = from.puzzle_count;
-    other.list->Set(from.list->GetStrings());
+    set_lines(other.list, from.list->GetStrings());
     other.list_sel = from.list_sel;
-    if (from.list_sel >= 0 && from.list_sel < (int)other.list->GetCount()) other.list->SetSelection(from.list_sel);
+    select_only(other.list, from.list_sel);
     int top = from.list->GetTopItem();
     if (top >= 0 && top < (int)other.list->GetCount()) other.list->SetFirstItem(top);
   } else if (g_explorer_sync == 1) {
@@ -295,11 +313,11 @@ void explorer_fill_puzzle_list(int sel, int recount) {
   }
   format_explorer_last_line(text, sizeof text, n, p.file_open);
   lines.Add(text);
-  list->Set(lines);
+  set_lines(list, lines);
 
   if (sel != -1) g_list_sel = sel;
   p.list_sel = g_list_sel;
-  if (g_list_sel >= 0 && g_list_sel < (int)list->GetCount()) list->SetSelection(g_list_sel);
+  select_only(list, g_list_sel);
   YList::ScrollLineToCentre(list, g_list_sel, top);
   sync_other_list(p);
   g_explorer_sync = 0;
