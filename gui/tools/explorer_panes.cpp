@@ -434,6 +434,7 @@ wxBEGIN_EVENT_TABLE(YList, wxListBox)
   EVT_LEAVE_WINDOW(YList::OnWheelOrLeave)
   EVT_RIGHT_DOWN(YList::OnRightDown)
   EVT_LEFT_DOWN(YList::OnLeftDown)
+  EVT_LEFT_DCLICK(YList::OnLeftDClick)
   EVT_KEY_DOWN(YList::OnKeyDown)
 wxEND_EVENT_TABLE()
 
@@ -493,13 +494,31 @@ void YList::OnLeftDown(wxMouseEvent& event) {
   m_before[0] = m_before[1];
   m_before[1] = Current();
   m_pressed_last = true;
+  m_double_refused = false;
   event.Skip();
 }
 
 void YList::OnKeyDown(wxKeyEvent& event) {
   m_before[1] = Current();
   m_pressed_last = false;
+  m_double_refused = false;
   event.Skip();
+}
+
+// The double click as the list's own mouse event: refused here while a pass runs, whether or not
+// the toolkit goes on to make a list double click of the presses, and kept from the toolkit.
+void YList::OnLeftDClick(wxMouseEvent& event) {
+  if (m_double_refused) return;
+  GuiEngineLock pass;
+  if (pass) return event.Skip();
+  RefuseDoubleClick();
+}
+
+void YList::RefuseDoubleClick() {
+  if (m_double_refused) return;
+  log_busy_refusal("Explorer");
+  PutBackSelection(true);
+  m_double_refused = true;
 }
 
 void YList::PutBackSelection(bool double_click) {
@@ -575,9 +594,9 @@ void YList::MeasureLines(YList* list) {
 void D_POP5::OnListBoxDClick(wxCommandEvent& event) {
   YList* list = current_pane().list;
   int line = list ? single_selection(list) : -1;
-  if (line < 0) return;
-  ExplorerPassGuard pass;
-  if (!pass) return list->PutBackSelection(true);   // its first click selected
+  if (line < 0 || list->DoubleClickRefused()) return;
+  GuiEngineLock pass;   // held through the load
+  if (!pass) return list->RefuseDoubleClick();
   g_list_sel = line;
   current_pane().list_sel = line;
   explorer_load_puzzle(line);
