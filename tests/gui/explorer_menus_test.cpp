@@ -38,10 +38,8 @@ namespace {
 
 constexpr int POPUP_CLOSE_MS = 400;   // the popup is closed this long after it opened
 
-bool settled() {
-  return g_frames_presented > 0 && g_stop == 1 && g_main_frame && g_main_frame->IsShown() && g_job == 0 &&
-         engine_work() <= WORK_STEP;
-}
+// The worker idle, with no load waiting: a command given now is not refused as given during a pass.
+bool settled() { return grid_settled() && g_reload == 0; }
 bool explorer_ready() { return g_explorer_window && g_explorer_ready && g_explorer_panes[0].tree && g_explorer_panes[0].list; }
 
 std::string log_text() { return g_log_window ? g_log_window->GetValue().ToStdString() : ""; }
