@@ -233,7 +233,8 @@ void TTree::OnRightDown(wxMouseEvent& event) {
   menu.Append(ID_EXPLORER_NEW_FILE, "New File")->Enable(directory);
   menu.Append(ID_EXPLORER_NEW_DIR, "New Dir")->Enable(directory);
   popup(this, menu, event.GetPosition());
-  event.Skip();
+  // The press goes no further: the tree would select the item under the pointer, undoing the
+  // selection a command's rebuild placed, or opening a file the user did not choose.
 }
 
 static void delete_entry(const ContextEntry& e) {

@@ -246,6 +246,24 @@ int explorer_open_puzzle_file(const char* root, const char* rel, int pane) {
   return 1;
 }
 
+// Puts the lines into the list. With as many lines as it holds, only the lines that differ are
+// rewritten and its rows stay: a line reached by a key loads (and so refills the list) inside the
+// toolkit's cursor move, which goes on with the rows it started from.
+static void set_lines(wxListBox* list, const wxArrayString& lines) {
+  if (list->GetCount() != lines.size()) return list->Set(lines);
+  for (unsigned i = 0; i < lines.size(); i++)
+    if (list->GetString(i) != lines[i]) list->SetString(i, lines[i]);
+}
+
+// Selects line alone; none when it lies outside the list.
+static void select_only(wxListBox* list, int line) {
+  wxArrayInt selected;
+  list->GetSelections(selected);
+  for (int s : selected)
+    if (s != line) list->Deselect(s);
+  if (line >= 0 && line < (int)list->GetCount() && !list->IsSelected(line)) list->SetSelection(line);
+}
+
 // The other pane's list follows this one: the same lines and selection (2, the same file) or
 // only without its marker (1, another file).
 static void sync_other_list(ExplorerPane& from) {
@@ -253,9 +271,9 @@ static void sync_other_list(ExplorerPane& from) {
   if (!other.list) return;
   if (g_explorer_sync == 2) {
     other.puzzle_count = from.puzzle_count;
-    other.list->Set(from.list->GetStrings());
+    set_lines(other.list, from.list->GetStrings());
     other.list_sel = from.list_sel;
-    if (from.list_sel >= 0 && from.list_sel < (int)other.list->GetCount()) other.list->SetSelection(from.list_sel);
+    select_only(other.list, from.list_sel);
     int top = from.list->GetTopItem();
     if (top >= 0 && top < (int)other.list->GetCount()) other.list->SetFirstItem(top);
   } else if (g_explorer_sync == 1) {
@@ -295,11 +313,11 @@ void explorer_fill_puzzle_list(int sel, int recount) {
   }
   format_explorer_last_line(text, sizeof text, n, p.file_open);
   lines.Add(text);
-  list->Set(lines);
+  set_lines(list, lines);
 
   if (sel != -1) g_list_sel = sel;
   p.list_sel = g_list_sel;
-  if (g_list_sel >= 0 && g_list_sel < (int)list->GetCount()) list->SetSelection(g_list_sel);
+  select_only(list, g_list_sel);
   YList::ScrollLineToCentre(list, g_list_sel, top);
   sync_other_list(p);
   g_explorer_sync = 0;
@@ -416,6 +434,7 @@ wxBEGIN_EVENT_TABLE(YList, wxListBox)
   EVT_LEAVE_WINDOW(YList::OnWheelOrLeave)
   EVT_RIGHT_DOWN(YList::OnRightDown)
   EVT_LEFT_DOWN(YList::OnLeftDown)
+  EVT_LEFT_DCLICK(YList::OnLeftDClick)
   EVT_KEY_DOWN(YList::OnKeyDown)
 wxEND_EVENT_TABLE()
 
@@ -475,13 +494,31 @@ void YList::OnLeftDown(wxMouseEvent& event) {
   m_before[0] = m_before[1];
   m_before[1] = Current();
   m_pressed_last = true;
+  m_double_refused = false;
   event.Skip();
 }
 
 void YList::OnKeyDown(wxKeyEvent& event) {
   m_before[1] = Current();
   m_pressed_last = false;
+  m_double_refused = false;
   event.Skip();
+}
+
+// The double click as the list's own mouse event: refused here while a pass runs, whether or not
+// the toolkit goes on to make a list double click of the presses, and kept from the toolkit.
+void YList::OnLeftDClick(wxMouseEvent& event) {
+  if (m_double_refused) return;
+  GuiEngineLock pass;
+  if (pass) return event.Skip();
+  RefuseDoubleClick();
+}
+
+void YList::RefuseDoubleClick() {
+  if (m_double_refused) return;
+  log_busy_refusal("Explorer");
+  PutBackSelection(true);
+  m_double_refused = true;
 }
 
 void YList::PutBackSelection(bool double_click) {
@@ -557,9 +594,9 @@ void YList::MeasureLines(YList* list) {
 void D_POP5::OnListBoxDClick(wxCommandEvent& event) {
   YList* list = current_pane().list;
   int line = list ? single_selection(list) : -1;
-  if (line < 0) return;
-  ExplorerPassGuard pass;
-  if (!pass) return list->PutBackSelection(true);   // its first click selected
+  if (line < 0 || list->DoubleClickRefused()) return;
+  GuiEngineLock pass;   // held through the load
+  if (!pass) return list->RefuseDoubleClick();
   g_list_sel = line;
   current_pane().list_sel = line;
   explorer_load_puzzle(line);

@@ -288,6 +288,7 @@ void D_POP5::CreateControls() {
   m_keep->Disable();
   SetBackgroundColour(window_colour());
   g_explorer_preview = 0;
+  explorer_update_title();   // the built trees' selection, not the main window's file
   Layout();
   Fit();
   CentreOnParent(wxBOTH);

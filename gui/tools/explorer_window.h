@@ -149,7 +149,12 @@ class YList : public wxListBox {
   void OnWheelOrLeave(wxMouseEvent& event);
   void OnRightDown(wxMouseEvent& event);   // the list's context menu (explorer_menus.cpp)
   void OnLeftDown(wxMouseEvent& event);
+  void OnLeftDClick(wxMouseEvent& event);
   void OnKeyDown(wxKeyEvent& event);
+  // A double click given while a pass runs: the log line, once for the gesture however many of
+  // its events ask, and the selection put back as before its first click.
+  void RefuseDoubleClick();
+  bool DoubleClickRefused() const { return m_double_refused; }
   // Puts back the selection (and the pane's list_sel and g_list_sel) as the gesture's first input
   // found it, before the toolkit acted on it, so that a gesture refused while a pass runs leaves
   // the list as it was. A click's gesture begins at its press or key. A double click (from the
@@ -182,6 +187,7 @@ class YList : public wxListBox {
   Selection Current() const;
   Selection m_before[2];        // [1] at the latest press or key, [0] at the press before it
   bool m_pressed_last = false;  // the latest input was a press
+  bool m_double_refused = false;  // the gesture of the latest input was refused as a double click
   wxDECLARE_EVENT_TABLE();
 };
 

@@ -30,18 +30,17 @@
 #include "gui/tools/explorer_window.h"
 #include "explorer_fixture.h"
 #include "grid_events.h"
+#include "menu_on_screen.h"
 #include "program_run.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-constexpr int POPUP_CLOSE_MS = 400;   // the popup is closed this long after it opened
+constexpr int NOTE_POLL_MS = 50;   // how often a popup note looks for the open menu
 
-bool settled() {
-  return g_frames_presented > 0 && g_stop == 1 && g_main_frame && g_main_frame->IsShown() && g_job == 0 &&
-         engine_work() <= WORK_STEP;
-}
+// The worker idle, with no load waiting: a command given now is not refused as given during a pass.
+bool settled() { return grid_settled() && g_reload == 0; }
 bool explorer_ready() { return g_explorer_window && g_explorer_ready && g_explorer_panes[0].tree && g_explorer_panes[0].list; }
 
 std::string log_text() { return g_log_window ? g_log_window->GetValue().ToStdString() : ""; }
@@ -62,43 +61,67 @@ std::string menu_text(wxMenu* menu) {
   return text;
 }
 
-// While the popup's nested loop runs: notes the menu's title and lines, leaves a picture of the
-// screen around the menu when shot names a file, then Escape closes it.
+// Looks, while the popup's nested loop runs, for the menu a right press opened: notes its title
+// and lines and, when shot names a file, leaves a picture of the screen around it once it is on
+// the screen; then Escape closes it. A press that opens no menu leaves the note empty.
 class PopupNote : public wxTimer {
  public:
   void Notify() override {
-    fired = true;
-    if (g_explorer_popup) {
-      title = g_explorer_popup->GetTitle().ToStdString();
-      lines = menu_text(g_explorer_popup);
-      if (!shot.empty()) save_screen_picture(around, shot);
-    }
+    if (!g_explorer_popup || noted) return;
+    wxMenu* menu = g_explorer_popup;
+    // A picture once the menu has been on the screen for a few looks, so that it is painted.
+    bool shown = !menu_item_on_screen(menu->FindItemByPosition(menu->GetMenuItemCount() - 1)).IsEmpty();
+    if (!shot.empty() && (shown ? ++looks_shown : 0) < LOOKS_BEFORE_PICTURE) return;
+    noted = true;
+    title = menu->GetTitle().ToStdString();
+    lines = menu_text(menu);
+    if (!shot.empty()) save_screen_picture(around, shot);
     wxUIActionSimulator keys;
     keys.Char(WXK_ESCAPE);
   }
-  bool fired = false;
+  static constexpr int LOOKS_BEFORE_PICTURE = 4;
+  int looks_shown = 0;
+  bool pressed = false;   // the right press reached the window, before its menu opened
+  bool noted = false;
   std::string title, lines, shot;
   wxRect around;
 };
 PopupNote* s_note;
 
-// A real right click at a point of a window's client area.
-void right_click(wxWindow* w, wxPoint client) {
+// Runs before the window's own handler of the press, which opens the menu.
+void note_right_press(wxMouseEvent& event) {
+  if (s_note) s_note->pressed = true;
+  event.Skip();
+}
+
+// A real right click at a point of a window's client area, with a new popup note waiting for its
+// menu.
+void right_click(wxWindow* w, wxPoint client, const std::string& shot = "") {
+  delete s_note;
+  s_note = new PopupNote;   // made in the program's own run, where timers work
+  s_note->shot = shot;
+  wxPoint at = w->ClientToScreen(client);
+  s_note->around = g_explorer_window->GetScreenRect().Union(wxRect(at.x - 10, at.y - 520, 340, 1040));
+  s_note->Start(NOTE_POLL_MS);
+  w->Unbind(wxEVT_RIGHT_DOWN, note_right_press);
+  w->Bind(wxEVT_RIGHT_DOWN, note_right_press);
   wxUIActionSimulator mouse;
-  mouse.MouseMove(w->ClientToScreen(client));
+  mouse.MouseMove(at);
   mouse.MouseClick(wxMOUSE_BTN_RIGHT);
 }
 ScriptStep popup_closed() {
-  return {"the popup opened and closed",
+  return {"the right press handled, its menu (if any) noted and closed",
           [] {
             // Under Xvfb without a window manager the menu may not hold the keyboard, so the
             // Escape reaches no menu; the toolkit then closes it directly.
-            if (s_note->fired && g_explorer_popup) {
+            if (s_note->noted && g_explorer_popup) {
               using Popdown = void (*)(void*);
               auto popdown = (Popdown)dlsym(RTLD_DEFAULT, "gtk_menu_popdown");
               if (popdown) popdown(g_explorer_popup->m_menu);
             }
-            return s_note->fired && !g_explorer_popup;
+            if (!s_note->pressed || g_explorer_popup) return false;
+            s_note->Stop();
+            return true;
           },
           8000};
 }
@@ -183,14 +206,7 @@ ScriptStep right_click_line(int line, const std::string& shot = "") {
           [line, shot] {
             if (!list_line_rows(pane0().list, line, &s_rows)) return false;
             g_explorer_window->Raise();
-            wxPoint click(s_rows.width / 3, s_rows.y + s_rows.height / 2);
-            delete s_note;
-            s_note = new PopupNote;   // made in the program's own run, where timers work
-            s_note->shot = shot;
-            wxPoint at = pane0().list->ClientToScreen(click);
-            s_note->around = g_explorer_window->GetScreenRect().Union(wxRect(at.x - 10, at.y - 520, 340, 1040));
-            s_note->StartOnce(POPUP_CLOSE_MS);
-            right_click(pane0().list, click);
+            right_click(pane0().list, wxPoint(s_rows.width / 3, s_rows.y + s_rows.height / 2), shot);
             return true;
           },
           10000};
@@ -550,8 +566,6 @@ TEST(ExplorerMenus, TreeMenuAndItsCommands) {
                 g_explorer_window->Raise();
                 wxPoint at;
                 CHILD_EXPECT(tree_item_point(pane0().tree, pane0().items[k], &at));
-                s_note = new PopupNote;   // made in the program's own run, where timers work
-                s_note->StartOnce(POPUP_CLOSE_MS);
                 right_click(pane0().tree, at);
               }),
       popup_closed(),

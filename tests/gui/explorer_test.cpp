@@ -6,10 +6,13 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <wx/testing.h>
+#include <wx/uiaction.h>
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "engine/candidate_model.h"
 #include "engine/requests.h"
@@ -748,6 +751,90 @@ TEST(Explorer, ForcedCloseDuringAPassStopsItAndClosesWhole) {
       close_program(),
   };
   RunReport run = run_program(g_home, script, 90000);
+  expect_clean_run(run);
+  EXPECT_EQ(run.exit_code, 0);
+}
+
+namespace {
+
+// The library viewer's list line reached by the latest key and the one before it; the real keys.
+int s_line = -1, s_from = -1;
+wxUIActionSimulator& keys() {
+  static wxUIActionSimulator simulator;
+  return simulator;
+}
+
+// A real press of key on the list, then, once held: the list highlights one other line that
+// moved as expected from the line before, the pane's line and the list word follow it, and the
+// grid holds that line's entry (the closing line loads nothing: the grid keeps its puzzle).
+std::vector<ScriptStep> key_moves_and_loads(const std::string& name, int key, std::function<bool(int, int)> moved) {
+  static std::string loaded;
+  return {do_step(name,
+                  [key] {
+                    loaded = g_puzzle_title;
+                    s_from = s_line;
+                    keys().Char(key);
+                  }),
+          held_for(name + ": a line reached and loaded",
+                   [moved] {
+                     std::vector<int> lines = selected_lines(pane(0).list);
+                     if (lines.size() != 1 || lines[0] == s_from || !moved(s_from, lines[0]) || !settled()) return false;
+                     int line = lines[0];
+                     std::string title = line < pane(0).puzzle_count ? "Top 1465 no. " + std::to_string(line + 1) : loaded;
+                     if (g_list_sel != line || pane(0).list_sel != line || std::string(g_puzzle_title) != title) return false;
+                     s_line = line;
+                     return true;
+                   },
+                   300, 20000)};
+}
+
+}  // namespace
+
+// In the library viewer, where a line that is reached loads its entry, Page Down and Page Up move
+// the highlight a page and load the entry there, and so does Page Up from the closing line that
+// End reaches. The title names the tree's selection from the start: the root when the viewer opens.
+TEST(Explorer, PageKeysInTheLibraryViewerMoveAPageAndLoadTheLine) {
+  g_home = make_fixture_home("library_page_keys");
+  for (const auto& file : fs::directory_iterator(fs::path(MORVA_HOME_DEFAULTS) / "library"))
+    fs::copy_file(file.path(), fs::path(g_home) / "library" / file.path().filename());
+  auto a_page = [](int from, int to) { return to - from >= g_explorer_page_lines / 2; };
+  auto a_page_up = [](int from, int to) { return from - to >= g_explorer_page_lines / 2; };
+  Script script;
+  script.steps = {
+      {"settle", settled, 15000},
+      do_step("open the library viewer", [] { menu(71); }),
+      {"shown", [] { return g_explorer_window && g_explorer_ready && g_explorer_window->IsShownOnScreen(); }, 10000},
+      do_step("the title names the selected root, not the main window's file; Top 1465 clicked",
+              [] {
+                CHILD_EXPECT(pane(0).tree->GetSelection() == item_of(0, ""));
+                CHILD_EXPECT_EQ(title(), "Sample Library: " + g_home + "/library/");
+                CHILD_EXPECT(click_tree_item(pane(0).tree, item_of(0, "02_Top_1465.sud")));
+              }),
+      {"the file opens and its first entry loads",
+       [] { return pane(0).list->GetCount() == 301u && settled() && std::string(g_puzzle_title) == "Top 1465 no. 1"; },
+       10000},
+      {"a click on line 3 focuses the list", [] { return click_list_line(pane(0).list, 2, false) && pane(0).list->HasFocus(); },
+       10000},
+      {"entry 3 loaded",
+       [] {
+         s_line = 2;
+         return settled() && std::string(g_puzzle_title) == "Top 1465 no. 3";
+       },
+       10000},
+  };
+  auto add = [&script](const std::vector<ScriptStep>& steps) { script.steps.insert(script.steps.end(), steps.begin(), steps.end()); };
+  add(key_moves_and_loads("Page Down", WXK_PAGEDOWN, a_page));
+  add(key_moves_and_loads("Page Down again", WXK_PAGEDOWN, a_page));
+  add(key_moves_and_loads("Page Up", WXK_PAGEUP, a_page_up));
+  add(key_moves_and_loads("End", WXK_END, [](int, int to) { return to == 300; }));
+  add(key_moves_and_loads("Page Up from the closing line", WXK_PAGEUP, a_page_up));
+  add({do_step("the viewer still open on the file it showed",
+               [] {
+                 CHILD_EXPECT_EQ(g_explorer_mode, 2);
+                 CHILD_EXPECT_EQ(title(), "Sample Library: " + g_home + "/library/02_Top_1465.sud");
+               }),
+       close_program()});
+  RunReport run = run_program(g_home, script, 120000);
   expect_clean_run(run);
   EXPECT_EQ(run.exit_code, 0);
 }

@@ -4,7 +4,7 @@
 // by its place in the program's work directory; a No keeps it, and the new Copy File says why it
 // did nothing; a Paste over an item of the same name asks to delete that one for good, and after a
 // No says why nothing was pasted; the close asks again. A typed name is taken as every command
-// takes it.
+// takes it, and the new or pasted file is the one the tree then selects and the pane opens.
 #include <gtest/gtest.h>
 #include <wx/modalhook.h>
 #include <wx/msgdlg.h>
@@ -75,7 +75,8 @@ std::string entry_text() {
   return "";
 }
 
-bool settled() { return g_frames_presented > 0 && g_stop == 1 && g_main_frame && g_main_frame->IsShown() && g_job == 0; }
+// The worker idle, with no load waiting: a command given now is not refused as given during a pass.
+bool settled() { return grid_settled() && g_reload == 0; }
 ExplorerPane& pane0() { return g_explorer_panes[0]; }
 bool logged(const std::string& text) {
   return g_log_window && g_log_window->GetValue().utf8_string().find(text) != std::string::npos;
@@ -186,6 +187,49 @@ std::vector<ScriptStep> answer_question(const std::string& caption, int key,
           {"the question answered", [] { return s_question.shown == nullptr; }, STEP_MS}};
 }
 
+// Once held: the tree's selection is rel's entry, the pane has that file open and its list shows
+// lines lines, the closing "<new case N>" line last; the title names the file.
+ScriptStep selected_and_opened(const std::string& rel, unsigned lines) {
+  return held_for(rel + " selected and opened",
+                  [rel, lines] {
+                    int k = entry(rel);
+                    if (k < 0 || pane0().tree->GetSelection() != pane0().items[k] || !pane0().file_open) return false;
+                    YList* list = pane0().list;
+                    return list->GetCount() == lines &&
+                           list->GetString(lines - 1).utf8_string() == "<new case " + std::to_string(lines) + ">" &&
+                           g_explorer_window->GetTitle().utf8_string() ==
+                               "Puzzle File Explore: " + std::string(g_explorer_roots[0]) + "/" + rel;
+                  },
+                  SHOWN_MS, STEP_MS);
+}
+
+// In the text-entry dialog: the offered text checked, name typed over it, then Return.
+std::vector<ScriptStep> answer_name(const std::string& offered, const std::string& name) {
+  return {held_for("the name asked", [] { return s_question.entry != nullptr; }, SHOWN_MS, STEP_MS),
+          do_step("\"" + name + "\" typed over the offered name",
+                  [offered, name] {
+                    CHILD_EXPECT_EQ(entry_text(), offered);
+                    input().Char('a', wxMOD_CONTROL);
+                    input().Text(name.c_str());
+                  }),
+          {"all typed", [name] { return s_question.entry && entry_text() == name; }, STEP_MS},
+          do_step("Return", [] { input().Char(WXK_RETURN); }),
+          {"the dialog closed", [] { return s_question.entry == nullptr; }, STEP_MS}};
+}
+
+// The explorer opened with the dialog hook on, once shown with rel in its tree.
+std::vector<ScriptStep> explorer_opened(const std::string& rel) {
+  return {{"settle", settled, STEP_MS},
+          do_step("the dialog hook on; the explorer opened",
+                  [] {
+                    s_question.Register();
+                    open_explorer_window(g_main_frame, 165);
+                  }),
+          held_for("the explorer shown with its tree",
+                   [rel] { return g_explorer_window && g_explorer_ready && pane0().tree && g_explorer_window->IsShownOnScreen() && entry(rel) >= 0; },
+                   SHOWN_MS * 2, STEP_MS)};
+}
+
 }  // namespace
 
 TEST(WindowManagerExplorerTrash, QuestionsAboutABufferedCutNameItWhereItWasCut) {
@@ -266,35 +310,52 @@ TEST(WindowManagerExplorerTrash, QuestionsAboutABufferedCutNameItWhereItWasCut) 
 TEST(WindowManagerExplorerTrash, NewDirCutsALongTypedName) {
   s_home = make_fixture_home("explorer_long_name");
   Script script;
-  script.steps = {
-      {"settle", settled, STEP_MS},
-      do_step("the dialog hook on; the explorer opened",
-              [] {
-                s_question.Register();
-                open_explorer_window(g_main_frame, 165);
-              }),
-      held_for("the explorer shown with its tree",
-               [] { return g_explorer_window && g_explorer_ready && pane0().tree && g_explorer_window->IsShownOnScreen() && pane0().nitems > 0; },
-               SHOWN_MS * 2, STEP_MS),
-  };
+  script.steps = explorer_opened("");
   auto add = [&script](const std::vector<ScriptStep>& steps) { script.steps.insert(script.steps.end(), steps.begin(), steps.end()); };
   add(open_menu_of(""));
-  add({choose("New Dir"),
-       held_for("the name asked", [] { return s_question.entry != nullptr; }, SHOWN_MS, STEP_MS),
-       do_step("300 letters typed over the offered name, then Return",
-               [] {
-                 CHILD_EXPECT_EQ(entry_text(), std::string("newdir"));
-                 input().Char('a', wxMOD_CONTROL);
-                 input().Text(std::string(300, 'n').c_str());
-               }),
-       {"all typed", [] { return s_question.entry && entry_text() == std::string(300, 'n'); }, STEP_MS},
-       do_step("Return", [] { input().Char(WXK_RETURN); }),
-       {"the directory made, its name cut to 200 bytes",
-        [] { return !s_question.entry && entry(std::string(200, 'n')) > 0; }, STEP_MS},
+  add({choose("New Dir")});
+  add(answer_name("newdir", std::string(300, 'n')));
+  add({{"the directory made, its name cut to 200 bytes", [] { return entry(std::string(200, 'n')) > 0; }, STEP_MS},
        do_step("nothing refused",
                [] {
                  CHILD_EXPECT(fs::is_directory(puzzle_dir() + "/" + std::string(200, 'n')));
                  CHILD_EXPECT(!logged("Invalid name") && !logged("Can't make directory"));
+                 s_question.Unregister();
+               }),
+       close_program()});
+  RunReport run = run_program(s_home, script, 120000);
+  expect_clean_run(run);
+  EXPECT_EQ(run.exit_code, 0);
+}
+
+// New File, Paste File and Paste File As, chosen from the tree's menu by real clicks and keys:
+// the rebuilt tree selects the new or pasted file and the pane opens it; the right click that
+// opened the menu moves the selection nowhere afterwards.
+TEST(WindowManagerExplorerFiles, NewAndPastedFilesAreSelectedAndOpened) {
+  s_home = make_fixture_home("explorer_new_selected");
+  for (const char* dir : {"/d1", "/d2"}) fs::create_directories(puzzle_dir() + dir);
+  write_numbered_puzzle_file(puzzle_dir() + "/d1/a.sud", 2);
+  Script script;
+  script.steps = explorer_opened("d2");
+  auto add = [&script](const std::vector<ScriptStep>& steps) { script.steps.insert(script.steps.end(), steps.begin(), steps.end()); };
+  add(open_menu_of("d2"));
+  add({choose("New File")});
+  add(answer_name("newfile", "p1.txt"));
+  add({selected_and_opened("d2/p1.sud", 1)});
+  add(open_menu_of("d1/a.sud"));
+  add({choose("Copy File"),
+       {"a.sud copied into the buffer", [] { return g_file_copy_kind == FILE_COPY_COPIED; }, STEP_MS}});
+  add(open_menu_of("d2"));
+  add({choose("Paste File"), selected_and_opened("d2/a.sud", 3)});
+  add(open_menu_of("d2"));
+  add({choose("Paste File As")});
+  add(answer_name("a", "b"));
+  add({selected_and_opened("d2/b.sud", 3),
+       do_step("the files made; nothing asked but the names",
+               [] {
+                 CHILD_EXPECT(fs::exists(puzzle_dir() + "/d2/p1.sud"));
+                 CHILD_EXPECT(read_file_bytes(puzzle_dir() + "/d2/b.sud") == read_file_bytes(puzzle_dir() + "/d1/a.sud"));
+                 CHILD_EXPECT_EQ(s_question.count, 2);
                  s_question.Unregister();
                }),
        close_program()});
