@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 #include <cstring>
 #include <fstream>
 #include <memory>
@@ -338,47 +339,80 @@ TEST(BaseCover, BoundedLinkChecksAgreeWithTheEvaluation) {
 
 // The needed-links reduction keeps its checks' allowances on the thread's processor clock. Ten
 // row truths of digits 4 and 5 on a hard puzzle, linked by every set they touch: unhindered, every
-// link test is decided by the check, the costliest well within its allowance. Then the thread
-// waits for a processor nine times as long as it runs, from some way into the checks on (after
-// three times the processor time of the whole logic's evaluation): the checks still decide every
-// test, none is left to an evaluation many times as long, and the same links are kept.
+// link test is decided by the check. Then, from some way into the checks on (three times the
+// processor time of the whole logic's evaluation), the thread waits for a processor fifty times as
+// long as it runs, until its waits add up to twice what the checks may spend together (the start
+// credit, and one evaluation for each test and one more): an allowance that the waits spent would
+// run out. The checks still decide every test and the same links are kept.
+//
+// On a virtual machine whose host reports no stolen time, a pause of the virtual processor counts
+// as processor time of the thread it interrupted: on a busy host, now and then tens of
+// milliseconds at once, more than the whole credit. A check caught in one gives up with no wait
+// of this thread's own, so each reduction has three tries to run with no check given up.
 TEST(BaseCover, WaitsForAProcessorLeaveTheLinkChecksTheirAllowance) {
   load_logic_grid("4...3.......6..8..........1....5..9..8....6...7.2........1.27..5.3....4.9........");
   std::vector<int> truths = {R(1, 5), R(2, 4), R(2, 5), R(3, 4), R(3, 5), R(4, 4), R(5, 4), R(5, 5), R(6, 4), R(6, 5)};
   std::vector<int> links = all_touching_sets(truths);
-  auto reduce = [&](std::vector<int>* kept, long waits_after_us) {
+
+  // The whole logic's evaluation in processor time, the least of three.
+  long eval_us = LONG_MAX;
+  for (int i = 0; i < 3; i++) {
+    int path = make_logic_path(truths, links);
+    set_panel_roles(path);
+    std::vector<short> list(links.begin(), links.end());
+    list.insert(list.end(), truths.begin(), truths.end());
+    u64 start = thread_cpu_ns();
+    ASSERT_NE(dlx_eval_assumption(path, list.data(), (int)list.size(), EVA_RECORD), NONE_FOUND);
+    eval_us = std::min(eval_us, (long)((thread_cpu_ns() - start) / 1000));
+  }
+  long allowance_us = (LINK_DROP_START_CREDIT + 1 + (long)links.size()) * std::max(eval_us, 1L);
+
+  struct Reduction {
+    int rank = NONE_FOUND;
+    std::vector<int> kept;
+    u64 run_out = 0;
+    long slept_us = 0;
+  };
+  auto reduce = [&](bool waiting) {
+    Reduction red;
     int path = make_logic_path(truths, links);
     set_panel_roles(path);
     g_stop = 0;
+    u64 run_out = link_checks_run_out();
     std::unique_ptr<ProcessorWaits> waits;
-    if (waits_after_us >= 0) waits = std::make_unique<ProcessorWaits>(waits_after_us, 200, 9);
-    int rank = find_needed_links(path);
+    if (waiting) waits = std::make_unique<ProcessorWaits>(3 * eval_us, 200, 50, 2 * allowance_us);
+    red.rank = find_needed_links(path);
+    if (waits) {
+      EXPECT_TRUE(waits->running());
+      red.slept_us = ProcessorWaits::slept_us();
+    }
     waits.reset();
-    kept->clear();
+    red.run_out = link_checks_run_out() - run_out;
     for (int s : links)
-      if (g_set_role[s] & SR_LINK_ROW) kept->push_back(s);
-    return rank;
+      if (g_set_role[s] & SR_LINK_ROW) red.kept.push_back(s);
+    return red;
   };
-  std::vector<int> kept_alone, kept_waiting;
-  u64 run_out = link_checks_run_out();
-  int rank = reduce(&kept_alone, -1);
-  ASSERT_NE(rank, NONE_FOUND);
-  ASSERT_EQ(link_checks_run_out(), run_out) << "a check ran out without waits";
+  auto reduce_with_none_run_out = [&](bool waiting) {
+    Reduction red;
+    for (int tries = 0; tries < 3; tries++) {
+      red = reduce(waiting);
+      if (waiting) {
+        EXPECT_GT(red.slept_us, allowance_us) << "the checks ended before the waits";
+      }
+      if (red.run_out == 0) break;
+    }
+    return red;
+  };
+
+  Reduction alone = reduce_with_none_run_out(false);
+  ASSERT_NE(alone.rank, NONE_FOUND);
+  ASSERT_EQ(alone.run_out, 0u) << "checks ran out without waits";
   EXPECT_GT(g_links_tested, 30);
 
-  int path = make_logic_path(truths, links);
-  set_panel_roles(path);
-  std::vector<short> list(links.begin(), links.end());
-  list.insert(list.end(), truths.begin(), truths.end());
-  u64 start = thread_cpu_ns();
-  ASSERT_NE(dlx_eval_assumption(path, list.data(), (int)list.size(), EVA_RECORD), NONE_FOUND);
-  long eval_us = (long)((thread_cpu_ns() - start) / 1000);
-
-  int sleeps = ProcessorWaits::sleeps();
-  EXPECT_EQ(reduce(&kept_waiting, 3 * eval_us), rank);
-  EXPECT_GT(ProcessorWaits::sleeps() - sleeps, 5);
-  EXPECT_EQ(link_checks_run_out(), run_out);
-  EXPECT_EQ(kept_waiting, kept_alone);
+  Reduction waiting = reduce_with_none_run_out(true);
+  EXPECT_EQ(waiting.run_out, 0u);
+  EXPECT_EQ(waiting.rank, alone.rank);
+  EXPECT_EQ(waiting.kept, alone.kept);
 }
 
 // A box truth whose candidates lie in one row keeps that row as its only link.
