@@ -82,7 +82,7 @@ void engine_load_puzzle() {
   enable_top_menus(0xfff, 0xfff);
   set_stats_labels(0);
   reset_edit_buffer();
-  if (g_key_mods != 0) load_case_dialog(g_key_mods);
+  if (int mods = g_load_key_mods.exchange(0)) load_case_dialog(mods);
   if (g_puzzle_num >= 0 && g_puzzle_num < g_puzzle_count) {
     if (load_puzzle_entry(g_puzzle_num, g_puzzle_title, g_load_mode)) remember_last_puzzle(1);
   } else {

@@ -33,6 +33,7 @@ std::atomic<int> g_pending_arg{0};
 std::atomic<int> g_reload{0};
 std::atomic<int> g_posted_key{0};
 std::atomic<int> g_key_mods{0};
+std::atomic<int> g_load_key_mods{0};
 std::atomic<int> g_mouse_buttons{0};
 std::atomic<int> g_mouse_x{0}, g_mouse_y{0};
 std::atomic<int> g_assume_pick{0};

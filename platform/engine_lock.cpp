@@ -10,11 +10,16 @@ static std::recursive_mutex g_engine_mutex;
 static thread_local int t_depth = 0;
 
 static thread_local long t_longest_wait_us = 0;
+static thread_local long t_last_wait_us = 0;
+
+static void note_wait_us(long us) {
+  t_last_wait_us = us;
+  if (us > t_longest_wait_us) t_longest_wait_us = us;
+}
 
 static void note_wait(std::chrono::steady_clock::time_point since) {
   auto waited = std::chrono::steady_clock::now() - since;
-  long us = (long)std::chrono::duration_cast<std::chrono::microseconds>(waited).count();
-  if (us > t_longest_wait_us) t_longest_wait_us = us;
+  note_wait_us((long)std::chrono::duration_cast<std::chrono::microseconds>(waited).count());
 }
 
 void engine_lock() {
@@ -98,10 +103,14 @@ const char* engine_work_refusal(EngineWork work) {
   return "a search is running (Stop ends it)";
 }
 
+// The wait is counted in the naps the thread took: a thread the machine does not run for a
+// while has not waited any longer by its own patience.
+constexpr int NAP_US = 1000;
+
 EngineTake engine_lock_unless(bool (*busy)(), long patience_us) {
-  auto since = std::chrono::steady_clock::now();
-  auto give_up = since + std::chrono::microseconds(patience_us);
+  auto give_up = std::chrono::steady_clock::now() + std::chrono::microseconds(patience_us);
   EngineTake took;
+  long naps = 0;
   for (;;) {
     if (engine_try_lock()) {
       took = ENGINE_TAKEN;
@@ -115,13 +124,15 @@ EngineTake engine_lock_unless(bool (*busy)(), long patience_us) {
       took = ENGINE_LATE;
       break;
     }
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    std::this_thread::sleep_for(std::chrono::microseconds(NAP_US));
+    naps++;
   }
-  note_wait(since);
+  note_wait_us(naps * NAP_US);
   return took;
 }
 
 long engine_longest_wait_us() { return t_longest_wait_us; }
+long engine_last_wait_us() { return t_last_wait_us; }
 void engine_reset_longest_wait() { t_longest_wait_us = 0; }
 
 // The queue has a small lock of its own, held only to add or take entries.

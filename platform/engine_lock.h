@@ -60,10 +60,13 @@ int engine_patience_ms();
 // a busy machine: the GUI thread's patience outside an event of the main window (the tool
 // windows' commands, which are not handed over).
 int engine_short_hold_ms();
-// The longest time the calling thread waited for the exclusion (engine_lock or
-// engine_lock_unless) since the last reset, in microseconds.
+// The longest time the calling thread waited for the exclusion since the last reset, in
+// microseconds: a blocking engine_lock by the clock, engine_lock_unless by the naps it took
+// between its tries (a busy machine that leaves the thread unscheduled does not lengthen it).
 long engine_longest_wait_us();
 void engine_reset_longest_wait();
+// The calling thread's last wait for the exclusion, measured as above.
+long engine_last_wait_us();
 
 // Writes the GUI thread hands over to the worker without waiting: queued in order, and done at
 // one of two take points under the exclusion: the worker's poll (engine_take_posted), and a thread

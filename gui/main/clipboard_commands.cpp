@@ -74,6 +74,33 @@ std::string clipboard_text_8bit(const wxString& text) {
   return out;
 }
 
+// The pasted text as the "Data" box shows it: lines of at most BOX_LINE characters (the toolkit
+// breaks a line only at a space, and a long one-line text would make the box wider than the
+// screen) and at most BOX_LINES of them, so the box and its buttons stay on the screen. The paste
+// takes the whole text.
+constexpr size_t BOX_LINE = 81;
+constexpr int BOX_LINES = 30;
+
+static wxString text_for_box(const std::string& text) {
+  std::string shown;
+  size_t column = 0;
+  int lines = 1;
+  for (size_t i = 0; i < text.size(); i++) {
+    char c = text[i];
+    if (c != '\n' && c != '\r' && column == BOX_LINE) {
+      c = '\n';
+      i--;
+    }
+    if (c == '\n' && ++lines > BOX_LINES) {
+      shown += "\n...";
+      break;
+    }
+    shown += c;
+    column = c == '\n' || c == '\r' ? 0 : column + 1;
+  }
+  return wxString(shown.c_str(), wxConvISO8859_1);
+}
+
 int paste_from_clipboard(int mode) {
   int result = 0;
   bool opened = wxTheClipboard->Open();
@@ -93,7 +120,7 @@ int paste_from_clipboard(int mode) {
       if (mode >= 2) {
         result = n;
       } else {
-        wxMessageDialog box(nullptr, wxString(text.c_str(), wxConvISO8859_1), "Data", wxOK | wxCANCEL);
+        wxMessageDialog box(nullptr, text_for_box(text), "Data", wxOK | wxCANCEL);
         if (box.ShowModal() == wxID_OK)
           result = n;
         else

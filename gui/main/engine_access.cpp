@@ -23,6 +23,7 @@ static bool s_refused_ending;               // and whether the stop word was set
 // The window event under way (GUI thread only): its scopes and the patience it has left.
 static int s_event_depth;
 static long s_event_left_us;
+static long s_event_longest_wait_us;
 
 GuiEvent::GuiEvent() {
   if (s_event_depth++ == 0) s_event_left_us = engine_patience_ms() * 1000L;
@@ -50,6 +51,7 @@ GuiEngineLock::GuiEngineLock(bool try_it) {
     took = ENGINE_BUSY;
   }
   if (in_event) {
+    s_event_longest_wait_us = std::max(s_event_longest_wait_us, engine_last_wait_us());
     auto waited = std::chrono::steady_clock::now() - since;
     long us = (long)std::chrono::duration_cast<std::chrono::microseconds>(waited).count();
     s_event_left_us = took == ENGINE_TAKEN ? std::max(0L, s_event_left_us - us) : 0;
@@ -129,3 +131,6 @@ void log_busy_refusal(const char* command) {
 }
 
 bool pass_running() { return stoppable_run(); }
+
+long window_event_longest_wait_us() { return s_event_longest_wait_us; }
+void reset_window_event_longest_wait() { s_event_longest_wait_us = 0; }

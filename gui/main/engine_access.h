@@ -61,6 +61,12 @@ bool run_or_refuse(const char* command, std::function<void()> action);
 // it names what runs.
 void log_busy_refusal(const char* command);
 
+// The longest wait for the exclusion of a window event's scopes (GuiEvent) since the reset, counted
+// in the naps the GUI thread took (engine_last_wait_us): what the event's patience allows,
+// however long a busy machine leaves the thread unscheduled.
+long window_event_longest_wait_us();
+void reset_window_event_longest_wait();
+
 // The worker runs a pass that only a stop ends: a search, a solve, the maker, an analysis or a
 // listing's wait.
 bool pass_running();

@@ -1,5 +1,8 @@
 #include "gui/main/menu_state.h"
 
+#include <algorithm>
+#include <atomic>
+
 #include "engine/assumptions.h"
 #include "engine/candidate_nodes.h"
 #include "engine/edit_buffer.h"
@@ -33,13 +36,16 @@ constexpr int PICTURE_HIDDEN = 57;           // "bitmaps/cand$b.bmp"
 
 static MenuStateWords s_applied_words;
 
-// On the worker under its exclusion; on the GUI thread under the exclusion when no search holds
-// it, else the words last handed over.
-MenuStateWords current_menu_state_words() {
-  bool gui = wxIsMainThread();
-  GuiEngineLock lock(gui);
-  if (gui && !lock) return s_applied_words;
-  EngineLockGuard held;
+// The settings the user gave (GUI thread) and those carried out (under the exclusion): a copy of
+// the words taken while a given setting was not yet carried out is older than that setting, and
+// the marks never go back to it. The words as the last setting left them stand in for it.
+static unsigned s_settings_given;
+static std::atomic<unsigned> s_settings_done;
+static MenuStateWords s_words_after_setting;
+static int s_held_back_quick = -1;   // a synchronisation waiting for the given settings
+
+// The caller holds the exclusion.
+static MenuStateWords copy_words() {
   MenuStateWords w{};
   w.display_flags = g_display_flags;
   w.logic_mode = g_logic_mode;
@@ -71,6 +77,16 @@ MenuStateWords current_menu_state_words() {
   w.slider_scale = g_slider_scale;
   w.chaos_cmd = g_chaos_cmd;
   return w;
+}
+
+// On the worker under its exclusion; on the GUI thread under the exclusion when no search holds
+// it, else the words last handed over.
+MenuStateWords current_menu_state_words() {
+  bool gui = wxIsMainThread();
+  GuiEngineLock lock(gui);
+  if (gui && !lock) return s_applied_words;
+  EngineLockGuard held;
+  return copy_words();
 }
 
 void update_apply_button(const MenuStateWords& words) {
@@ -142,10 +158,34 @@ void apply_menu_state(int quick, const MenuStateWords& words) {
   reset_toolbar_enable(0);
 }
 
+void note_setting_given() { s_settings_given++; }
+
+void note_setting_done() {
+  s_words_after_setting = copy_words();
+  if (++s_settings_done != s_settings_given || s_held_back_quick < 0) return;
+  int quick = s_held_back_quick;
+  s_held_back_quick = -1;
+  apply_menu_state(quick, s_words_after_setting);
+}
+
+// On the GUI thread: the copy's marks, unless a setting was given since it was taken.
+static void apply_copied_words(int quick, const MenuStateWords& words, unsigned done_at_copy) {
+  if (done_at_copy == s_settings_given) return apply_menu_state(quick, words);
+  if (s_settings_done == s_settings_given) return apply_menu_state(quick, s_words_after_setting);
+  s_held_back_quick = s_held_back_quick < 0 ? quick : std::min(s_held_back_quick, quick);
+}
+
 // The words are copied where the request is made: the worker goes on changing them while the
 // marks are put on.
 void sync_menu_state(int quick) {
-  run_on_gui([quick, words = current_menu_state_words()] { apply_menu_state(quick, words); });
+  MenuStateWords words;
+  unsigned done;
+  {
+    GuiEngineLock lock;
+    words = lock ? copy_words() : s_applied_words;
+    done = lock ? s_settings_done.load() : s_settings_given;
+  }
+  run_on_gui([quick, words, done] { apply_copied_words(quick, words, done); });
 }
 
 void enable_undo(int on) {

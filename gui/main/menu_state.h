@@ -12,6 +12,10 @@ void apply_menu_state(int quick, const MenuStateWords& words);
 // The words the marks were last derived from (GUI thread): what a press may read while the
 // worker runs.
 const MenuStateWords& applied_menu_state_words();
+// A setting the user gives: counted when given (GUI thread), and when carried out (with the
+// exclusion held), so that no copy of the words older than it is put on the marks.
+void note_setting_given();
+void note_setting_done();
 // Apply button: enabled with its picture, or disabled.
 void update_apply_button(const MenuStateWords& words);
 // Check mark of "Ignore Singles in Patterns".

@@ -126,7 +126,11 @@ static bool resave_allowed(wxWindow* parent) {
       log_busy_refusal("Resave");
       return false;
     }
-    if (!is_entry(g_puzzle_num)) return false;
+    if (!is_entry(g_puzzle_num)) {
+      // A pasted or new puzzle has no entry to write back to.
+      log_message("Resave: this puzzle is not an entry of the puzzle file; save it as a new puzzle\n", 3);
+      return false;
+    }
     check = check_entry_id(nullptr, g_puzzle_num);
   }
   if (check == g_puzzle_num) return true;
@@ -137,15 +141,21 @@ static bool resave_allowed(wxWindow* parent) {
   return false;
 }
 
+// The modifier keys held with a load command, from its own event: a press of the Load button
+// brings its modifiers; a menu item's event brings none, and the Ctrl of its accelerator key is
+// that key's own, not one held with it. The keys the user lets go of after it change nothing.
+static int load_command_mods(int id) { return id == LOAD_BUTTON_ID ? g_button_mods : 0; }
+
 // While a pass runs this is its stop, carrying the load's words: the worker loads the entry
 // once the pass has ended.
-static void load_selected() {
+static void load_selected(int id) {
   if (!is_entry(g_list_sel)) return;
   enable_puzzle_resave_items(1);
   request_stop();
-  hand_over_write([n = (int)g_list_sel] {
+  hand_over_write([n = (int)g_list_sel, mods = load_command_mods(id)] {
     g_load_mode = 1;
     g_puzzle_num = n;
+    g_load_key_mods = mods;
     g_reload = 1;
   });
   fill_puzzle_list(1);
@@ -240,7 +250,7 @@ void save_puzzle_dialog(wxWindow* parent, int id, int from_explorer) {
       break;
     case 188:
     case 189:
-    case LOAD_BUTTON_ID: load_selected(); break;
+    case LOAD_BUTTON_ID: load_selected(id); break;
     case 223:
       if (resave_allowed(parent))
         run_with_engine([] {

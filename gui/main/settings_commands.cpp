@@ -1,5 +1,7 @@
 #include "gui/main/settings_commands.h"
 
+#include <functional>
+
 #include "engine/edit_buffer.h"
 #include "engine/logic_editing.h"
 #include "engine/path_analysis.h"
@@ -225,8 +227,16 @@ void write_setting_word(SettingWord word, int value) {
 
 // The settings words are the worker's to read while it draws: a command runs with the engine
 // exclusion held, after the search when one runs.
+static void give_setting(std::function<void()> held) {
+  note_setting_given();
+  run_with_engine([held] {
+    held();
+    note_setting_done();
+  });
+}
+
 void run_setting_command(int id, bool checked) {
-  run_with_engine([id, checked] { run_setting_held(id, checked); });
+  give_setting([id, checked] { run_setting_held(id, checked); });
 }
 
 static void run_setting_held(int id, bool checked) {
@@ -256,7 +266,7 @@ static void run_setting_held(int id, bool checked) {
   }
 }
 
-void apply_default_views(int) { run_with_engine(apply_default_views_held); }
+void apply_default_views(int) { give_setting(apply_default_views_held); }
 
 static void apply_default_views_held() {
   g_logic_mode = (g_logic_mode | 0x1000) & ~0x400;
@@ -268,7 +278,7 @@ static void apply_default_views_held() {
   finish(END_PLAIN);
 }
 
-void apply_default_styles(int) { run_with_engine(apply_default_styles_held); }
+void apply_default_styles(int) { give_setting(apply_default_styles_held); }
 
 static void apply_default_styles_held() {
   if (wxMenuBar* bar = g_main_frame ? g_main_frame->GetMenuBar() : nullptr)
@@ -283,7 +293,7 @@ static void apply_default_styles_held() {
   finish(END_PLAIN);
 }
 
-void apply_default_settings() { run_with_engine(apply_default_settings_held); }
+void apply_default_settings() { give_setting(apply_default_settings_held); }
 
 static void apply_default_settings_held() {
   g_maker_type &= ~(0xFFFF | 0x10000 | 0x20000);

@@ -167,11 +167,16 @@ TEST_F(EngineLoop, LoadComesBackInSetEditUnlessCandidateEditAlone) {
   }
 }
 
+// The modifiers given with the load request decide, not those of the last input event.
 TEST_F(EngineLoop, ModifierHeldWithTheLoadAsksForTheCaseNumber) {
   g_key_mods = KEY_MOD_CTRL;
   engine_load_puzzle();
-  EXPECT_EQ(g_fake_windows.count("load_case_dialog"), 1);
+  EXPECT_EQ(g_fake_windows.count("load_case_dialog"), 0);
   g_key_mods = 0;
+  g_load_key_mods = KEY_MOD_CTRL;
+  engine_load_puzzle();
+  EXPECT_EQ(g_fake_windows.count("load_case_dialog"), 1);
+  EXPECT_EQ(g_load_key_mods, 0);   // taken by the load
 }
 
 TEST_F(EngineLoop, NewPuzzleFileIsLoggedOnce) {

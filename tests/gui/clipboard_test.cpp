@@ -1,6 +1,7 @@
 // The clipboard commands: a paste reaches the paste buffer as 8-bit text after the confirmation,
 // the 2998-character limit is counted on that text, the copy commands without their formatters
 // only say so, and the puzzle line and the set solution reach the clipboard.
+#include <dlfcn.h>
 #include <gtest/gtest.h>
 #include <wx/clipbrd.h>
 #include <wx/testing.h>
@@ -16,6 +17,7 @@
 #include "gui/main/main_frame.h"
 #include "gui/main/picture_panel.h"
 #include "platform/engine_lock.h"
+#include "grid_events.h"
 #include "program_run.h"
 
 namespace {
@@ -45,7 +47,86 @@ class AnswerData : public wxExpectModalBase<wxMessageDialog, AnswerData> {
   int m_answer;
 };
 
+ShownDialog s_box;
+int s_pasted = -1;
+
+// Screen rectangles of the shown box's GTK window and of its OK button, read through GTK itself
+// (the message box is GTK's own dialog, no window of the toolkit's); false while it is not mapped.
+bool box_on_screen(wxRect* box, wxRect* ok) {
+  using Widget = void* (*)(void*);
+  using ForResponse = void* (*)(void*, int);
+  using Origin = int (*)(void*, int*, int*);
+  using Size = int (*)(void*);
+  using Translate = int (*)(void*, void*, int, int, int*, int*);
+  static auto for_response = (ForResponse)dlsym(RTLD_DEFAULT, "gtk_dialog_get_widget_for_response");
+  static auto gdk_window_of = (Widget)dlsym(RTLD_DEFAULT, "gtk_widget_get_window");
+  static auto origin = (Origin)dlsym(RTLD_DEFAULT, "gdk_window_get_origin");
+  static auto window_width = (Size)dlsym(RTLD_DEFAULT, "gdk_window_get_width");
+  static auto window_height = (Size)dlsym(RTLD_DEFAULT, "gdk_window_get_height");
+  static auto width = (Size)dlsym(RTLD_DEFAULT, "gtk_widget_get_allocated_width");
+  static auto height = (Size)dlsym(RTLD_DEFAULT, "gtk_widget_get_allocated_height");
+  static auto translate = (Translate)dlsym(RTLD_DEFAULT, "gtk_widget_translate_coordinates");
+  constexpr int GTK_RESPONSE_OK = -5;
+  if (!for_response || !gdk_window_of || !origin || !window_width || !window_height || !width || !height || !translate)
+    return false;
+  void* dialog = s_box.m_shown ? s_box.m_shown->GetHandle() : nullptr;
+  void* window = dialog ? gdk_window_of(dialog) : nullptr;
+  void* button = dialog ? for_response(dialog, GTK_RESPONSE_OK) : nullptr;
+  if (!window || !button || width(button) <= 1) return false;
+  int x, y, bx, by;
+  origin(window, &x, &y);
+  if (!translate(button, dialog, 0, 0, &bx, &by)) return false;
+  *box = wxRect(x, y, window_width(window), window_height(window));
+  *ok = wxRect(x + bx, y + by, width(button), height(button));
+  return true;
+}
+
 }  // namespace
+
+// A long one-line text (the longest the paste takes) keeps the "Data" box on the screen: a real
+// click on its OK button confirms the paste.
+TEST(Clipboard, TheDataBoxOfALongLineFitsTheScreen) {
+  std::string home = make_fixture_home("clipboard_long_line");
+  Script script;
+  script.steps = {
+      {"settle", grid_settled, 15000},
+      do_step("a long line pasted",
+              [] {
+                s_box.Register();
+                put_on_clipboard(wxString(std::string(PASTE_MAX - 1, '5').c_str(), wxConvISO8859_1));
+                // Opened after this step, so that the script goes on while the box runs its loop.
+                wxTheApp->CallAfter([] { s_pasted = paste_from_clipboard(0); });
+              }),
+      held_for("the box shown",
+               [] {
+                 wxRect box, ok;
+                 return box_on_screen(&box, &ok);
+               },
+               300),
+      do_step("it fits the screen; OK clicked",
+              [] {
+                wxRect box, ok;
+                CHILD_EXPECT(box_on_screen(&box, &ok));
+                CHILD_EXPECT(s_box.m_shown->GetTitle() == "Data");
+                wxRect screen(wxPoint(0, 0), wxGetDisplaySize());
+                if (!screen.Contains(box))
+                  child_fail("the box at " + std::to_string(box.x) + "," + std::to_string(box.y) + " is " +
+                             std::to_string(box.width) + " x " + std::to_string(box.height));
+                CHILD_EXPECT(screen.Contains(ok) && box.Contains(ok));
+                click_screen_at(wxPoint(ok.x + ok.width / 2, ok.y + ok.height / 2));
+              }),
+      {"the paste confirmed", [] { return s_pasted == PASTE_MAX && s_box.m_shown == nullptr; }, 5000},
+      do_step("the whole line in the paste buffer",
+              [] {
+                s_box.Unregister();
+                CHILD_EXPECT_EQ(under_engine([] { return strlen(g_paste_text); }), (size_t)(PASTE_MAX - 1));
+              }),
+      close_program(),
+  };
+  RunReport run = run_program(home, script, 60000);
+  expect_clean_run(run);
+  EXPECT_EQ(run.exit_code, 0);
+}
 
 TEST(Clipboard, PasteLimitsConfirmationAndCopyMessages) {
   std::string home = make_fixture_home("clipboard");

@@ -50,6 +50,18 @@ void wait_for_hand_overs() {
   }
 }
 
+bool program_idle() { return grid_settled() && engine_posted_count() == 0 && !wxTheApp->HasPendingEvents(); }
+
+void wait_for_idle(const std::string& what) {
+  for (wxLongLong start = wxGetLocalTimeMillis(); wxGetLocalTimeMillis() - start < scaled_ms(15000);) {
+    wxTheApp->ProcessPendingEvents();
+    if (program_idle()) return;
+    wxYield();
+    wxMilliSleep(1);
+  }
+  child_fail(what + ": the program did not become idle");
+}
+
 void send_mouse(wxEventType type, wxPoint p, int mods) {
   wxMouseEvent event(type);
   event.m_x = p.x;

@@ -2,6 +2,7 @@
 // candidate's drawn position, menu items, toolbar presses, context-menu commands and pictures
 // of the screen. All run in the program's child process on the GUI thread.
 #pragma once
+#include <wx/modalhook.h>
 #include <wx/uiaction.h>
 #include <wx/wx.h>
 
@@ -26,6 +27,14 @@ bool grid_settled();
 // the worker held the exclusion longer than an event may wait) has been done; at once when
 // nothing waits or while a search or a listing runs, which keeps it until a stop.
 void wait_for_hand_overs();
+// grid_settled, and nothing waits: no write handed over to the worker's next poll (taking it may
+// start an analysis), no work queued for the GUI thread.
+bool program_idle();
+// Yields, doing the work the worker queued for the GUI thread, until the program is idle
+// (program_idle); fails the run when a hung program's
+// time (scaled) passes first. A click right after a load, a paste or a setting waits for this: a
+// click given while the worker analyses again is a stop or a refusal.
+void wait_for_idle(const std::string& what);
 // A mouse event of the type on the panel at p with the modifier bits (shift 1, alt 2, ctrl 4),
 // carried out (wait_for_hand_overs).
 void send_mouse(wxEventType type, wxPoint p, int mods);
@@ -45,6 +54,19 @@ void run_context_command_at(int c, int id);
 // and has open peers: as a truth of its own it eliminates something. -1 when there is none.
 // The caller holds the engine exclusion.
 int find_lone_candidate();
+// The modal dialog on screen, as the toolkit's modal hook reports it (once registered).
+class ShownDialog : public wxModalDialogHook {
+ public:
+  wxDialog* m_shown = nullptr;
+
+ protected:
+  int Enter(wxDialog* dialog) override {
+    m_shown = dialog;
+    return wxID_NONE;
+  }
+  void Exit(wxDialog*) override { m_shown = nullptr; }
+};
+
 // Started, looks every few milliseconds for an open grid context menu: notes it (a count and its
 // title) and closes it with Escape. (Under Xvfb without a window manager GTK leaves an opened
 // menu unpainted, so a picture of it shows a black box.)

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/requests.h"
+#include "gui/main/engine_access.h"
 #include "gui/main/log_window.h"
 #include "gui/main/main_frame.h"
 #include "gui/main/menu_table.h"
@@ -106,14 +107,16 @@ TEST(HandOver, ASettingGivenDuringAPassIsTakenBeforeAWriteGivenAfterIt) {
 }
 
 // Ctrl-C (copy the grid) reads the engine under the exclusion: the longest wait of the GUI
-// thread for it while the key is handled.
+// thread for it while the key is handled, counted by the thread's own naps (a busy machine that
+// leaves the thread unscheduled does not lengthen it). The GUI thread's other waits meanwhile
+// (the labels after a picture) are no part of the key.
 long s_waited_us;
 size_t s_log_size;
 
 ScriptStep copy_key(const std::string& name, std::function<void()> before = {}) {
   return do_step(name, [before] {
     s_log_size = log_text().size();
-    engine_reset_longest_wait();
+    reset_window_event_longest_wait();
     if (before) before();
     press('C', wxMOD_CONTROL);
   });
@@ -124,7 +127,7 @@ ScriptStep copy_key(const std::string& name, std::function<void()> before = {}) 
 ScriptStep copy_handled(const std::string& name, const std::string& refusal) {
   return {name,
           [refusal] {
-            s_waited_us = engine_longest_wait_us();
+            s_waited_us = window_event_longest_wait_us();
             std::string added = log_text().substr(s_log_size);
             // Refused by its menu item during a pass, by the copy itself during a shorter hold.
             bool refused = added.find("Copy: ") != std::string::npos ||

@@ -22,19 +22,6 @@ namespace {
 constexpr int ID_SET_IMAGE_DIR = 199;   // "Set Image Directory"
 constexpr int SHOWN_MS = 300;           // time a shown chooser is given to take the keyboard
 
-// The modal dialog on screen, as the toolkit's modal hook reports it.
-class ShownDialog : public wxModalDialogHook {
- public:
-  wxDialog* m_shown = nullptr;
-
- protected:
-  int Enter(wxDialog* dialog) override {
-    m_shown = dialog;
-    return wxID_NONE;
-  }
-  void Exit(wxDialog*) override { m_shown = nullptr; }
-};
-
 ShownDialog s_dialog;
 std::string s_typed_dir;
 

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <functional>
 #include <string>
+#include <thread>
 
 #include "engine/candidate_model.h"
 #include "engine/edit_buffer.h"
@@ -21,6 +22,7 @@
 #include "gui/main/menu_state_table.h"
 #include "gui/main/menu_table.h"
 #include "gui/main/picture_panel.h"
+#include "engine_hold.h"
 #include "grid_events.h"
 #include "platform/engine_lock.h"
 #include "program_run.h"
@@ -92,6 +94,8 @@ const RadioCase RADIO_CASES[] = {
     {162, BACKGROUND, 3, 2},                {163, BACKGROUND, 3, 3},
 };
 
+constexpr int ID_SETTING_AFTER_COPY = 132;   // a check item of the display word's bit 0x20
+
 wxMenuItem* item_of(int id) { return g_main_frame->GetMenuBar()->FindItem(id); }
 
 // The mark a check item should show after a synchronisation: some need a state to be enabled.
@@ -101,15 +105,14 @@ bool mark_expected(int id, bool bit) {
   return bit;
 }
 
-// A setting given while the worker runs a pass is queued and taken at its next poll: waits for
-// that, doing the work queued for the GUI thread meanwhile.
-void settings_taken() {
-  for (wxLongLong start = wxGetLocalTimeMillis(); wxGetLocalTimeMillis() - start < 10000;) {
-    if (engine_posted_count() == 0 && engine_work() <= WORK_STEP) return;
-    wxTheApp->ProcessPendingEvents();
-    wxMilliSleep(2);
-  }
-  child_fail("a setting was not taken");
+// Reads a word under the exclusion, as the worker writes them while it draws.
+int word_now(const std::function<int()>& word) { return under_engine(word); }
+
+// The marks synchronised from the words as they stand: the exclusion is held while they are
+// read, so no analysis started meanwhile leaves them to the words last handed over.
+void synchronise_marks() {
+  EngineLockGuard held;
+  apply_menu_state(0);
 }
 
 void check_items_round_trip() {
@@ -122,12 +125,13 @@ void check_items_round_trip() {
     }
     for (int round = 0; round < 2; round++) {
       choose_menu_item(c.id);
-      settings_taken();
+      wait_for_idle(at + "the setting");
       bool on = item->IsChecked();
-      if (((c.word() & c.bit) != 0) != on) child_fail(at + "bit does not follow the mark " + std::to_string(on));
+      if (((word_now(c.word) & c.bit) != 0) != on) child_fail(at + "bit does not follow the mark " + std::to_string(on));
       item->Check(!on);   // a wrong mark that the synchronisation must put right
-      apply_menu_state(0);
-      if (item->IsChecked() != mark_expected(c.id, on)) child_fail(at + "mark not synchronised from the bit");
+      synchronise_marks();
+      if (item->IsChecked() != under_engine([&] { return mark_expected(c.id, on); }))
+        child_fail(at + "mark not synchronised from the bit");
     }
   }
 }
@@ -141,7 +145,9 @@ void radio_items_round_trip() {
       continue;
     }
     choose_menu_item(c.id);
-    if ((c.word() & c.mask) != c.value) child_fail(at + "field " + std::to_string(c.word() & c.mask));
+    wait_for_idle(at + "the setting");
+    int field = word_now(c.word) & c.mask;
+    if (field != c.value) child_fail(at + "field " + std::to_string(field));
     // Move the mark to a neighbour of the group; the synchronisation must bring it back.
     wxMenu* menu = item->GetMenu();
     for (wxMenuItem* other : menu->GetMenuItems())
@@ -149,10 +155,29 @@ void radio_items_round_trip() {
         other->Check(true);
         break;
       }
-    apply_menu_state(0);
+    synchronise_marks();
     if (!item->IsChecked()) child_fail(at + "mark not synchronised from the field");
   }
   choose_menu_item(60);   // back to [T]
+}
+
+// The worker copies the words for the marks at a pass's start and end and after an analysis, and
+// the GUI thread puts them on later. Here a thread of the test takes that copy just before a
+// setting is given, done at once or handed over to the worker's next poll behind a hold: the
+// marks and the setting's bit agree once the program is idle.
+void setting_after_a_copy(bool handed_over) {
+  std::string at = handed_over ? "handed over: " : "at once: ";
+  wxMenuItem* item = item_of(ID_SETTING_AFTER_COPY);
+  bool before = item->IsChecked();
+  std::thread copier([] { sync_menu_state(0); });
+  copier.join();
+  EngineHold hold;
+  if (handed_over) hold.start(WORK_LOAD, 300);
+  choose_menu_item(ID_SETTING_AFTER_COPY);
+  wait_for_idle(at + "the setting");
+  bool bit = under_engine([] { return (g_display_flags & 0x20) != 0; });
+  if (bit == before) child_fail(at + "the setting was not taken");
+  if (item->IsChecked() != bit) child_fail(at + "the mark went back to the words copied before the setting");
 }
 
 int count_items(wxMenu* menu) {
@@ -407,4 +432,22 @@ TEST(Menus, StateDerivedFromTheWords) {
   EXPECT_EQ(apply_button_picture(1, 5, 5), 0);
   EXPECT_EQ(apply_button_picture(0, 0, 2), 90);
   EXPECT_EQ(apply_button_picture(0, 0, 0), 0);
+}
+
+TEST(Menus, TheMarksNeverGoBackToWordsCopiedBeforeASetting) {
+  std::string home = make_fixture_home("menus_copy");
+  Script script;
+  script.steps = {
+      {"settle", grid_settled, 15000},
+      do_step("a setting done at once", [] { setting_after_a_copy(false); }),
+      do_step("a setting handed over", [] { setting_after_a_copy(true); }),
+      do_step("each again, back", [] {
+        setting_after_a_copy(false);
+        setting_after_a_copy(true);
+      }),
+      close_program(),
+  };
+  RunReport run = run_program(home, script, 60000);
+  expect_clean_run(run);
+  EXPECT_EQ(run.exit_code, 0);
 }

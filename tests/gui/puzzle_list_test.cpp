@@ -5,6 +5,8 @@
 // buttons a widened list covers.
 #include <gtest/gtest.h>
 #include <wx/combobox.h>
+#include <wx/modalhook.h>
+#include <wx/uiaction.h>
 #include <wx/testing.h>
 #include <wx/textdlg.h>
 
@@ -19,6 +21,7 @@
 #include "files/home_dir.h"
 #include "files/puzzle_file.h"
 #include "files/settings.h"
+#include "gui/main/log_window.h"
 #include "gui/main/main_frame.h"
 #include "gui/main/picture_panel.h"
 #include "gui/main/puzzle_file_dialogs.h"
@@ -147,6 +150,32 @@ struct Shared {
   int num = 0;
 };
 Shared s;
+
+// Notes each "Load Case Number" box and answers it Cancel without showing it.
+class CaseNumberBoxes : public wxModalDialogHook {
+ public:
+  int m_asked = 0;
+
+ protected:
+  int Enter(wxDialog* dialog) override {
+    if (dialog->GetTitle() != "Load Case Number") return wxID_NONE;
+    m_asked++;
+    return wxID_CANCEL;
+  }
+  void Exit(wxDialog*) override {}
+};
+
+CaseNumberBoxes s_case_boxes;
+
+// A key typed on the main frame, as the user types it.
+void type_on_frame(int key, int modifiers) {
+  g_main_frame->Raise();
+  g_main_frame->SetFocus();
+  wxUIActionSimulator keys;
+  keys.Char(key, modifiers);
+}
+
+std::string log_text() { return g_log_window->GetValue().ToStdString(); }
 
 const char* const DELETE_CURRENT = "Deleting the current puzzle from file!\nPuzzle can be resaved elsewhere.\nDelete?";
 
@@ -459,6 +488,97 @@ TEST(PuzzleList, DialogsKeepEveryOtherEntry) {
                 g_close_confirmed = 1;
                 g_main_frame->Close();
               }),
+  };
+  RunReport run = run_program(home, script, 60000);
+  expect_clean_run(run);
+  EXPECT_EQ(run.exit_code, 0);
+}
+
+constexpr int CTRL_O_ROUNDS = 8;
+
+// Ctrl-O is the load command's own key: it loads the selected row at once every time, whatever
+// keys are let go of while the worker loads. A press of the Load button with Shift held asks for
+// the case number; one without does not.
+TEST(PuzzleList, CtrlOLoadsTheSelectedRowEveryTime) {
+  std::string home = make_fixture_home("ctrl_o");
+  Script script;
+  script.steps = {{"settle", grid_settled, 15000}, do_step("boxes watched", [] { s_case_boxes.Register(); })};
+  for (int round = 0; round < CTRL_O_ROUNDS; round++) {
+    int row = 1 + round % 2;
+    std::string n = " " + std::to_string(round + 1);
+    script.steps.push_back(do_step("Ctrl-O" + n, [row] {
+      wait_for_idle("before the load");
+      select_row(row);
+      type_on_frame('O', wxMOD_CONTROL);
+    }));
+    script.steps.push_back({"loaded" + n,
+                            [row] {
+                              return grid_settled() && g_reload == 0 && g_puzzle_num == row &&
+                                     loaded_title() == entry_title(file_entries()[row]);
+                            },
+                            15000});
+  }
+  script.steps.push_back(do_step("never asked", [] {
+    CHILD_EXPECT_EQ(s_case_boxes.m_asked, 0);
+    CHILD_EXPECT(log_text().find("loading case") == std::string::npos);
+  }));
+  script.steps.push_back(do_step("the Load button with Shift", [] {
+    wait_for_idle("before the load");
+    select_row(0);
+    g_button_mods = KEY_MOD_SHIFT;
+    wxCommandEvent button(wxEVT_MENU, 245);
+    g_main_frame->ProcessWindowEvent(button);
+  }));
+  script.steps.push_back({"asked, and the selected row loaded",
+                          [] { return s_case_boxes.m_asked == 1 && grid_settled() && g_puzzle_num == 0; }, 15000});
+  script.steps.push_back(do_step("the Load button without", [] {
+    wait_for_idle("before the load");
+    select_row(2);
+    g_button_mods = 0;
+    wxCommandEvent button(wxEVT_MENU, 245);
+    g_main_frame->ProcessWindowEvent(button);
+  }));
+  script.steps.push_back({"loaded without asking",
+                          [] { return grid_settled() && g_puzzle_num == 2 && s_case_boxes.m_asked == 1; }, 15000});
+  script.steps.push_back(do_step("boxes no longer watched", [] { s_case_boxes.Unregister(); }));
+  script.steps.push_back(close_program());
+  RunReport run = run_program(home, script, 120000);
+  expect_clean_run(run);
+  EXPECT_EQ(run.exit_code, 0);
+}
+
+// A pasted puzzle is no entry of the file: Ctrl-S saves nothing and says why.
+TEST(PuzzleList, ResaveOfAPastedPuzzleSaysWhyNothingIsSaved) {
+  std::string home = make_fixture_home("resave_pasted");
+  Script script;
+  script.steps = {
+      {"settle", grid_settled, 15000},
+      do_step("the puzzle copied and pasted",
+              [] {
+                wxCommandEvent copy(wxEVT_MENU, ID_COPY_PUZZLE);
+                g_main_frame->ProcessWindowEvent(copy);
+                CHILD_EXPECT(paste_with_ctrl_v());
+              }),
+      {"the pasted puzzle", [] { return g_puzzle_num == -1 && grid_settled(); }, 15000},
+      do_step("Ctrl-S",
+              [] {
+                wait_for_idle("after the paste");
+                s.before = file_entries();
+                s.num = (int)log_text().size();
+                type_on_frame('S', wxMOD_CONTROL);
+              }),
+      {"the reason logged",
+       [] {
+         return log_text().find("Resave: this puzzle is not an entry of the puzzle file", (size_t)s.num) !=
+                std::string::npos;
+       },
+       5000},
+      do_step("nothing saved",
+              [] {
+                CHILD_EXPECT(file_entries() == s.before);
+                CHILD_EXPECT_EQ(g_puzzle_num, -1);
+              }),
+      close_program(),
   };
   RunReport run = run_program(home, script, 60000);
   expect_clean_run(run);

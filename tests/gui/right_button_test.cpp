@@ -225,7 +225,8 @@ ScriptStep right_click_opens_the_menu(int round) {
   return {"right click " + std::to_string(round) + " opens the menu",
           [=] {
             if (!*clicked) {
-              if (!grid_settled()) return false;
+              // A click given while the worker analyses again is that analysis's stop.
+              if (!program_idle()) return false;
               mouse().MouseClick(wxMOUSE_BTN_RIGHT);
               *clicked = true;
               return false;

@@ -215,7 +215,7 @@ TEST(Program, ClosingStoresThePositionWritesTheSettingsAndEndsPromptly) {
       bool question = c.worker == WAITS_FOR_ANSWER;
       script.steps.push_back(do_step("close while the worker waits", [question] {
         if (question) {
-          g_key_mods = KEY_MOD_CTRL;
+          g_load_key_mods = KEY_MOD_CTRL;
           g_reload = 1;
         } else {
           g_dirty = 1;

@@ -31,17 +31,23 @@ int enabled_mask() {
   return mask;
 }
 
+// A press of the button, carried out: a write the press hands over while the worker draws is
+// done at the worker's next poll.
 void click(int id, int mods) {
   g_button_mods = mods;
   wxCommandEvent event(wxEVT_BUTTON, id);
   wxWindow* parent = id >= FILTER_BUTTON_ID && id < FILTER_BUTTON_ID + 4 ? (wxWindow*)g_main_panel : g_main_frame;
   event.SetEventObject(parent->FindWindow(id));
   parent->ProcessWindowEvent(event);
+  wait_for_hand_overs();
 }
+
+// The filter word as the worker reads it.
+int filter_now() { return under_engine([] { return g_filter; }); }
 
 int s_menu_seen;
 
-int selected_digits() { return (g_filter >> 6) & 0x1FF; }
+int selected_digits() { return (filter_now() >> 6) & 0x1FF; }
 
 bool shows(int row, int picture) {
   return g_toolbar_buttons[row]->GetBitmapLabel().IsSameAs(g_bitmaps[picture]);
@@ -99,11 +105,11 @@ TEST(Toolbar, MasksPicturesDigitsAndFilters) {
               [] {
                 for (int k = 1; k <= 4; k++) {
                   click(FILTER_INDICATOR_ID, 0);
-                  CHILD_EXPECT_EQ(g_filter & 7, k % 4);
+                  CHILD_EXPECT_EQ(filter_now() & 7, k % 4);
                   CHILD_EXPECT(shows(0, FILTER_BUTTON_TABLE[k % 4].pictures[1]));
                 }
                 click(FILTER_BUTTON_ID + 2, 0);
-                CHILD_EXPECT_EQ(g_filter & 7, 2);
+                CHILD_EXPECT_EQ(filter_now() & 7, 2);
                 CHILD_EXPECT(g_stat_values[0]->GetLabel() == "Hide");
                 CHILD_EXPECT(g_toolbar_buttons[0]->GetToolTipText() == FILTER_TIPS[2]);
                 CHILD_EXPECT(g_filter_buttons[2]->GetBitmapLabel().IsSameAs(g_bitmaps[87]));
