@@ -73,6 +73,7 @@ class ScriptedApp : public MyApp {
     bool done = step.poll();
     m_busy = false;
     if (done) {
+      report_line("STEP", step.name);
       m_next++;
       m_step_started = std::chrono::steady_clock::now();
       if (m_next >= m_script.steps.size()) m_timer.Stop();
@@ -221,6 +222,10 @@ RunReport run_program(const std::string& home, Script script, int limit_ms) {
         report.notes[text.substr(0, eq)] = eq == std::string::npos ? "" : text.substr(eq + 1);
       } else if (kind == "CLOSE") {
         close_ns = std::stoll(text);
+      } else if (kind == "STEP") {
+        // The run goes on: the limit counts from its last step, so a slow machine, which
+        // slows every step alike, does not reach it and a hung program still does.
+        deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(limit_ms);
       }
     }
   }
@@ -232,7 +237,7 @@ RunReport run_program(const std::string& home, Script script, int limit_ms) {
   if (done == 0) {
     kill(pid, SIGKILL);
     waitpid(pid, &status, 0);
-    report.failures.push_back("the program did not end within " + std::to_string(limit_ms) + " ms");
+    report.failures.push_back("the program did not end within " + std::to_string(limit_ms) + " ms of its last step");
     check_child_stderr(stderr_path, report);
     return report;
   }
