@@ -12,9 +12,10 @@
 // A fixture home that opens on the grid.
 std::string make_long_analysis_home(const std::string& name);
 // Steps: the program settled, the chain on the clipboard and pasted as is through its menu item
-// (the paste's box answered).
+// (the paste's box answered), the paste and its analysis ended.
 std::vector<ScriptStep> paste_long_chain();
 // The analysis runs and nothing stopped it.
 bool analysis_runs();
-// The current path is analysed again at the next picture.
+// The current path is analysed again at the next picture. Given once the worker is idle: an
+// analysis asked for then is one the test sees start.
 void analyse_again();
