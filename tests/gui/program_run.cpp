@@ -50,10 +50,7 @@ class ScriptedApp : public MyApp {
   bool OnInit() override {
     bool ok = m_script.start ? m_script.start(*this) : MyApp::OnInit();
     child_note("started", ok ? "1" : "0");
-    if (ok && !m_script.steps.empty()) {
-      m_step_started = std::chrono::steady_clock::now();
-      m_timer.Start(POLL_MS);
-    }
+    if (ok && !m_script.steps.empty()) m_timer.Start(POLL_MS);
     return ok;
   }
 
@@ -63,6 +60,8 @@ class ScriptedApp : public MyApp {
   void OnTimer(wxTimerEvent&) {
     if (m_next >= m_script.steps.size()) return;
     ScriptStep& step = m_script.steps[m_next];
+    // A step's time counts from its first poll: a busy machine may start the event loop late.
+    if (m_step_started == std::chrono::steady_clock::time_point()) m_step_started = std::chrono::steady_clock::now();
     // Also reached from inside a modal loop that a step opened (a box nobody answers).
     if (std::chrono::steady_clock::now() - m_step_started > std::chrono::milliseconds(scaled_ms(step.timeout_ms))) {
       child_fail("step \"" + step.name + "\" timed out after " + std::to_string(scaled_ms(step.timeout_ms)) + " ms");
@@ -75,7 +74,7 @@ class ScriptedApp : public MyApp {
     if (done) {
       report_line("STEP", step.name);
       m_next++;
-      m_step_started = std::chrono::steady_clock::now();
+      m_step_started = std::chrono::steady_clock::time_point();
       if (m_next >= m_script.steps.size()) m_timer.Stop();
     }
   }
