@@ -13,6 +13,7 @@ std::atomic<int> g_worker_started{0};
 std::atomic<int> g_quit{0};
 
 static std::thread g_worker;
+constexpr int WORKER_START_WAITS = 500;   // a millisecond each
 static std::thread::id g_worker_id;
 
 void worker_main() {
@@ -31,8 +32,9 @@ int thread_control(int op) {
       } catch (const std::system_error&) {
         return -1;
       }
-      auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(500);
-      while (!g_worker_started && std::chrono::steady_clock::now() < deadline) sleep_ms(1);
+      // Counted in waits of a millisecond, not read off the clock: a busy machine that keeps this
+      // thread from running leaves it its whole patience.
+      for (int waits = 0; !g_worker_started && waits < WORKER_START_WAITS; waits++) sleep_ms(1);
       return g_worker_started ? 0 : -1;
     }
     case 2:

@@ -5,8 +5,8 @@
 extern std::atomic<int> g_worker_started;  // 1 once the worker has entered engine_main
 extern std::atomic<int> g_quit;            // 1: every wait loop of the worker ends; engine_main returns
 
-// op 1: start the worker and wait at most 500 ms for it to run; 0, or -1 when it could not be
-// created or did not start in time. op 2: ask it to quit (g_quit, g_stop) and join it; 0.
+// op 1: start the worker and wait for it to run (500 waits of a millisecond); 0, or -1 when it
+// could not be created or did not start in time. op 2: ask it to quit (g_quit, g_stop) and join it; 0.
 // Suspend and resume (ops 3, 4) are not needed: the engine exclusion replaces them. Others: -1.
 int thread_control(int op);
 void worker_main();

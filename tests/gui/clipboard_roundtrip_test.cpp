@@ -23,10 +23,7 @@ namespace {
 constexpr int ID_COPY_BOTH = 159;       // "Copy PM Grid and Puzzle \tCtrl-C"
 constexpr int ID_PASTE_GRID = 148;      // "Paste Grid + Puzzle \tCtrl-V"
 
-bool settled() {
-  return g_frames_presented > 0 && gui_waits_pending() == 0 && g_stop == 1 && g_job == 0 && g_main_frame->IsShown() &&
-  engine_work() <= WORK_STEP;
-}
+bool settled() { return grid_settled() && g_job == 0; }
 
 // Placed 1, open 2, else 0, per candidate.
 std::vector<int> grid_now() {

@@ -22,11 +22,6 @@
 
 namespace {
 
-bool settled() {
-  return g_frames_presented > 0 && gui_waits_pending() == 0 && g_stop == 1 && g_main_frame->IsShown() &&
-         engine_work() <= WORK_STEP;
-}
-
 void put_on_clipboard(const wxString& text) {
   CHILD_EXPECT(wxTheClipboard->Open());
   wxTheClipboard->SetData(new wxTextDataObject(text));
@@ -132,7 +127,7 @@ TEST(Clipboard, PasteLimitsConfirmationAndCopyMessages) {
   std::string home = make_fixture_home("clipboard");
   Script script;
   script.steps = {
-      {"settle", settled, 15000},
+      {"settle", grid_settled, 15000},
       do_step("paste", [] {
         int got = -1;
         put_on_clipboard(wxString::FromUTF8("r1c1 \xc3\xa9"));   // é is one 8-bit character

@@ -32,11 +32,6 @@
 
 namespace {
 
-bool settled() {
-  return g_frames_presented > 0 && g_stop == 1 && g_main_frame && g_main_frame->IsShown() &&
-         engine_work() <= WORK_STEP;
-}
-
 void menu(int id) {
   wxCommandEvent event(wxEVT_MENU, id);
   event.SetEventObject(g_main_frame);
@@ -131,7 +126,7 @@ TEST(ColoursAndHelp, StartUpColoursAndTheColourCommandsChangeOnlyOnOk) {
   Script script;
   static Colours expected;
   script.steps = {
-      {"settle", settled, 15000},
+      {"settle", grid_settled, 15000},
       do_step("start-up takes the system's button face for the windows and the board",
               [] {
                 wxColour face = wxSystemSettings::GetColour(wxSYS_COLOUR_BTNFACE);
@@ -220,7 +215,7 @@ TEST(ColoursAndHelp, HelpFileCommandsDoNothingAndContextHelpShowsAButtonsText) {
       "This icon selects or deselects the digit 1 for use in the filters. Using Control_Click will add or "
       "subtract the digit from the currently selected digits.";
   script.steps = {
-      {"settle", settled, 15000},
+      {"settle", grid_settled, 15000},
       do_step("the help file's commands, with no viewer, show nothing and log nothing",
               [] {
                 log_before = g_log_window->GetValue().ToStdString();
@@ -281,7 +276,7 @@ TEST(ColoursAndHelp, AKeyEndsContextHelpAndTheNextClickRunsTheButton) {
   static int presses = 0, context_help_chosen = 0;
   auto menu_open_since = std::make_shared<wxLongLong>(0);
   script.steps = {
-      {"settle", settled, 15000},
+      {"settle", grid_settled, 15000},
       do_step("F10 opens the menu bar",
               [] {
                 g_toolbar_buttons[1]->Bind(wxEVT_BUTTON, [](wxCommandEvent& event) {
@@ -344,7 +339,7 @@ TEST(ColoursAndHelp, StatusBarHasOneFieldWhileAMenuIsOpen) {
   std::string home = make_fixture_home("menu_status");
   Script script;
   script.steps = {
-      {"settle", settled, 15000},
+      {"settle", grid_settled, 15000},
       do_step("full layout",
               [] {
                 EngineLockGuard held;   // the worker writes the status texts while it draws

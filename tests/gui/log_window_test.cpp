@@ -27,11 +27,6 @@
 
 namespace {
 
-bool settled() {
-  return g_frames_presented > 0 && gui_waits_pending() == 0 && g_stop == 1 &&
-         engine_work() <= WORK_STEP;
-}
-
 std::string log_text() { return g_log_window->GetValue().ToStdString(); }
 
 // Text colour and background at a position of the log.
@@ -187,7 +182,7 @@ TEST(LogWindow, ColoursReplacementAndTheOrderOfLinesFromBothThreads) {
   auto writers = std::make_shared<TwoWriters>();
   Script script;
   script.steps = {
-      {"settle", settled, 15000},
+      {"settle", grid_settled, 15000},
       do_step("colours", check_colours),
       do_step("replacement", check_replacement),
       do_step("two writers",

@@ -28,6 +28,9 @@ std::vector<ScriptStep> paste_long_chain() {
                 wxTheClipboard->Close();
                 CHILD_EXPECT(paste_with_menu_item(PASTE_EUREKA_AS_IS));
               }),
+      // The paste and the wait step's first analysis of it end before anything else is given. The
+      // paste is a pass of seconds on an idle machine and of minutes on a busy one.
+      {"the chain pasted and analysed", grid_settled, 240000},
   };
 }
 

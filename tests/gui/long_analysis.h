@@ -1,8 +1,8 @@
 // A grid whose shown path takes the worker's wait step a long analysis: a grid of the chain
 // fixtures (tests/data/chain_pastes.txt, the 0701 grid that eliminates 184) with a Eureka text of
-// 42 truths pasted as is. The paste runs as a pass (about 2 s on an idle machine), then the wait
-// step re-analyses the pasted path under the analysis mark (150-210 ms there, several times as
-// long in the sanitized builds and on a busy machine).
+// 42 truths pasted as is. The paste runs as a pass (about 2 s on an idle machine, minutes on a
+// busy one), then the wait step re-analyses the pasted path under the analysis mark (150-210 ms
+// there, several times as long in the sanitized builds and on a busy machine).
 #pragma once
 #include <string>
 #include <vector>
@@ -12,9 +12,10 @@
 // A fixture home that opens on the grid.
 std::string make_long_analysis_home(const std::string& name);
 // Steps: the program settled, the chain on the clipboard and pasted as is through its menu item
-// (the paste's box answered).
+// (the paste's box answered), the paste and its analysis ended.
 std::vector<ScriptStep> paste_long_chain();
 // The analysis runs and nothing stopped it.
 bool analysis_runs();
-// The current path is analysed again at the next picture.
+// The current path is analysed again at the next picture. Given once the worker is idle: an
+// analysis asked for then is one the test sees start.
 void analyse_again();

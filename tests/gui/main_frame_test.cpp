@@ -20,16 +20,12 @@
 #include "gui/main/picture_panel.h"
 #include "gui/main/toolbar.h"
 #include "platform/engine_lock.h"
+#include "grid_events.h"
 #include "program_run.h"
 #include "render/pixel_buffers.h"
 #include "solver/chain_recorder.h"
 
 namespace {
-
-bool settled() {
-  return g_frames_presented > 0 && gui_waits_pending() == 0 && g_stop == 1 && g_main_frame->IsShown() &&
-         engine_work() <= WORK_STEP;
-}
 
 struct Layout {
   wxSize frame;
@@ -113,7 +109,7 @@ TEST(MainFrame, LayoutsKeysLabelsAndMenuMarks) {
   std::string home = make_fixture_home("frame");
   Script script;
   script.steps = {
-      {"settle", settled, 15000},
+      {"settle", grid_settled, 15000},
       do_step("layouts",
               [] {
                 check_layout(0x2A00, {{615, 492}, {0, 28, 614, 392}, 0, 413, 50, 2, false, false, false},
@@ -130,7 +126,7 @@ TEST(MainFrame, LayoutsKeysLabelsAndMenuMarks) {
                 CHILD_EXPECT_EQ(g_cell_unit, 14);
                 CHILD_EXPECT_EQ(g_grid_side, 504);
               }),
-      {"redrawn after the layouts", settled, 5000},
+      {"redrawn after the layouts", grid_settled, 5000},
       do_step("a key reaches the worker through the frame",
               [] {
                 CHILD_EXPECT_EQ(g_tilt_scale, 1.0f);

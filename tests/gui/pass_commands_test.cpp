@@ -215,7 +215,7 @@ TEST(PassCommands, AGridPressOrAWheelTurnDuringAnAnalysisStopsItAndDoesNothingMo
   Script script;
   auto add = [&script](ScriptStep step) { script.steps.push_back(std::move(step)); };
   for (ScriptStep& step : paste_long_chain()) add(std::move(step));
-  add(do_step("the pointer over an open candidate; the panel's events timed", [at, clock] {
+  add(do_step("pointer on an open candidate, events timed, path analysed again", [at, clock] {
     int open = -1;
     {
       EngineLockGuard held;
@@ -226,6 +226,7 @@ TEST(PassCommands, AGridPressOrAWheelTurnDuringAnAnalysisStopsItAndDoesNothingMo
     *at = g_main_panel->ClientToScreen(candidate_point(open));
     *clock = new HandlerClock;
     g_main_panel->PushEventHandler(*clock);
+    analyse_again();
   }));
   const struct {
     std::string name;

@@ -50,10 +50,7 @@ class ScriptedApp : public MyApp {
   bool OnInit() override {
     bool ok = m_script.start ? m_script.start(*this) : MyApp::OnInit();
     child_note("started", ok ? "1" : "0");
-    if (ok && !m_script.steps.empty()) {
-      m_step_started = std::chrono::steady_clock::now();
-      m_timer.Start(POLL_MS);
-    }
+    if (ok && !m_script.steps.empty()) m_timer.Start(POLL_MS);
     return ok;
   }
 
@@ -63,6 +60,8 @@ class ScriptedApp : public MyApp {
   void OnTimer(wxTimerEvent&) {
     if (m_next >= m_script.steps.size()) return;
     ScriptStep& step = m_script.steps[m_next];
+    // A step's time counts from its first poll: a busy machine may start the event loop late.
+    if (m_step_started == std::chrono::steady_clock::time_point()) m_step_started = std::chrono::steady_clock::now();
     // Also reached from inside a modal loop that a step opened (a box nobody answers).
     if (std::chrono::steady_clock::now() - m_step_started > std::chrono::milliseconds(scaled_ms(step.timeout_ms))) {
       child_fail("step \"" + step.name + "\" timed out after " + std::to_string(scaled_ms(step.timeout_ms)) + " ms");
@@ -73,8 +72,9 @@ class ScriptedApp : public MyApp {
     bool done = step.poll();
     m_busy = false;
     if (done) {
+      report_line("STEP", step.name);
       m_next++;
-      m_step_started = std::chrono::steady_clock::now();
+      m_step_started = std::chrono::steady_clock::time_point();
       if (m_next >= m_script.steps.size()) m_timer.Stop();
     }
   }
@@ -221,6 +221,10 @@ RunReport run_program(const std::string& home, Script script, int limit_ms) {
         report.notes[text.substr(0, eq)] = eq == std::string::npos ? "" : text.substr(eq + 1);
       } else if (kind == "CLOSE") {
         close_ns = std::stoll(text);
+      } else if (kind == "STEP") {
+        // The run goes on: the limit counts from its last step, so a slow machine, which
+        // slows every step alike, does not reach it and a hung program still does.
+        deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(limit_ms);
       }
     }
   }
@@ -232,7 +236,7 @@ RunReport run_program(const std::string& home, Script script, int limit_ms) {
   if (done == 0) {
     kill(pid, SIGKILL);
     waitpid(pid, &status, 0);
-    report.failures.push_back("the program did not end within " + std::to_string(limit_ms) + " ms");
+    report.failures.push_back("the program did not end within " + std::to_string(limit_ms) + " ms of its last step");
     check_child_stderr(stderr_path, report);
     return report;
   }

@@ -44,8 +44,8 @@ struct RunReport {
   double close_to_exit_ms = -1;  // from child_mark_close() to the end of the process
 };
 
-// Runs the script in a child process whose home directory is home; the child is killed after
-// limit_ms (scaled).
+// Runs the script in a child process whose home directory is home; the child is killed once
+// limit_ms (scaled) pass after its start or its last step done without another step done or its end.
 RunReport run_program(const std::string& home, Script script, int limit_ms = 30000);
 // Adds the report's failures to the current test; also fails on a toolkit assert in the child.
 void expect_clean_run(const RunReport& report);

@@ -39,10 +39,7 @@ namespace {
 
 using Bytes = std::vector<unsigned char>;
 
-bool settled() {
-  return g_stop == 1 && g_reload == 0 && g_job == 0 && g_main_frame && g_main_frame->IsShown() &&
-         engine_work() <= WORK_STEP;
-}
+bool settled() { return grid_settled() && g_reload == 0 && g_job == 0; }
 
 // The loaded puzzle's title, read under the engine exclusion (the worker writes it as it loads).
 std::string loaded_title() {

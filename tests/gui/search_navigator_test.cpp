@@ -174,7 +174,7 @@ TEST(SearchNavigator, TypedParametersButtonsAndRefusals) {
                 CHILD_EXPECT_EQ(g_navigator_window->m_solve->GetLabel().ToStdString(), std::string("Save"));
                 CHILD_EXPECT_EQ(g_chaos_cmd.load(), 7);
               }),
-      {"idle", grid_settled, 30000},
+      {"idle", grid_settled, 120000},   // a whole listing: long on a busy machine
       do_step("the scan kept to one candidate false in the solution",
               [] {
                 click(g_navigator_window->m_option[11]);   // any event relabels Solve
@@ -198,7 +198,7 @@ TEST(SearchNavigator, TypedParametersButtonsAndRefusals) {
                 click(g_navigator_window->FindWindow(ID_NAV_SCAN_TRACE));
                 CHILD_EXPECT_EQ(g_chaos_cmd.load(), 1);
               }),
-      {"idle after the scan", grid_settled, 60000},
+      {"idle after the scan", grid_settled, 120000},
       do_step("the pass stored a found logic",
               [] {
                 EngineLockGuard held;

@@ -42,11 +42,7 @@ using Grid = std::vector<u8>;
 using Clock = std::chrono::steady_clock;
 
 // The worker is idle: nothing asked, nothing running, the last picture shown.
-bool settled() {
-  return g_main_frame && g_main_frame->IsShown() && g_frames_presented > 0 && g_job == 0 && g_pending_cmd == 0 &&
-         g_reload == 0 && g_dirty == 0 && g_stop == 1 && g_search_busy == 0 && gui_waits_pending() == 0 &&
-         engine_work() <= WORK_STEP;
-}
+bool settled() { return grid_settled() && g_job == 0 && g_reload == 0 && g_dirty == 0 && g_search_busy == 0; }
 
 ScriptStep settle(const std::string& name = "settle", int timeout_ms = 20000) { return {name, settled, timeout_ms}; }
 

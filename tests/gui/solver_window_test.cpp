@@ -24,10 +24,7 @@
 
 namespace {
 
-bool settled() {
-  return g_stop == 1 && g_main_frame && g_main_frame->IsShown() && g_job == 0 &&
-         engine_work() <= WORK_STEP;
-}
+bool settled() { return grid_settled() && g_job == 0; }
 
 void press(wxWindow* control) {
   wxMouseEvent down(wxEVT_LEFT_DOWN);

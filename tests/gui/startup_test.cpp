@@ -23,6 +23,7 @@
 #include "gui/main/main_frame.h"
 #include "gui/main/picture_panel.h"
 #include "platform/engine_lock.h"
+#include "grid_events.h"
 #include "program_run.h"
 #include "render/pixel_buffers.h"
 #include "solver/undo_history.h"
@@ -32,10 +33,7 @@ namespace fs = std::filesystem;
 namespace {
 
 // The worker has shown a frame and neither draws nor waits for the GUI thread.
-bool settled() {
-  return g_frames_presented > 0 && gui_waits_pending() == 0 && g_dirty == 0 && g_stop == 1 && g_main_frame &&
-         g_main_frame->IsShown() && engine_work() <= WORK_STEP;
-}
+bool settled() { return grid_settled() && g_dirty == 0; }
 
 ScriptStep settle() { return {"settle", settled, 15000}; }
 

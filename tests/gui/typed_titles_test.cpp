@@ -20,12 +20,13 @@
 #include "gui/tools/explorer_menus.h"
 #include "gui/tools/explorer_window.h"
 #include "explorer_fixture.h"
+#include "grid_events.h"
 #include "program_run.h"
 #include "typed_keys.h"
 
 namespace {
 
-bool settled() { return g_frames_presented > 0 && g_stop == 1 && g_main_frame && g_main_frame->IsShown() && g_job == 0; }
+bool settled() { return grid_settled() && g_job == 0; }
 ExplorerPane& pane0() { return g_explorer_panes[0]; }
 bool logged(const std::string& text) {
   return g_log_window && g_log_window->GetValue().ToStdString().find(text) != std::string::npos;

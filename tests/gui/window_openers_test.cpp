@@ -21,6 +21,7 @@
 #include "gui/main/window_openers.h"
 #include "gui/tools/solver_window.h"
 #include "platform/engine_lock.h"
+#include "grid_events.h"
 #include "program_run.h"
 #include "gui/main/picture_panel.h"
 #include "solver/step_history.h"
@@ -31,10 +32,7 @@ namespace {
 
 constexpr int SOLVER_AUTO = 0x1;   // solver_options: the solver window's automatic mode
 
-bool settled() {
-  return g_frames_presented > 0 && g_stop == 1 && g_main_frame && g_main_frame->IsShown() && g_job == 0 &&
-         engine_work() <= WORK_STEP;
-}
+bool settled() { return grid_settled() && g_job == 0; }
 
 void menu(int id) {
   wxCommandEvent event(wxEVT_MENU, id);

@@ -15,6 +15,7 @@
 #include "gui/main/main_frame.h"
 #include "gui/main/picture_panel.h"
 #include "platform/engine_lock.h"
+#include "grid_events.h"
 #include "program_run.h"
 
 namespace {
@@ -25,10 +26,7 @@ constexpr int ID_MAKE_PUZZLE = 240;  // "Make a New Puzzle"
 
 const char* const PASTED = "..3.......6.7.9..1...6......16...8.9.......24.98......5....2.6....5.4.3...9..32..";
 
-bool settled() {
-  return g_frames_presented > 0 && gui_waits_pending() == 0 && g_stop == 1 && g_job == 0 && g_reload == 0 &&
-         g_pending_cmd == 0 && g_main_frame->IsShown() && engine_work() <= WORK_STEP;
-}
+bool settled() { return grid_settled() && g_job == 0 && g_reload == 0; }
 
 std::string title() { return g_main_frame->GetTitle().ToStdString(); }
 bool title_ends(const std::string& end) {

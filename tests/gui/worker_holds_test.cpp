@@ -187,7 +187,9 @@ TEST(WorkerHolds, AnAnalysisAListingALoadAndAPictureKeepEveryEventShort) {
       held_by_test("load", WORK_LOAD),
       held_by_test("picture", WORK_STEP),
   };
-  run_holds(make_long_analysis_home("holds_analysis"), paste_long_chain(), holds);
+  std::vector<ScriptStep> setup = paste_long_chain();
+  setup.push_back(do_step("the path analysed again", analyse_again));
+  run_holds(make_long_analysis_home("holds_analysis"), setup, holds);
 }
 
 TEST(WorkerHolds, ASolveKeepsEveryEventShort) {
