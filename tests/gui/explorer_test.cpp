@@ -594,7 +594,7 @@ TEST_P(ExplorerDuringAPass, CommandIsRefusedWholeAndTheWindowStaysWithItsFile) {
   script.steps = {
       {"settle", settled, 15000},
       open_with_repeating_solves(165),
-      {"shown", [] { return g_explorer_window->IsShownOnScreen() && g_explorer_ready; }, 10000},
+      {"shown and idle", [] { return g_explorer_window->IsShownOnScreen() && g_explorer_ready && settled(); }, 10000},
       {"double-click the current puzzle's line: Keep and Exit enabled",
        [] { return click_list_line(pane(0).list, 0, true); }, 10000},
       {"reloaded", [] { return settled() && g_explorer_keep_enabled; }, 10000},
@@ -638,7 +638,7 @@ TEST_P(ExplorerDuringAPass, CommandIsRefusedWholeAndTheWindowStaysWithItsFile) {
                 CHILD_EXPECT(read_file_bytes(morvan) == morvan_bytes);
                 CHILD_EXPECT(read_file_bytes(other) == other_bytes);
               }),
-      do_step("stop", [] { g_stop = 1; }),
+      do_step("stop", [] { request_stop(); }),
       {"stopped", settled, 20000},
       do_step("a delete acts on the file the title names",
               [] {
@@ -687,7 +687,7 @@ TEST(Explorer, RefusedDoubleClickLeavesTheHighlightWhereItWas) {
   script.steps = {
       {"settle", settled, 15000},
       open_with_repeating_solves(165),
-      {"shown", [] { return g_explorer_window->IsShownOnScreen() && g_explorer_ready; }, 10000},
+      {"shown and idle", [] { return g_explorer_window->IsShownOnScreen() && g_explorer_ready && settled(); }, 10000},
       {"double-click the current puzzle's line", [] { return click_list_line(pane(0).list, 0, true); }, 10000},
       {"loaded", [] { return settled() && g_explorer_keep_enabled; }, 10000},
       do_step("start a solve", [] { g_job = JOB_SOLVE; }),
@@ -703,7 +703,7 @@ TEST(Explorer, RefusedDoubleClickLeavesTheHighlightWhereItWas) {
                 CHILD_EXPECT_EQ(pane(0).list_sel, 0);
                 CHILD_EXPECT_EQ(g_list_sel.load(), 0);
               }),
-      do_step("stop", [] { g_stop = 1; }),
+      do_step("stop", [] { request_stop(); }),
       {"stopped", settled, 20000},
       do_step("still there after the solve; Keep and Exit",
               [] {
