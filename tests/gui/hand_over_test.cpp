@@ -61,7 +61,7 @@ std::vector<ScriptStep> stop_solve() {
   return {do_step("stop",
                   [] {
                     g_search_repeat = 0;
-                    g_stop = 1;
+                    request_stop();
                   }),
           {"stopped", grid_settled, 20000}};
 }

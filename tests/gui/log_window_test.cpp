@@ -309,7 +309,7 @@ TEST(LogWindow, LinesOfAWindowDuringAPassKeepTheirOwnLines) {
       do_step("lines in turn", check_lines_written_during_a_pass),
       do_step("stop", [] {
         g_search_repeat = 0;
-        g_stop = 1;
+        request_stop();
       }),
       {"settled", grid_settled, 15000},
       close_program(),

@@ -428,7 +428,7 @@ TEST(PassCommands, FileCommandsDuringASolveAreRefusedBeforeTheirBoxes) {
   }
   add(do_step("Stop", [] {
     g_search_repeat = 0;
-    g_stop = 1;
+    request_stop();
   }));
   add(settled_for_good("settled"));
   add(do_step("the file is as it was", [bytes, file] { CHILD_EXPECT(read_file_bytes(file) == *bytes); }));

@@ -118,7 +118,7 @@ TEST(ResponsiveWindows, NavigatorFilterAndMenuAnswerWhileAPassRuns) {
     add(handled(name + ": a menu opened", [] { return g_menu_open == 1; }));
     add(do_step(name + ": Escape", [] { menu_keys().Char(WXK_ESCAPE); }));
     add(handled(name + ": the menu closed", [] { return g_menu_open == 0; }));
-    add(do_step(name + ": stop", [] { g_stop = 1; }));
+    add(do_step(name + ": stop", [] { request_stop(); }));
     add({name + ": stopped", grid_settled, 20000});
     add(do_step(name + ": the changes reached the engine", [length, filter] {
       EngineLockGuard held;

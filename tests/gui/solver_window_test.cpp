@@ -163,7 +163,7 @@ TEST(SolverWindow, BuildsSettingsTreesAndSearchButtons) {
                   CHILD_EXPECT_EQ(g_stop.load(), 1);
                 }
                 CHILD_EXPECT_EQ(g_solver_posted, 0);
-                g_stop = 1;
+                request_stop();
               }),
       do_step("close the program with the window open",
               [] {

@@ -125,7 +125,7 @@ TEST(WindowManagerToolWindows, ExplorerCloseBoxIsRefusedDuringAPass) {
               [] {
                 CHILD_EXPECT_EQ(g_explorer_mode, 1);
                 CHILD_EXPECT(g_stop == 0 && g_job != 0);
-                g_stop = 1;
+                request_stop();
               }),
       {"stopped", grid_settled, 20000},
       do_step("click the close box again", [] { click_explorer_close_box(); }),

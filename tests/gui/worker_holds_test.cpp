@@ -79,7 +79,7 @@ std::vector<ScriptStep> stop_and_settle(const std::string& name) {
   return {do_step(name + ": stop",
                   [] {
                     g_search_repeat = 0;
-                    g_stop = 1;
+                    request_stop();
                   }),
           {name + ": stopped", grid_settled, 30000}};
 }
