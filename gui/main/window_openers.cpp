@@ -4,6 +4,7 @@
 #include "gui/main/engine_access.h"
 #include "gui/main/window_openers.h"
 
+#include <dlfcn.h>
 #include <unistd.h>
 #include <wx/textdlg.h>
 #include <wx/utils.h>
@@ -47,9 +48,63 @@ static wxString chooser_start_dir() {
   return wxGetHomeDir();
 }
 
+// GTK's chooser completes a typed path inline from a list of the typed folder's entries. When that
+// folder cannot be read (a typed folder that does not exist) GTK drops the list but leaves inline
+// completion on, and every further key makes it ask the missing list for its first entry (a
+// Gtk-CRITICAL). Inline completion is kept off whenever the list is missing; GTK turns it on again
+// once a readable folder's list has loaded. The toolkit calls come with the toolkit's own
+// libraries, whose headers the build does not have.
+using NotifyHandler = void (*)(void* object, void* property, void* data);
+using FocusHandler = void (*)(void* window, void* widget, void* data);
+using Connect = unsigned long (*)(void*, const char*, void*, void*, void*, int);
+
+static Connect signal_connect() {
+  static auto connect = (Connect)dlsym(RTLD_DEFAULT, "g_signal_connect_data");
+  return connect;
+}
+
+static void keep_inline_completion_with_list(void* completion, void*, void*) {
+  using Get = int (*)(void*);
+  using GetModel = void* (*)(void*);
+  using Set = void (*)(void*, int);
+  static auto get_inline = (Get)dlsym(RTLD_DEFAULT, "gtk_entry_completion_get_inline_completion");
+  static auto get_model = (GetModel)dlsym(RTLD_DEFAULT, "gtk_entry_completion_get_model");
+  static auto set_inline = (Set)dlsym(RTLD_DEFAULT, "gtk_entry_completion_set_inline_completion");
+  if (get_inline && get_model && set_inline && get_inline(completion) && !get_model(completion))
+    set_inline(completion, 0);
+}
+
+// The chooser makes its path entry when a path is first typed, and focuses it then.
+static void guard_focused_entry(void*, void* widget, void*) {
+  using GetType = unsigned long (*)();
+  using IsA = int (*)(void*, unsigned long);
+  using GetCompletion = void* (*)(void*);
+  using GetData = void* (*)(void*, const char*);
+  using SetData = void (*)(void*, const char*, void*);
+  static auto entry_type = (GetType)dlsym(RTLD_DEFAULT, "gtk_entry_get_type");
+  static auto instance_is_a = (IsA)dlsym(RTLD_DEFAULT, "g_type_check_instance_is_a");
+  static auto get_completion = (GetCompletion)dlsym(RTLD_DEFAULT, "gtk_entry_get_completion");
+  static auto get_data = (GetData)dlsym(RTLD_DEFAULT, "g_object_get_data");
+  static auto set_data = (SetData)dlsym(RTLD_DEFAULT, "g_object_set_data");
+  static const char* GUARDED = "morva-inline-completion-guard";
+  if (!widget || !entry_type || !instance_is_a || !get_completion || !get_data || !set_data || !signal_connect()) return;
+  if (!instance_is_a(widget, entry_type())) return;
+  void* completion = get_completion(widget);
+  if (!completion || get_data(completion, GUARDED)) return;
+  set_data(completion, GUARDED, completion);
+  signal_connect()(completion, "notify", (void*)(NotifyHandler)keep_inline_completion_with_list, nullptr, nullptr, 0);
+  keep_inline_completion_with_list(completion, nullptr, nullptr);
+}
+
+static void guard_chooser_entries(wxDialog& chooser) {
+  if (chooser.GetHandle() && signal_connect())
+    signal_connect()(chooser.GetHandle(), "set-focus", (void*)(FocusHandler)guard_focused_entry, nullptr, nullptr, 0);
+}
+
 // The directory chooser on the frame.
 static void choose_image_dir(wxWindow* parent, const char* message) {
   ImageDirDialog box(parent, message, chooser_start_dir());
+  guard_chooser_entries(box);
   if (box.ShowModal() != wxID_OK) return;
   take_image_dir(box.GetPath().utf8_str());
 }

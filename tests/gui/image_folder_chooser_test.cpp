@@ -1,6 +1,7 @@
 // The image-folder chooser, shown for real and answered with real keys: it opens in the home
 // directory while the image directory is missing, then in the image directory; a typed path and
-// Return choose that folder, Escape leaves the setting alone; the toolkit writes no complaint.
+// Return choose that folder, Escape leaves the setting alone; the toolkit writes no complaint, also
+// not for keys typed after a folder that cannot be read.
 #include <gtest/gtest.h>
 #include <dlfcn.h>
 #include <wx/dirdlg.h>
@@ -92,6 +93,34 @@ TEST(ImageFolderChooser, StartsInAFolderAndTakesATypedPath) {
         keys().Char(WXK_ESCAPE);
       }),
       {"closed, the setting kept", [] { return !chooser() && std::string(g_image_dir) == s_typed_dir; }, 5000},
+      do_step("the hook off", [] { s_dialog.Unregister(); }),
+      close_program(),
+  };
+  RunReport run = run_program(home, script, 60000);
+  expect_clean_run(run);
+  EXPECT_EQ(run.exit_code, 0);
+}
+
+// A typed folder that cannot be read leaves GTK's path entry without its completion list; the keys
+// typed after it must not make the toolkit complain, and Escape leaves the setting alone.
+TEST(ImageFolderChooser, KeysAfterAMissingFolderTypedQuietly) {
+  std::string home = make_fixture_home("image_chooser_missing");
+  Script script;
+  script.steps = {
+      {"settle", grid_settled, 15000},
+      do_step("the hook on", [] {
+        s_dialog.Register();
+        snprintf(g_image_dir, sizeof g_image_dir, "%s", "./missing images/");
+      }),
+      open_chooser("choose the image directory"),
+      chooser_shown("the chooser shown"),
+      do_step("a missing folder typed", [] { keys().Text("/no such folder/"); }),
+      held_for("its reading failed", [] { return chooser() != nullptr; }, SHOWN_MS),
+      do_step("a name typed in it", [] { keys().Text("abc"); }),
+      held_for("the name taken", [] { return chooser() != nullptr; }, SHOWN_MS),
+      // An Escape may be taken by the path entry first.
+      {"closed by Escape", [] { if (chooser()) keys().Char(WXK_ESCAPE); return !chooser(); }, 5000},
+      {"the setting kept", [] { return std::string(g_image_dir) == "./missing images/"; }, 1000},
       do_step("the hook off", [] { s_dialog.Unregister(); }),
       close_program(),
   };
