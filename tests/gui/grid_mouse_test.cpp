@@ -115,9 +115,10 @@ TEST(GridMouse, CandidateClickEditsTheLogicAndTheToolbarUndoesAndRedoes) {
        }, 15000},
       {"redo is enabled", [] { return g_toolbar_buttons[TOOLBAR_REDO_ROW]->IsEnabled(); }, 15000},
       do_step("redo from the toolbar", [] { press_toolbar_button(TOOLBAR_REDO_ROW); }),
+      // The presses that follow would stop an analysis still to come.
       {"the candidate is gone again", [] {
          EngineLockGuard held;
-         return grid_settled() && g_can_state[s_cleared] == 0;
+         return program_idle() && g_can_state[s_cleared] == 0;
        }, 15000},
       do_step("modifiers choose the routine; the wheel leaves the pointer alone",
               [] {
@@ -137,7 +138,7 @@ TEST(GridMouse, CandidateClickEditsTheLogicAndTheToolbarUndoesAndRedoes) {
               }),
       {"the worker shows the cube", [] {
          EngineLockGuard held;
-         return grid_settled() && !(g_view_flags & 1);
+         return program_idle() && !(g_view_flags & 1);
        }, 15000},
       do_step("back to the flat grid; the wheel",
               [] {
