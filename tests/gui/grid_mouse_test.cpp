@@ -41,7 +41,9 @@ TEST(GridMouse, CandidateClickEditsTheLogicAndTheToolbarUndoesAndRedoes) {
                 choose_menu_item(ID_DRAW_CANDIDATES);
                 CHILD_EXPECT(g_logic_mode & LM_CAND_EDIT);
               }),
-      {"settle in candidate-edit mode", grid_settled, 15000},
+      // Each press below would stop an analysis still to come (a pass): they wait for the program to
+      // be idle.
+      {"settle in candidate-edit mode", program_idle, 15000},
       do_step("first click selects the candidate",
               [] {
                 {
@@ -66,7 +68,7 @@ TEST(GridMouse, CandidateClickEditsTheLogicAndTheToolbarUndoesAndRedoes) {
               }),
       {"the worker finds the eliminations", [] {
          EngineLockGuard held;
-         return grid_settled() && g_nelims > 0;
+         return program_idle() && g_nelims > 0;
        }, 15000},
       do_step("every eliminated candidate shares a set with the new truth",
               [] {
@@ -107,17 +109,17 @@ TEST(GridMouse, CandidateClickEditsTheLogicAndTheToolbarUndoesAndRedoes) {
                 run_context_command_at(s_cleared, 278);   // "Clear Candidate"
                 CHILD_EXPECT_EQ((int)g_can_state[s_cleared], 0);
               }),
-      {"undo is enabled", [] { return grid_settled() && g_toolbar_buttons[TOOLBAR_UNDO_ROW]->IsEnabled(); }, 15000},
+      {"undo is enabled", [] { return program_idle() && g_toolbar_buttons[TOOLBAR_UNDO_ROW]->IsEnabled(); }, 15000},
       do_step("undo from the toolbar", [] { press_toolbar_button(TOOLBAR_UNDO_ROW); }),
       {"the candidate is back", [] {
          EngineLockGuard held;
-         return grid_settled() && g_can_state[s_cleared] == CAN_OPEN;
+         return program_idle() && g_can_state[s_cleared] == CAN_OPEN;
        }, 15000},
       {"redo is enabled", [] { return g_toolbar_buttons[TOOLBAR_REDO_ROW]->IsEnabled(); }, 15000},
       do_step("redo from the toolbar", [] { press_toolbar_button(TOOLBAR_REDO_ROW); }),
       {"the candidate is gone again", [] {
          EngineLockGuard held;
-         return grid_settled() && g_can_state[s_cleared] == 0;
+         return program_idle() && g_can_state[s_cleared] == 0;
        }, 15000},
       do_step("modifiers choose the routine; the wheel leaves the pointer alone",
               [] {
@@ -137,7 +139,7 @@ TEST(GridMouse, CandidateClickEditsTheLogicAndTheToolbarUndoesAndRedoes) {
               }),
       {"the worker shows the cube", [] {
          EngineLockGuard held;
-         return grid_settled() && !(g_view_flags & 1);
+         return program_idle() && !(g_view_flags & 1);
        }, 15000},
       do_step("back to the flat grid; the wheel",
               [] {

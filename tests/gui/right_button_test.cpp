@@ -27,6 +27,7 @@
 #include "render/pixel_buffers.h"
 #include "render/screen_layout.h"
 #include "render/view_loop.h"
+#include "wheel_input.h"
 
 namespace {
 
@@ -72,7 +73,7 @@ ScriptStep pointer_to(const std::string& name, std::function<wxPoint()> where) {
 ScriptStep right_double_click() {
   return do_step("a right double-click", [] {
     s_quiet_from = std::chrono::steady_clock::now();
-    mouse().MouseDblClick(wxMOUSE_BTN_RIGHT);
+    CHILD_EXPECT(right_double_click_at_once());
   });
 }
 
@@ -125,7 +126,9 @@ TEST(RightButton, DoubleClickOnACandidateSwitchesTheViewAndASingleClickOpensTheM
                    return candidate_point(std::max(s_clicked, 0));
                  }),
       do_step("a single right click", [] { mouse().MouseClick(wxMOUSE_BTN_RIGHT); }),
-      {"its menu opened and closed", [] { return s_watcher->m_seen == 1 && g_context_menu == nullptr; }, 5000},
+      // The tint's end may be handed over to the worker's next poll.
+      {"its menu opened and closed",
+       [] { return s_watcher->m_seen == 1 && g_context_menu == nullptr && program_idle(); }, 5000},
       do_step("the menu was the clicked candidate's; the view stayed flat",
               [] {
                 s_watcher->Stop();

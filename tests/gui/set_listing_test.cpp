@@ -16,6 +16,7 @@
 #include "engine/chaos_params.h"
 #include "engine/requests.h"
 #include "engine/search_diagram.h"
+#include "gui/main/engine_access.h"
 #include "gui/main/log_window.h"
 #include "gui/main/main_frame.h"
 #include "gui/main/menu_table.h"
@@ -154,9 +155,10 @@ TEST(SetListing, WheelKeysAClickAndEscWhileTheWorkerWaits) {
               [] {
                 s_states = candidate_states();
                 s_set = scan_set();
-                engine_reset_longest_wait();
+                reset_window_event_longest_wait();
                 choose_menu_item(ID_TRANSPOSE);
-                CHILD_EXPECT(engine_longest_wait_us() < 100000);   // the GUI thread never stalls
+                // The GUI thread never stalls: its waits for the exclusion, counted in its own naps.
+                CHILD_EXPECT(window_event_longest_wait_us() < 100000);
               }),
       {"Transpose is refused and the listing still waits",
        [] {

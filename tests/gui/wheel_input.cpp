@@ -8,7 +8,10 @@
 
 #include <X11/Xlib.h>
 
-bool turn_wheel(int notches) {
+namespace {
+
+// Clicks of the X button, sent in one go and then carried out by the server.
+bool click_button(unsigned int button, int clicks) {
   // The extension's library comes with the toolkit; its development files need not be there.
   using FakeButton = int (*)(Display*, unsigned int, Bool, unsigned long);
   static FakeButton fake = [] {
@@ -17,8 +20,7 @@ bool turn_wheel(int notches) {
   }();
   Display* display = wxGetX11Display();
   if (!fake || !display) return false;
-  unsigned int button = notches > 0 ? 4 : 5;
-  for (int i = 0; i < std::abs(notches); i++) {
+  for (int i = 0; i < clicks; i++) {
     fake(display, button, True, CurrentTime);
     fake(display, button, False, CurrentTime);
   }
@@ -26,3 +28,9 @@ bool turn_wheel(int notches) {
   wxYield();
   return true;
 }
+
+}  // namespace
+
+bool turn_wheel(int notches) { return click_button(notches > 0 ? 4 : 5, std::abs(notches)); }
+
+bool right_double_click_at_once() { return click_button(3, 2); }
