@@ -167,6 +167,9 @@ ScriptStep do_step(const std::string& name, std::function<void()> action) {
           }};
 }
 
+// Unscaled: what a start or a shutdown may take before a run counts as hung.
+constexpr int START_ALLOWANCE_MS = 120000;
+
 RunReport run_program(const std::string& home, Script script, int limit_ms) {
   RunReport report;
   limit_ms = scaled_ms(limit_ms);   // before the fork: the child keeps the factor read here
@@ -194,7 +197,12 @@ RunReport run_program(const std::string& home, Script script, int limit_ms) {
   }
   close(fds[1]);
   if (stderr_fd >= 0) close(stderr_fd);
-  auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(limit_ms);
+  // The start (toolkit, fonts, the first puzzle and its analysis) and the shutdown come before the
+  // first step and after the last: on a busy machine, with several programs starting side by
+  // side, they get the longer of the run's limit and a start allowance.
+  int start_ms = std::max(limit_ms, scaled_ms(START_ALLOWANCE_MS));
+  int allowed_ms = start_ms;
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(allowed_ms);
   std::string pending;
   long long close_ns = -1;
   bool open = true;
@@ -221,10 +229,13 @@ RunReport run_program(const std::string& home, Script script, int limit_ms) {
         report.notes[text.substr(0, eq)] = eq == std::string::npos ? "" : text.substr(eq + 1);
       } else if (kind == "CLOSE") {
         close_ns = std::stoll(text);
+        allowed_ms = start_ms;
+        deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(allowed_ms);
       } else if (kind == "STEP") {
         // The run goes on: the limit counts from its last step, so a slow machine, which
         // slows every step alike, does not reach it and a hung program still does.
-        deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(limit_ms);
+        allowed_ms = limit_ms;
+        deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(allowed_ms);
       }
     }
   }
@@ -236,7 +247,7 @@ RunReport run_program(const std::string& home, Script script, int limit_ms) {
   if (done == 0) {
     kill(pid, SIGKILL);
     waitpid(pid, &status, 0);
-    report.failures.push_back("the program did not end within " + std::to_string(limit_ms) + " ms of its last step");
+    report.failures.push_back("the program did not end within " + std::to_string(allowed_ms) + " ms of its last step");
     check_child_stderr(stderr_path, report);
     return report;
   }
