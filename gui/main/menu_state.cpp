@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <mutex>
 
 #include "engine/assumptions.h"
 #include "engine/candidate_nodes.h"
@@ -39,8 +40,11 @@ static MenuStateWords s_applied_words;
 // The settings the user gave (GUI thread) and those carried out (under the exclusion): a copy of
 // the words taken while a given setting was not yet carried out is older than that setting, and
 // the marks never go back to it. The words as the last setting left them stand in for it.
-static unsigned s_settings_given;
+static std::atomic<unsigned> s_settings_given;
 static std::atomic<unsigned> s_settings_done;
+// A setting is carried out on the GUI thread or, handed over, on the worker: the words it left
+// and a held-back synchronisation are shared under their own lock.
+static std::mutex s_after_setting_lock;
 static MenuStateWords s_words_after_setting;
 static int s_held_back_quick = -1;   // a synchronisation waiting for the given settings
 
@@ -161,18 +165,34 @@ void apply_menu_state(int quick, const MenuStateWords& words) {
 void note_setting_given() { s_settings_given++; }
 
 void note_setting_done() {
-  s_words_after_setting = copy_words();
-  if (++s_settings_done != s_settings_given || s_held_back_quick < 0) return;
-  int quick = s_held_back_quick;
-  s_held_back_quick = -1;
-  apply_menu_state(quick, s_words_after_setting);
+  MenuStateWords words = copy_words();
+  int quick = -1;
+  {
+    std::lock_guard<std::mutex> guard(s_after_setting_lock);
+    s_words_after_setting = words;
+    if (++s_settings_done == s_settings_given && s_held_back_quick >= 0) {
+      quick = s_held_back_quick;
+      s_held_back_quick = -1;
+    }
+  }
+  if (quick < 0) return;
+  if (wxIsMainThread()) apply_menu_state(quick, words);
+  else run_on_gui([quick, words] { apply_menu_state(quick, words); });
 }
 
 // On the GUI thread: the copy's marks, unless a setting was given since it was taken.
 static void apply_copied_words(int quick, const MenuStateWords& words, unsigned done_at_copy) {
   if (done_at_copy == s_settings_given) return apply_menu_state(quick, words);
-  if (s_settings_done == s_settings_given) return apply_menu_state(quick, s_words_after_setting);
-  s_held_back_quick = s_held_back_quick < 0 ? quick : std::min(s_held_back_quick, quick);
+  MenuStateWords after;
+  {
+    std::lock_guard<std::mutex> guard(s_after_setting_lock);
+    if (s_settings_done != s_settings_given) {
+      s_held_back_quick = s_held_back_quick < 0 ? quick : std::min(s_held_back_quick, quick);
+      return;
+    }
+    after = s_words_after_setting;
+  }
+  apply_menu_state(quick, after);
 }
 
 // The words are copied where the request is made: the worker goes on changing them while the
@@ -183,7 +203,7 @@ void sync_menu_state(int quick) {
   {
     GuiEngineLock lock;
     words = lock ? copy_words() : s_applied_words;
-    done = lock ? s_settings_done.load() : s_settings_given;
+    done = lock ? s_settings_done.load() : s_settings_given.load();
   }
   run_on_gui([quick, words, done] { apply_copied_words(quick, words, done); });
 }
