@@ -223,7 +223,9 @@ static SaveTurn take_save_turn(Rewrite* rw, const char* dir) {
     struct stat st;
     int fd = open_turn_file(rw->lock, &st);
     if (fd < 0) {
-      log_no_turn(dir, errno);
+      // In a folder where nothing can be made no temp file can be either: that failure is told.
+      int error = errno;
+      if (faccessat(AT_FDCWD, dir, W_OK | X_OK, AT_EACCESS) == 0) log_no_turn(dir, error);
       return NO_TURN;
     }
     LockResult got = lock_until(fd, start);
