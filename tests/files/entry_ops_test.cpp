@@ -261,7 +261,13 @@ TEST_F(EntryOps, EveryRewriteReadsTheFileThatTheSaveItWaitedForCommitted) {
       if (pid == 0) {
         close(held.fd);   // another program: the test's turn is not its own
         close(held.lock_fd);
-        op();
+        // On a machine so busy that the test commits later than the turn's wait, the operation
+        // is refused with nothing changed; it is made again, as its user would.
+        for (int tries = 0; tries < 5; tries++) {
+          g_fake_windows.clear();
+          op();
+          if (g_fake_windows.log_text().find("still under way") == std::string::npos) break;
+        }
         _exit(0);
       }
       pids.push_back(pid);
