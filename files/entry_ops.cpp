@@ -32,22 +32,57 @@ struct SourceFile {
   PuzzleFileHeader header;
 };
 
-// Opens path (the current file when null) and checks it. cant_open is logged in style 3 when
-// the file cannot be opened; a damaged file has logged its own line. 1 open, 0 not.
-static int open_source(SourceFile* src, const char* path, const char* cant_open) {
+// Names src after path (the current file when null). 1 named.
+static int name_source(SourceFile* src, const char* path) {
   src->fd = -1;
-  bool named = path ? snprintf(src->path, sizeof src->path, "%s", path) < (int)sizeof src->path
-                    : current_puzzle_path(src->path, sizeof src->path);
-  int fd = named ? open_puzzle_file(src->path, &src->header) : -1;
+  return path ? snprintf(src->path, sizeof src->path, "%s", path) < (int)sizeof src->path
+              : current_puzzle_path(src->path, sizeof src->path);
+}
+
+// Opens the named src and checks it. cant_open is logged in style 3 when the file cannot be
+// opened; a damaged file has logged its own line. 1 open, 0 not.
+static int open_named_source(SourceFile* src, const char* cant_open) {
+  int fd = open_puzzle_file(src->path, &src->header);
   if (fd == -1) log_message(cant_open, 3);
   if (fd < 0) return 0;
   src->fd = fd;
   return 1;
 }
 
+// Opens path (the current file when null) and checks it, as open_named_source does.
+static int open_source(SourceFile* src, const char* path, const char* cant_open) {
+  if (name_source(src, path)) return open_named_source(src, cant_open);
+  log_message(cant_open, 3);
+  return 0;
+}
+
 static void close_source(SourceFile* src) {
   if (src->fd >= 0) close(src->fd);
   src->fd = -1;
+}
+
+// Begins the rewrite of the current file and only then opens it: under the folder's turn, so
+// that the copy is made from what the last save committed, never from a file that another save
+// replaced while this one waited. cant_begin is logged in style 3 when the rewrite cannot begin,
+// cant_open as open_named_source does. 1 both; 0 neither.
+static int begin_rewrite_of_source(Rewrite* rw, SourceFile* src, const char* cant_open, const char* cant_begin) {
+  if (!name_source(src, nullptr)) {
+    log_message(cant_open, 3);
+    return 0;
+  }
+  if (!rewrite_begin(rw, src->path)) {
+    log_message(cant_begin, 3);
+    return 0;
+  }
+  if (open_named_source(src, cant_open)) return 1;
+  rewrite_abandon(rw);
+  return 0;
+}
+
+// Ends an operation refused after its rewrite began: nothing is written.
+static void refuse_rewrite(Rewrite* rw, SourceFile* src) {
+  close_source(src);
+  rewrite_abandon(rw);
 }
 
 static int write_header(int fd, int count, int case_num, int version) {
@@ -115,13 +150,14 @@ static void log_file_limit() { log_printf(4, "File limit: %d puzzles\n", MAX_PUZ
 int save_puzzle_entry(int n, const char* title) {
   EngineLockGuard held;
   SourceFile src;
-  if (!open_source(&src, nullptr, "Can't open outfile-2\n")) return 0;
+  Rewrite rw;
+  if (!begin_rewrite_of_source(&rw, &src, "Can't open outfile-2\n", "Can't open outfile-2\n")) return 0;
   check_file_version(src.header);
   int count = src.header.count;
   int i = (n < 0 || n >= count) ? count : n;
   if (i >= MAX_PUZZLES) {
     log_file_limit();
-    close_source(&src);
+    refuse_rewrite(&rw, &src);
     return 0;
   }
   char kept_title[MAX_TITLE_CHARS + 1];
@@ -131,13 +167,6 @@ int save_puzzle_entry(int n, const char* title) {
   static u8 entry[ENTRY_SIZE];
   build_entry(entry, ENTRY_HAS_ID | (has_url ? ENTRY_HAS_URL : 0), kept_title, id);
   int new_count = i == count ? count + 1 : count;
-
-  Rewrite rw;
-  if (!rewrite_begin(&rw, src.path)) {
-    log_message("Can't open outfile-2\n", 3);
-    close_source(&src);
-    return 0;
-  }
   bool ok = write_header(rw.fd, new_count, i, src.header.version) && copy_entries(&src, 0, i, rw.fd) &&
             write_all(rw.fd, entry, ENTRY_SIZE) && copy_entries(&src, i + 1, new_count - i - 1, rw.fd);
   close_source(&src);
@@ -160,14 +189,19 @@ int save_puzzle_entry(int n, const char* title) {
 
 int insert_puzzle_entry(int n, const char* title) {
   EngineLockGuard held;
+  if (n < 0) {
+    log_message("Bad index entry\n", 3);
+    return 0;
+  }
   SourceFile src;
-  if (!open_source(&src, nullptr, "Can't open insert file-2\n")) return 0;
+  Rewrite rw;
+  if (!begin_rewrite_of_source(&rw, &src, "Can't open insert file-2\n", "Can't open temp file-4\n"))
+    return 0;
   check_file_version(src.header);
   int count = src.header.count;
-  if (n < 0 || count >= MAX_PUZZLES) {
-    if (n < 0) log_message("Bad index entry\n", 3);
-    else log_file_limit();
-    close_source(&src);
+  if (count >= MAX_PUZZLES) {
+    log_file_limit();
+    refuse_rewrite(&rw, &src);
     return 0;
   }
   if (n > count) n = count;
@@ -176,13 +210,6 @@ int insert_puzzle_entry(int n, const char* title) {
   i64 id = new_entry_id();
   static u8 entry[ENTRY_SIZE];
   build_entry(entry, ENTRY_HAS_ID, kept_title, id);
-
-  Rewrite rw;
-  if (!rewrite_begin(&rw, src.path)) {
-    log_message("Can't open temp file-4\n", 3);
-    close_source(&src);
-    return 0;
-  }
   bool ok = write_header(rw.fd, count + 1, n, src.header.version) && copy_entries(&src, 0, n, rw.fd) &&
             write_all(rw.fd, entry, ENTRY_SIZE) && copy_entries(&src, n, count - n, rw.fd);
   close_source(&src);
@@ -199,18 +226,13 @@ int insert_puzzle_entry(int n, const char* title) {
 int delete_puzzle_entry(int n) {
   EngineLockGuard held;
   SourceFile src;
-  if (!open_source(&src, nullptr, "Can't delete puzzle-3\n")) return 0;
+  Rewrite rw;
+  if (!begin_rewrite_of_source(&rw, &src, "Can't delete puzzle-3\n", "Can't open temp file-3\n")) return 0;
   check_file_version(src.header);
   int count = src.header.count;
   if (n < 0 || n >= count) {
     log_printf(4, "Delete: no entry %d\n", n);
-    close_source(&src);
-    return 0;
-  }
-  Rewrite rw;
-  if (!rewrite_begin(&rw, src.path)) {
-    log_message("Can't open temp file-3\n", 3);
-    close_source(&src);
+    refuse_rewrite(&rw, &src);
     return 0;
   }
   bool reset_case = n == src.header.case_num;
@@ -269,18 +291,14 @@ int copy_puzzle_entries(const u16* list, int count) {
 int cut_puzzle_entries(const u16* list, int count, int tracked) {
   EngineLockGuard held;
   SourceFile src;
-  if (!open_source(&src, nullptr, "Can't delete puzzle file\n")) return -2;
+  Rewrite rw;
+  if (!begin_rewrite_of_source(&rw, &src, "Can't delete puzzle file\n", "Can't open temp file-3\n"))
+    return -2;
   static bool chosen[MAX_PUZZLES];
   int largest = (count > 0 && list) ? mark_listed(list, count, chosen) : -1;
   if (largest < 0 || largest >= src.header.count) {
     log_message(largest < 0 ? "Cut: no entries listed\n" : "Cut beyond end of file\n", 3);
-    close_source(&src);
-    return -2;
-  }
-  Rewrite rw;
-  if (!rewrite_begin(&rw, src.path)) {
-    log_message("Can't open temp file-3\n", 3);
-    close_source(&src);
+    refuse_rewrite(&rw, &src);
     return -2;
   }
   int old_count = src.header.count, new_count = 0, first_cut = -1, result = -1;
@@ -305,10 +323,11 @@ int paste_puzzle_entries(int n) {
   EngineLockGuard held;
   if (n < 0) return 0;
   SourceFile src, copy;
-  if (!open_source(&src, nullptr, "Can't open puzzle file5\n")) return 0;
+  Rewrite rw;
+  if (!begin_rewrite_of_source(&rw, &src, "Can't open puzzle file5\n", "Can't open out file5\n")) return 0;
   char path[FILE_PATH_LEN];
   if (!copy_file_path(path, sizeof path) || !open_source(&copy, path, "Can't open copy file5\n")) {
-    close_source(&src);
+    refuse_rewrite(&rw, &src);
     return 0;
   }
   int count = src.header.count, pasted = copy.header.count;
@@ -316,19 +335,13 @@ int paste_puzzle_entries(int n) {
   int new_count = count + pasted;
   if (new_count > MAX_PUZZLES) log_file_limit();
   else if (pasted == 0) log_message("Nothing to paste\n", 4);
-  Rewrite rw;
-  bool ok = new_count <= MAX_PUZZLES && pasted > 0;
-  if (ok && !rewrite_begin(&rw, src.path)) {
-    log_message("Can't open out file5\n", 3);
-    ok = false;
-  }
-  if (!ok) {
-    close_source(&src);
+  if (new_count > MAX_PUZZLES || pasted == 0) {
+    refuse_rewrite(&rw, &src);
     close_source(&copy);
     return 0;
   }
   int case_num = m < new_count ? m : new_count - 1;
-  ok = write_header(rw.fd, new_count, case_num, src.header.version) && copy_entries(&src, 0, m, rw.fd);
+  bool ok = write_header(rw.fd, new_count, case_num, src.header.version) && copy_entries(&src, 0, m, rw.fd);
   for (int j = 0; ok && j < pasted; j++) {
     u8 entry[ENTRY_SIZE];
     ok = read_entry(copy.fd, j, entry);

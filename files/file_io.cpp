@@ -107,28 +107,31 @@ static int directory_of(char* out, int size, const char* path) {
   return 1;
 }
 
-// An unfinished temp file: created without permissions, which no save leaves once committed.
+// What a save that no longer runs left at the temp name: a regular file of this user with one
+// name, whatever its permissions (a save killed after its chmod leaves one readable). It is told
+// so only under the folder's turn, when no other save can be between its create and its rename.
 static bool is_leftover_temp(const struct stat& st) {
-  return S_ISREG(st.st_mode) && (st.st_mode & 07777) == 0 && st.st_nlink == 1 && st.st_uid == geteuid();
+  return S_ISREG(st.st_mode) && st.st_nlink == 1 && st.st_uid == geteuid();
 }
 
 static void log_in_the_way(const char* temp) {
   log_printf(3, "Not saved: %s is in the way (not a temp file of an unfinished save)\n", temp);
 }
 
-// Makes room at the temp name: nothing there, or a leftover of an unfinished save, removed.
-// Anything else stays as it is and refuses the rewrite. 1 when the name is free.
-static int clear_temp_name(const char* temp) {
+// Makes room at the temp name: nothing there, or, with the folder's turn held, a leftover of a
+// save that no longer runs, removed. Anything else stays as it is and refuses the rewrite; so
+// does any file there without the turn, since it may be another save's. 1 when the name is free.
+static int clear_temp_name(const char* temp, bool turn_held) {
   struct stat st;
   if (lstat(temp, &st) != 0) return errno == ENOENT;
-  if (is_leftover_temp(st) && unlink(temp) == 0) return 1;
+  if (turn_held && is_leftover_temp(st) && unlink(temp) == 0) return 1;
   log_in_the_way(temp);
   return 0;
 }
 
 // Creates the temp file of rw, new and regular. The descriptor, or -1.
 static int create_temp(Rewrite* rw) {
-  if (!clear_temp_name(rw->temp)) return -1;
+  if (!clear_temp_name(rw->temp, rw->lock_fd >= 0)) return -1;
   // O_EXCL with O_NOFOLLOW: only a new file of our own, never a link's target or a FIFO that
   // appeared meanwhile; O_NONBLOCK so that no open ever waits.
   int fd = open(rw->temp, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0);
@@ -163,39 +166,102 @@ static long monotonic_ms() {
   return (long)now.tv_sec * 1000 + now.tv_nsec / 1000000;
 }
 
-// Saves in one directory take turns: each holds an exclusive lock on the directory from before
-// it makes room at the temp name until its rename is done, so that a temp file another save is
-// still writing looks like no leftover to anyone, and only the save that wrote it renames it.
-// (A temp file is created without permissions, so it could not be opened to test a lock on it.)
-// Returns the directory's descriptor, held (not held where the file system has no locks); -1 when
-// the directory cannot be opened: the save goes on without a turn. -2 when another save keeps
-// the directory for longer than the wait: logged, the save refused.
-static int take_save_turn(const char* dir, const char* target) {
-  int fd = open(dir, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return -1;
-  long start = monotonic_ms();
+// flock without waiting, through the fault seam.
+static int try_lock(int fd) {
+  if (g_io_faults.lock_errno) {
+    errno = g_io_faults.lock_errno;
+    return -1;
+  }
+  return flock(fd, LOCK_EX | LOCK_NB);
+}
+
+enum LockResult { LOCKED, LOCK_TIMED_OUT, NO_LOCKS };
+
+// Locks fd, looking again every step (an interrupted try too) until the wait from start is over.
+static LockResult lock_until(int fd, long start) {
   for (;;) {
-    if (flock(fd, LOCK_EX | LOCK_NB) == 0) return fd;
-    if (errno == EINTR) continue;
-    if (errno != EWOULDBLOCK) return fd;  // no locks here: kept for the fsync of the directory only
-    if (monotonic_ms() - start >= SAVE_TURN_WAIT_MS) break;
+    if (try_lock(fd) == 0) return LOCKED;
+    if (errno != EWOULDBLOCK && errno != EINTR) return NO_LOCKS;
+    if (monotonic_ms() - start >= SAVE_TURN_WAIT_MS) return LOCK_TIMED_OUT;
     struct timespec step = {0, SAVE_TURN_STEP_MS * 1000000L};
     nanosleep(&step, nullptr);
   }
-  close(fd);
-  log_printf(3, "Not saved: %s: another save in its folder is still under way\n", target);
-  return -2;
 }
 
-// Ends the save's turn: the directory's lock goes with its descriptor.
+// Opens the turn file at path: made when missing (mode 0600, so that no other user can open it
+// to hold the turn), never through a link, and only a regular file of this user with one name.
+static int open_turn_file(const char* path, struct stat* st) {
+  int fd = open(path, O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600);
+  if (fd < 0) return -1;
+  if (fstat(fd, st) != 0 || !S_ISREG(st->st_mode) || st->st_uid != geteuid() || st->st_nlink > 1) {
+    close(fd);
+    errno = EPERM;
+    return -1;
+  }
+  return fd;
+}
+
+static void log_no_turn(const char* dir, int error) {
+  log_printf(4, "Saving without a turn in %s (%s): a file at the temp name is kept\n", dir, strerror(error));
+}
+
+// Saves in one directory take turns: each holds an exclusive lock on the directory's turn file
+// (TURN_FILE_NAME, beside the temp name) from before it makes room at the temp name until its
+// rename is done, so that only a temp file of a save that no longer runs looks like a leftover,
+// and only the save that wrote a temp file renames it. The holder removes the turn file before it
+// lets go; a save that then gets the lock of a removed file opens the name again. It needs only
+// write and search permission on the directory, and works where the directory cannot be read.
+// TURN_HELD: rw->lock_fd holds it. NO_TURN where the turn file cannot be had or the file system
+// has no locks: logged, the save goes on and removes nothing at the temp name. TURN_BUSY when
+// another save keeps the turn for longer than the wait: logged, the save refused.
+enum SaveTurn { TURN_HELD, NO_TURN, TURN_BUSY };
+
+static SaveTurn take_save_turn(Rewrite* rw, const char* dir) {
+  if (!join_path(rw->lock, sizeof rw->lock, dir, TURN_FILE_NAME)) return NO_TURN;
+  long start = monotonic_ms();
+  for (;;) {
+    struct stat st;
+    int fd = open_turn_file(rw->lock, &st);
+    if (fd < 0) {
+      // In a folder where nothing can be made no temp file can be either: that failure is told.
+      int error = errno;
+      if (faccessat(AT_FDCWD, dir, W_OK | X_OK, AT_EACCESS) == 0) log_no_turn(dir, error);
+      return NO_TURN;
+    }
+    LockResult got = lock_until(fd, start);
+    int error = errno;
+    struct stat now;
+    if (got == LOCKED && lstat(rw->lock, &now) == 0 && now.st_dev == st.st_dev && now.st_ino == st.st_ino) {
+      rw->lock_fd = fd;
+      rw->lock_dev = (unsigned long)st.st_dev;
+      rw->lock_ino = (unsigned long)st.st_ino;
+      return TURN_HELD;
+    }
+    close(fd);
+    if (got == NO_LOCKS) {
+      log_no_turn(dir, error);
+      return NO_TURN;
+    }
+    if (got == LOCK_TIMED_OUT || monotonic_ms() - start >= SAVE_TURN_WAIT_MS) break;
+  }
+  log_printf(3, "Not saved: %s: another save in its folder is still under way\n", rw->target);
+  return TURN_BUSY;
+}
+
+// Ends the save's turn: the turn file is removed while still locked (when its name still holds
+// it), then let go with its descriptor.
 static void end_save_turn(Rewrite* rw) {
-  if (rw->dir_fd >= 0) close(rw->dir_fd);
-  rw->dir_fd = -1;
+  if (rw->lock_fd >= 0) {
+    struct stat st;
+    if (lstat(rw->lock, &st) == 0 && st.st_dev == rw->lock_dev && st.st_ino == rw->lock_ino) unlink(rw->lock);
+    close(rw->lock_fd);
+  }
+  rw->lock_fd = -1;
 }
 
 int rewrite_begin(Rewrite* rw, const char* target) {
   rw->fd = -1;
-  rw->dir_fd = -1;
+  rw->lock_fd = -1;
   rw->temp[0] = 0;
   if (!target || snprintf(rw->target, sizeof rw->target, "%s", target) >= (int)sizeof rw->target)
     return 0;
@@ -217,9 +283,7 @@ int rewrite_begin(Rewrite* rw, const char* target) {
   // A file nobody may read is no state to keep: it is what a save that renamed an unfinished
   // temp file left behind.
   if ((rw->mode & 0777) == 0) rw->mode = 0644;
-  rw->dir_fd = take_save_turn(dir, target);
-  if (rw->dir_fd == -2) rw->dir_fd = -1;
-  else rw->fd = create_temp(rw);
+  if (take_save_turn(rw, dir) != TURN_BUSY) rw->fd = create_temp(rw);
   if (rw->fd < 0) {
     rw->temp[0] = 0;
     end_save_turn(rw);
@@ -234,6 +298,17 @@ void rewrite_abandon(Rewrite* rw) {
   end_save_turn(rw);
 }
 
+// Makes a rename in the directory of path durable, where the directory can be opened; a failure
+// here leaves the new file in place anyway.
+static void sync_directory(const char* path) {
+  char dir[FILE_PATH_LEN];
+  if (!directory_of(dir, sizeof dir, path)) return;
+  int fd = open(dir, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  fsync(fd);
+  close(fd);
+}
+
 int rename_no_replace(const char* from, const char* to) {
   if (renameat2(AT_FDCWD, from, AT_FDCWD, to, RENAME_NOREPLACE) == 0) return 1;
   if (errno != EINVAL && errno != ENOSYS) return 0;
@@ -246,7 +321,9 @@ int rewrite_commit(Rewrite* rw, int no_replace) {
   if (rw->fd < 0) return 0;
   bool ours = temp_is_ours(rw);
   if (!ours) log_printf(3, "Not saved: %s was replaced during the save\n", rw->temp);
-  bool ok = ours && fchmod(rw->fd, (mode_t)rw->mode) == 0 && !g_io_faults.fail_fsync && fsync(rw->fd) == 0;
+  bool ok = ours && fchmod(rw->fd, (mode_t)rw->mode) == 0;
+  if (ok && g_io_faults.at_fsync) g_io_faults.at_fsync();
+  ok = ok && !g_io_faults.fail_fsync && fsync(rw->fd) == 0;
   if (close(rw->fd) != 0) ok = false;
   rw->fd = -1;
   if (ok && g_io_faults.fail_rename) ok = false;
@@ -256,8 +333,7 @@ int rewrite_commit(Rewrite* rw, int no_replace) {
     end_save_turn(rw);
     return 0;
   }
-  // Make the rename itself durable; a failure here leaves the new file in place anyway.
-  if (rw->dir_fd >= 0) fsync(rw->dir_fd);
+  sync_directory(rw->target);
   end_save_turn(rw);
   return 1;
 }

@@ -7,12 +7,17 @@
 
 // Name of the temp file that a rewrite builds in the target's directory.
 constexpr const char* TEMP_FILE_NAME = "___temp.tmp";
+// Name of the file beside it whose lock is the folder's turn to save (there only while a save
+// holds the turn, or after a save that was killed).
+constexpr const char* TURN_FILE_NAME = "___temp.lck";
 
 // Fault seam for tests: when write_fail_at is N > 0, the N-th checked write from now fails
 // without writing anything; rename and fsync fail while their flags are set, and so does the
 // removal of a copy's or move's staging folder while fail_remove is, and the return of a
 // replaced destination to its name while fail_put_back is. writes counts every checked
-// write, so a test can learn how many an operation makes.
+// write, so a test can learn how many an operation makes. While lock_errno is set, every try
+// to lock the folder's turn fails with it; at_fsync, when set, runs just before a commit's
+// fsync (after the temp file got its permissions).
 struct IoFaults {
   int write_fail_at;
   int fail_rename;
@@ -20,6 +25,8 @@ struct IoFaults {
   int writes;
   int fail_remove;
   int fail_put_back;
+  int lock_errno;
+  void (*at_fsync)();
 };
 extern IoFaults g_io_faults;
 
@@ -43,17 +50,21 @@ struct Rewrite {
   char target[FILE_PATH_LEN];
   unsigned mode;              // the permissions the file gets at the commit
   unsigned long dev, ino;     // the temp file created, so that only it is ever renamed or removed
-  int dir_fd;                 // the target's directory, locked while the save has its turn
+  int lock_fd;                // the folder's turn file, locked while the save has its turn (-1: no turn)
+  char lock[FILE_PATH_LEN];
+  unsigned long lock_dev, lock_ino;
 };
-// Creates the temp file beside target, without following a link or waiting on a FIFO there. An
-// unfinished temp file is created without permissions (its mark: a crashed save leaves such a
-// file) and gets the target's permissions (0644 for a new target) at the commit. What lies at the
-// temp name is removed only when it is such a leftover: a regular file of this user, with one
-// name and no permissions. Anything else there (a link, a FIFO, a directory, a user's own file),
-// or a target that exists and is neither a regular file nor a link, refuses the rewrite with a
-// logged line naming it. Saves in one directory, of this program or another, take turns from
-// here to the commit or abandon: a save waits up to 2 s for its turn, else is refused with a
-// logged line. A target nobody may read gets 0644. Returns 1, or 0 with nothing created.
+// Creates the temp file beside target, without following a link or waiting on a FIFO there. The
+// temp file is created without permissions and gets the target's (0644 for a new target) at the
+// commit. Saves in one directory, of this program or another of this user, take turns from here
+// to the commit or abandon: a save waits up to 2 s for its turn, else is refused with a logged
+// line; no other user can hold the turn. Under the turn, what lies at the temp name is removed
+// when it is a leftover of a save that no longer runs: a regular file of this user with one name,
+// whatever its permissions. Anything else there (a link, a FIFO, a directory, a file with a
+// second name or of another user), or a target that exists and is neither a regular file nor a
+// link, refuses the rewrite with a logged line naming it. Where no turn can be had (a file system
+// without locks), that is logged, the save goes on, and any file at the temp name refuses it. A
+// target nobody may read gets 0644. Returns 1, or 0 with nothing created.
 int rewrite_begin(Rewrite* rw, const char* target);
 // Gives the file its permissions, fsyncs, closes and renames the temp file over the target
 // (no_replace 1: fail instead when the target exists, so a user's file is never replaced); the

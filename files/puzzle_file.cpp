@@ -396,46 +396,63 @@ static int open_entry_for_edit(const char* path, int n, PuzzleFileHeader* h, u8*
   return fd;
 }
 
-// Rebuilds the file at path from its open descriptor with up to two patches written over the
-// copy. 1 done; 0 with the file as it was.
-static int rewrite_patched(int fd, const char* path, long at1, const u8* data1, long n1, long at2,
-                           const u8* data2, long n2) {
-  Rewrite rw;
-  if (!rewrite_begin(&rw, path)) return 0;
+// Begins the rewrite of the file at path for an edit of entry n, and only then opens the file,
+// under the folder's turn, so that the edit is made to what the last save committed. cant_write
+// is logged in style 3 when the rewrite cannot begin. The descriptor as open_entry_for_edit
+// gives it with the rewrite begun, or -1 with nothing begun.
+static int open_entry_for_rewrite(Rewrite* rw, const char* path, int n, PuzzleFileHeader* h, u8* header_image,
+                                  const char* cant_write) {
+  if (!rewrite_begin(rw, path)) {
+    log_message(cant_write, 3);
+    return -1;
+  }
+  int fd = open_entry_for_edit(path, n, h, header_image);
+  if (fd < 0) rewrite_abandon(rw);
+  return fd;
+}
+
+// Rebuilds the file of the begun rewrite rw from its open descriptor with up to two patches
+// written over the copy. 1 done; 0 with the file as it was.
+static int rewrite_patched(Rewrite* rw, int fd, long at1, const u8* data1, long n1, long at2, const u8* data2,
+                           long n2) {
   long size = file_size(fd);
   static u8 chunk[1 << 16];
   bool ok = size >= 0;
   for (long at = 0; ok && at < size; at += (long)sizeof chunk) {
     long len = size - at < (long)sizeof chunk ? size - at : (long)sizeof chunk;
-    ok = read_at(fd, at, chunk, len) == len && write_all(rw.fd, chunk, len);
+    ok = read_at(fd, at, chunk, len) == len && write_all(rw->fd, chunk, len);
   }
-  if (ok && data1) ok = write_at(rw.fd, at1, data1, n1);
-  if (ok && data2) ok = write_at(rw.fd, at2, data2, n2);
+  if (ok && data1) ok = write_at(rw->fd, at1, data1, n1);
+  if (ok && data2) ok = write_at(rw->fd, at2, data2, n2);
   if (!ok) {
-    rewrite_abandon(&rw);
+    rewrite_abandon(rw);
     return 0;
   }
-  return rewrite_commit(&rw);
+  return rewrite_commit(rw);
 }
 
 void set_entry_title(char* title, const char* path, int n) {
   EngineLockGuard held;
   PuzzleFileHeader h;
   u8 image[ENTRY_HEADER_SIZE];
-  int fd = open_entry_for_edit(path, n, &h, image);
+  const char* cant_write = "Can't write title, puzzle file unchanged\n";
+  Rewrite rw;
+  int fd = open_entry_for_rewrite(&rw, path, n, &h, image, cant_write);
   if (fd < 0) return;
   if (strlen(title) > MAX_TITLE_CHARS) title[MAX_TITLE_CHARS] = 0;
   put_text(image + ENTRY_TITLE_AT, TITLE_FIELD_LEN, title);
-  int ok = rewrite_patched(fd, path, entry_offset(n), image, ENTRY_HEADER_SIZE, 0, nullptr, 0);
+  int ok = rewrite_patched(&rw, fd, entry_offset(n), image, ENTRY_HEADER_SIZE, 0, nullptr, 0);
   close(fd);
-  if (!ok) log_message("Can't write title, puzzle file unchanged\n", 3);
+  if (!ok) log_message(cant_write, 3);
 }
 
 void access_entry_url(char* buffer, const char* path, int n, int write) {
   EngineLockGuard held;
   PuzzleFileHeader h;
   u8 image[ENTRY_HEADER_SIZE];
-  int fd = open_entry_for_edit(path, n, &h, image);
+  const char* cant_write = "Can't write URL, puzzle file unchanged\n";
+  Rewrite rw;
+  int fd = write ? open_entry_for_rewrite(&rw, path, n, &h, image, cant_write) : open_entry_for_edit(path, n, &h, image);
   if (fd < 0) return;
   long url_at = entry_offset(n) + ENTRY_BLOCK_AT + BLOCK_URL_AT;
   u8 url[PUZZLE_URL_LEN];
@@ -444,8 +461,8 @@ void access_entry_url(char* buffer, const char* path, int n, int write) {
     u32 flags = get_u32(image + 4);
     flags = is_url((const char*)url) ? flags | ENTRY_HAS_URL : flags & ~ENTRY_HAS_URL;
     put_u32(image + 4, flags);
-    if (!rewrite_patched(fd, path, entry_offset(n), image, ENTRY_HEADER_SIZE, url_at, url, PUZZLE_URL_LEN))
-      log_message("Can't write URL, puzzle file unchanged\n", 3);
+    if (!rewrite_patched(&rw, fd, entry_offset(n), image, ENTRY_HEADER_SIZE, url_at, url, PUZZLE_URL_LEN))
+      log_message(cant_write, 3);
   } else {
     memset(url, 0, sizeof url);
     read_at(fd, url_at, url, PUZZLE_URL_LEN);

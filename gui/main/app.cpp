@@ -21,6 +21,7 @@
 #include "files/settings.h"
 #include "gui/main/colours_and_help.h"
 #include "gui/main/frame_place.h"
+#include "gui/main/log_window.h"
 #include "gui/main/main_frame.h"
 #include "gui/main/menu_bar.h"
 #include "gui/main/picture_panel.h"
@@ -71,6 +72,9 @@ static bool settings_file_not_regular() {
   return std::filesystem::exists(st) && !std::filesystem::is_regular_file(st);
 }
 
+// The lines logged while the default puzzle file could not be made at start.
+static std::string s_default_file_reason;
+
 int check_home(const char* exe_path, const char* argument) {
   std::error_code failed;
   std::filesystem::path exe = std::filesystem::weakly_canonical(exe_path ? exe_path : "", failed);
@@ -88,7 +92,12 @@ int check_home(const char* exe_path, const char* argument) {
   std::error_code ignored;
   if (!join_path(file, sizeof file, g_puzzle_dir, "morvan.sud")) return STARTUP_DEFAULT_FILE;
   if (!std::filesystem::exists(file, ignored)) {
-    if (!create_default_puzzle_file(g_puzzle_dir)) return STARTUP_DEFAULT_FILE;
+    // The reason it cannot be made goes into the box too: no log window shows before it.
+    s_default_file_reason.clear();
+    copy_log_lines_to(&s_default_file_reason);
+    int made = create_default_puzzle_file(g_puzzle_dir);
+    copy_log_lines_to(nullptr);
+    if (!made) return STARTUP_DEFAULT_FILE;
     g_new_puzzle_file = 1;
   }
   if (argument) snprintf(g_cmd_arg, sizeof g_cmd_arg, "%s", argument);
@@ -106,8 +115,12 @@ wxString startup_message(int index) {
     case STARTUP_LIBRARY_DIR: return "Error:Can't find the Morva library directory, [" + home + "/library].";
     case STARTUP_BITMAP_DIR: return "Error:Can't find the Morva bitmap directory, [" + home + "/bitmaps].";
     case STARTUP_FONT_DIR: return "Error:Can't find the Morva font directory, [" + home + "/gfonts].";
-    case STARTUP_DEFAULT_FILE:
-      return "Error:Can't find the Morva default puzzle file: [" + home + "/puzzle/morvan.sud].";
+    case STARTUP_DEFAULT_FILE: {
+      wxString reason(s_default_file_reason.c_str(), wxConvFile);
+      reason.Trim();
+      return "Error:Can't find the Morva default puzzle file: [" + home + "/puzzle/morvan.sud]." +
+             (reason.empty() ? wxString() : "\n" + reason);
+    }
     default: return "Error:Can't start the Morva worker thread.";
   }
 }

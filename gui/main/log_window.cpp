@@ -31,6 +31,9 @@ std::deque<LogLine> s_queue;
 // Characters of aside lines after the last line of the stream (the text the replace rule works on).
 long s_aside_chars;
 
+// Where the texts of the lines logged are also added while it is set.
+std::string* s_copy_into;
+
 }  // namespace
 
 wxColour log_colour(int style) {
@@ -122,12 +125,18 @@ void log_message(const char* text, int style) {
     std::lock_guard<std::mutex> hold(s_queue_lock);
     first = s_queue.empty();
     s_queue.push_back({text ? text : "", style, written_aside()});
+    if (s_copy_into) s_copy_into->append(text ? text : "");
   }
   if (wxIsMainThread()) {
     drain_log_queue();
   } else if (first && wxTheApp) {
     wxTheApp->CallAfter([] { drain_log_queue(); });
   }
+}
+
+void copy_log_lines_to(std::string* into) {
+  std::lock_guard<std::mutex> hold(s_queue_lock);
+  s_copy_into = into;
 }
 
 void clear_log_window() {

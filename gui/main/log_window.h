@@ -6,6 +6,8 @@
 #pragma once
 #include <wx/colour.h>
 
+#include <string>
+
 class wxTextCtrl;
 
 extern wxTextCtrl* g_log_window;   // made by the picture panel; null before and after it
@@ -16,6 +18,9 @@ extern int g_log_replacing;        // 1 when the last line carried LOG_REPLACE
 wxColour log_colour(int style);
 // Appends the lines written so far (GUI thread; the panel calls it once the window exists).
 void drain_log_queue();
+// While into is set, the text of every line logged is also added to it (null: no longer), so that
+// a line written before the window exists can be shown elsewhere.
+void copy_log_lines_to(std::string* into);
 // Empties the log window.
 void clear_log_window();
 // Logs "Morva command not implemented.\n".

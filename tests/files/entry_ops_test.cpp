@@ -1,5 +1,9 @@
 // Save, insert, delete, copy, cut and paste of puzzle-file entries, the limits of a file, the
 // failure of any write, the remembered puzzles and the givens rows.
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <functional>
@@ -11,6 +15,7 @@
 #include "files/entry_ops.h"
 #include "files/file_io.h"
 #include "files/puzzle_file.h"
+#include "files/settings_block.h"
 #include "temp_home.h"
 
 namespace {
@@ -197,6 +202,86 @@ TEST_F(EntryOps, PastedEntriesGetNewIdsAndTheOthersKeepTheirs) {
   EXPECT_EQ(paste_puzzle_entries(0), 0);
   EXPECT_TRUE(g_fake_windows.logged("Can't open copy file5\n", 3));
   EXPECT_EQ(read_bytes(current_file()), before);
+}
+
+// True once process pid has the folder's turn file or the folder itself open: it is inside a
+// save there, waiting for the turn. Looks for a time only a hung process reaches.
+bool waits_in_folder(pid_t pid, const std::string& folder) {
+  const std::string turn = folder + "/" + TURN_FILE_NAME;
+  for (int round = 0; round < 20000; round++) {
+    std::error_code ignored;
+    for (const auto& fd : std::filesystem::directory_iterator("/proc/" + std::to_string(pid) + "/fd", ignored)) {
+      std::string names = std::filesystem::read_symlink(fd.path(), ignored).string();
+      if (names == folder || names == turn) return true;
+    }
+    usleep(1000);
+  }
+  return false;
+}
+
+// Every rewrite of the current file that waits for another save's turn copies the file that save
+// committed, so nothing it committed is lost: each operation (two appends at once too) runs in
+// a process of its own while the test holds the turn and replaces the file.
+TEST_F(EntryOps, EveryRewriteReadsTheFileThatTheSaveItWaitedForCommitted) {
+  std::vector<RawEntry> committed = numbered_entries(7);
+  for (size_t i = 0; i < committed.size(); i++) committed[i].title = "Q" + std::to_string(i);
+  const Titles q = {"Q0", "Q1", "Q2", "Q3", "Q4", "Q5", "Q6"};
+  std::string file = current_file();
+  static char title[8], url[PUZZLE_URL_LEN];
+  const struct {
+    const char* what;
+    std::vector<std::function<void()>> ops;   // each in a process of its own, at once
+    Titles expected;                          // two appends: in either order
+  } cases[] = {
+      {"save over", {[] { save_puzzle_entry(2, "s"); }}, {"Q0", "Q1", "s", "Q3", "Q4", "Q5", "Q6"}},
+      {"two appends",
+       {[] { save_puzzle_entry(-1, "A"); }, [] { save_puzzle_entry(-1, "B"); }},
+       {"Q0", "Q1", "Q2", "Q3", "Q4", "Q5", "Q6", "A", "B"}},
+      {"insert", {[] { insert_puzzle_entry(3, "i"); }}, {"Q0", "Q1", "Q2", "i", "Q3", "Q4", "Q5", "Q6"}},
+      {"delete", {[] { delete_puzzle_entry(1); }}, {"Q0", "Q2", "Q3", "Q4", "Q5", "Q6"}},
+      {"cut", {[] { const u16 l[] = {1, 4}; cut_puzzle_entries(l, 2, 0); }}, {"Q0", "Q2", "Q3", "Q5", "Q6"}},
+      {"paste", {[] { paste_puzzle_entries(2); }}, {"Q0", "Q1", "P0", "P1", "Q2", "Q3", "Q4", "Q5", "Q6"}},
+      {"title",
+       {[file] { strcpy(title, "t"); set_entry_title(title, file.c_str(), 2); }},
+       {"Q0", "Q1", "t", "Q3", "Q4", "Q5", "Q6"}},
+      {"url", {[file] { strcpy(url, "http://a.b/c"); access_entry_url(url, file.c_str(), 2, 1); }}, q},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    make_current(raw_puzzle_file(numbered_entries(6)));
+    write_bytes(copy_file(), raw_puzzle_file(numbered_entries(2)));
+    Rewrite held;
+    ASSERT_TRUE(rewrite_begin(&held, file.c_str()));
+    const Bytes replaced = raw_puzzle_file(committed);
+    ASSERT_TRUE(write_all(held.fd, replaced.data(), (long)replaced.size()));
+    std::vector<pid_t> pids;
+    for (const auto& op : c.ops) {
+      pid_t pid = fork();
+      ASSERT_GE(pid, 0);
+      if (pid == 0) {
+        close(held.fd);   // another program: the test's turn is not its own
+        close(held.lock_fd);
+        // On a machine so busy that the test commits later than the turn's wait, the operation
+        // is refused with nothing changed; it is made again, as its user would.
+        for (int tries = 0; tries < 5; tries++) {
+          g_fake_windows.clear();
+          op();
+          if (g_fake_windows.log_text().find("still under way") == std::string::npos) break;
+        }
+        _exit(0);
+      }
+      pids.push_back(pid);
+    }
+    for (pid_t pid : pids) EXPECT_TRUE(waits_in_folder(pid, at("puzzle")));
+    ASSERT_TRUE(rewrite_commit(&held));
+    for (pid_t pid : pids) EXPECT_EQ(waitpid(pid, nullptr, 0), pid);
+    Titles now = titles();
+    if (c.ops.size() == 2 && now.size() == 9) std::sort(now.begin() + 7, now.end());
+    EXPECT_EQ(now, c.expected);
+    if (std::string(c.what) == "url") {
+      EXPECT_EQ(peek_text(read_bytes(file), entry_offset(2) + ENTRY_BLOCK_AT + BLOCK_URL_AT, 12), "http://a.b/c");
+    }
+  }
 }
 
 // A failure at each write, at the fsync or at the rename of every operation leaves the file it

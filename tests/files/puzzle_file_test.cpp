@@ -377,15 +377,16 @@ TEST_F(PuzzleFile, DefaultFileIsCopiedFromATemplateOfAtMost9500Bytes) {
   EXPECT_FALSE(file_present(current_file()));
   EXPECT_FALSE(file_present(at("puzzle/___temp.tmp")));
 
-  // A user's file at the temp name stays, and the failure says which file was not made.
-  write_bytes(at("puzzle/___temp.tmp"), {7});
+  // A user's directory at the temp name stays, and the failure says which file was not made.
+  std::filesystem::create_directory(at("puzzle/___temp.tmp"));
+  write_bytes(at("puzzle/___temp.tmp/kept"), {7});
   g_fake_windows.clear();
   EXPECT_EQ(create_default_puzzle_file(g_puzzle_dir), 0);
   EXPECT_TRUE(g_fake_windows.logged("Can't make " + current_file() + " from the template\n", 3))
       << g_fake_windows.log_text();
-  EXPECT_EQ(read_bytes(at("puzzle/___temp.tmp")), Bytes({7}));
+  EXPECT_EQ(read_bytes(at("puzzle/___temp.tmp/kept")), Bytes({7}));
   EXPECT_FALSE(file_present(current_file()));
-  std::filesystem::remove(at("puzzle/___temp.tmp"));
+  std::filesystem::remove_all(at("puzzle/___temp.tmp"));
 
   // A damaged template is refused; an existing default file is never replaced.
   Bytes damaged = four;

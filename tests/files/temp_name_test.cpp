@@ -1,8 +1,12 @@
 // A save meets whatever lies at its temp name "___temp.tmp" beside the file it replaces: a FIFO,
-// a link, a user's own file or a directory is never waited on, followed, written or removed, and
-// the save is refused with a line naming it, the file it would replace as it was; the temp file
-// of an interrupted save is taken and the save goes through whole. The file replaced may itself
-// be no regular file. Two programs saving in one folder at once each keep their own bytes.
+// a link, a second name of another file or a directory is never waited on, followed, written or
+// removed, and the save is refused with a line naming it, the file it would replace as it was;
+// the temp file of a save that no longer runs is taken and the save goes through whole. The file
+// replaced may itself be no regular file. Two programs saving in one folder at once each keep
+// their own bytes, in any folder they can write; no other user stops their saves.
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -107,6 +111,35 @@ TEST_F(TempName, EverySaveIsRefusedByWhatItMayNotTakeAndTakesItsOwnLeftover) {
       fs::remove_all(temp, ignored);
       fs::remove(other, ignored);
     }
+  }
+}
+
+// A save killed inside its fsync (its temp file already given the target's permissions) leaves
+// its temp file behind; the next save in the folder takes it and goes through whole.
+TEST_F(TempName, TheNextSaveTakesTheTempFileOfASaveKilledInsideItsFsync) {
+  for (const Save& save : saves()) {
+    SCOPED_TRACE(save.what);
+    const std::string temp = fs::path(save.target).parent_path().string() + "/" + TEMP_FILE_NAME;
+    write_bytes(save.target, save.before);
+    pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      g_io_faults.at_fsync = [] { raise(SIGKILL); };
+      save.run();
+      _exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+    ASSERT_EQ(describe_path(temp).rfind("file 420: ", 0), 0u) << describe_path(temp);
+    EXPECT_EQ(read_bytes(save.target), save.before);
+    g_fake_windows.clear();
+    g_orgi_slot.valid = 0;
+    EXPECT_TRUE(save.run()) << g_fake_windows.log_text();
+    EXPECT_TRUE(save.whole(read_bytes(save.target)));
+    EXPECT_EQ(describe_path(temp), "nothing");
+    EXPECT_EQ(describe_path(fs::path(temp).replace_filename(TURN_FILE_NAME)), "nothing");
+    EXPECT_EQ(error_lines(), 0) << g_fake_windows.log_text();
   }
 }
 
@@ -231,53 +264,195 @@ SaverTally run_saver(int who, const std::string& target) {
   return t;
 }
 
+// Where two programs save at once: the folder's owner and permissions, and what each program
+// does before it saves (becomes that owner; meets locks that fail).
+struct SaverSetting {
+  const char* what;
+  uid_t owner;   // 0: the test's user
+  mode_t mode;
+  int lock_errno;
+  bool turn_file_may_stay;   // no turn is had, so the turn file made is never removed
+};
+
+const SaverSetting SAVER_SETTINGS[] = {
+    {"own folder", 0, 0700, 0, false},
+    {"folder of mode 0300 of another user, who saves", 65534, 0300, 0, false},
+    {"folder of mode 0333 of another user, who saves", 65534, 0333, 0, false},
+    {"file system without locks (ENOLCK)", 0, 0700, ENOLCK, true},
+    {"locks that fail with EBADF", 0, 0700, EBADF, true},
+};
+
 TEST_F(TempName, TwoProgramsSavingInOneFolderAtOnceEachKeepTheirOwnBytes) {
-  // In memory where it can be, so that many saves meet within the test's two seconds.
-  char memory[] = "/dev/shm/morva-savers-XXXXXX";
-  const std::string folder = mkdtemp(memory) ? memory : home;
-  const std::string targets[2] = {folder + "/A.dat", folder + "/B.dat"};
-  int start[2];
-  ASSERT_EQ(pipe(start), 0);
-  pid_t pids[2];
-  int results[2];
-  for (int who = 0; who < 2; who++) {
-    int out[2];
-    ASSERT_EQ(pipe(out), 0);
-    pids[who] = fork();
-    ASSERT_GE(pids[who], 0);
-    if (pids[who] == 0) {
-      close(start[1]);
-      close(out[0]);
-      char go;
-      (void)!read(start[0], &go, 1);  // both start when the test closes its end
-      SaverTally t = run_saver(who, targets[who]);
-      (void)!write(out[1], &t, sizeof t);
-      _exit(0);
+  for (const SaverSetting& setting : SAVER_SETTINGS) {
+    SCOPED_TRACE(setting.what);
+    if (setting.owner && geteuid() != 0) {
+      std::printf("%s: skipped, the test's user cannot become another\n", setting.what);
+      continue;
     }
-    close(out[1]);
-    results[who] = out[0];
+    // In memory where it can be, so that many saves meet within the test's two seconds.
+    char memory[] = "/dev/shm/morva-savers-XXXXXX";
+    const std::string folder = mkdtemp(memory) ? memory : at("savers");
+    fs::create_directories(folder);
+    if (setting.owner) {
+      ASSERT_EQ(chown(folder.c_str(), setting.owner, setting.owner), 0);
+    }
+    ASSERT_EQ(chmod(folder.c_str(), setting.mode), 0);
+    const std::string targets[2] = {folder + "/A.dat", folder + "/B.dat"};
+    int start[2];
+    ASSERT_EQ(pipe(start), 0);
+    pid_t pids[2];
+    int results[2];
+    for (int who = 0; who < 2; who++) {
+      int out[2];
+      ASSERT_EQ(pipe(out), 0);
+      pids[who] = fork();
+      ASSERT_GE(pids[who], 0);
+      if (pids[who] == 0) {
+        close(start[1]);
+        close(out[0]);
+        if (setting.owner && (setgid(setting.owner) != 0 || setuid(setting.owner) != 0)) _exit(1);
+        g_io_faults.lock_errno = setting.lock_errno;
+        char go;
+        (void)!read(start[0], &go, 1);  // both start when the test closes its end
+        SaverTally t = run_saver(who, targets[who]);
+        (void)!write(out[1], &t, sizeof t);
+        _exit(0);
+      }
+      close(out[1]);
+      results[who] = out[0];
+    }
+    close(start[0]);
+    close(start[1]);
+    for (int who = 0; who < 2; who++) {
+      SCOPED_TRACE(targets[who]);
+      SaverTally t{};
+      EXPECT_EQ(read(results[who], &t, sizeof t), (ssize_t)sizeof t);
+      close(results[who]);
+      int status = 0;
+      EXPECT_EQ(waitpid(pids[who], &status, 0), pids[who]);
+      std::printf("%s, saver %d: %d saved, %d refused, %d with other bytes, %d without permissions, %d lost after a "
+                  "refusal\n",
+                  setting.what, who, t.saved, t.refused, t.wrong_bytes, t.no_permissions, t.lost_after_refusal);
+      EXPECT_GT(t.saved, 0);
+      EXPECT_EQ(t.wrong_bytes, 0);
+      EXPECT_EQ(t.no_permissions, 0);
+      EXPECT_EQ(t.lost_after_refusal, 0);
+      ASSERT_GE(t.last_saved, 0);
+      EXPECT_EQ(read_bytes(targets[who]), saver_content(who, t.last_saved));
+      EXPECT_NE(describe_path(targets[who]).rfind("file 0:", 0), 0u);
+    }
+    EXPECT_EQ(describe_path(folder + "/" + TEMP_FILE_NAME), "nothing");
+    if (!setting.turn_file_may_stay) {
+      EXPECT_EQ(describe_path(folder + "/" + TURN_FILE_NAME), "nothing");
+    }
+    fs::remove_all(folder);
   }
-  close(start[0]);
-  close(start[1]);
-  for (int who = 0; who < 2; who++) {
-    SCOPED_TRACE(targets[who]);
-    SaverTally t{};
-    EXPECT_EQ(read(results[who], &t, sizeof t), (ssize_t)sizeof t);
-    close(results[who]);
-    int status = 0;
-    EXPECT_EQ(waitpid(pids[who], &status, 0), pids[who]);
-    std::printf("saver %d: %d saved, %d refused, %d with other bytes, %d without permissions, %d lost after a refusal\n",
-                who, t.saved, t.refused, t.wrong_bytes, t.no_permissions, t.lost_after_refusal);
-    EXPECT_GT(t.saved, 0);
-    EXPECT_EQ(t.wrong_bytes, 0);
-    EXPECT_EQ(t.no_permissions, 0);
-    EXPECT_EQ(t.lost_after_refusal, 0);
-    ASSERT_GE(t.last_saved, 0);
-    EXPECT_EQ(read_bytes(targets[who]), saver_content(who, t.last_saved));
-    EXPECT_NE(describe_path(targets[who]).rfind("file 0:", 0), 0u);
+}
+
+// A user who may read a folder but not write it holds a lock on the folder and tries the turn
+// file: the saves of the folder's owner there go through all the same.
+TEST_F(TempName, AnotherUsersLockDoesNotStopTheSavesOfTheFoldersOwner) {
+  if (geteuid() != 0) GTEST_SKIP() << "the test's user cannot become two others";
+  char memory[] = "/dev/shm/morva-other-XXXXXX";
+  ASSERT_NE(mkdtemp(memory), nullptr);
+  const std::string folder = memory, target = folder + "/morva.dfs", turn = folder + "/" + TURN_FILE_NAME;
+  ASSERT_EQ(chown(folder.c_str(), 65534, 65534), 0);
+  ASSERT_EQ(chmod(folder.c_str(), 0755), 0);
+  int held[2];
+  ASSERT_EQ(pipe(held), 0);
+  pid_t other = fork();
+  ASSERT_GE(other, 0);
+  if (other == 0) {
+    close(held[0]);
+    if (setgid(65533) != 0 || setuid(65533) != 0) _exit(1);
+    int dir = open(folder.c_str(), O_RDONLY | O_DIRECTORY);
+    bool locked = dir >= 0 && flock(dir, LOCK_EX) == 0;
+    (void)!write(held[1], &locked, 1);
+    for (;;) {   // takes the turn file's lock whenever it can open the file
+      int fd = open(turn.c_str(), O_RDONLY | O_NOFOLLOW);
+      if (fd >= 0) flock(fd, LOCK_EX | LOCK_NB);
+      usleep(100);
+    }
   }
-  EXPECT_EQ(describe_path(folder + "/" + TEMP_FILE_NAME), "nothing");
-  if (folder != home) fs::remove_all(folder);
+  close(held[1]);
+  bool locked = false;
+  ASSERT_EQ(read(held[0], &locked, 1), 1);
+  close(held[0]);
+  EXPECT_TRUE(locked);
+  pid_t owner = fork();
+  ASSERT_GE(owner, 0);
+  if (owner == 0) {
+    if (setgid(65534) != 0 || setuid(65534) != 0) _exit(100);
+    int saved = 0;
+    for (int n = 0; n < 20; n++) {
+      Bytes mine = saver_content(0, n);
+      saved += replace_file(target.c_str(), mine.data(), (long)mine.size()) && read_bytes(target) == mine;
+    }
+    _exit(saved);
+  }
+  int status = 0;
+  EXPECT_EQ(waitpid(owner, &status, 0), owner);
+  kill(other, SIGKILL);
+  waitpid(other, nullptr, 0);
+  EXPECT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 20);
+  EXPECT_EQ(describe_path(turn), "nothing");
+  fs::remove_all(folder);
+}
+
+// Where no turn can be had (the file system has no locks, or the turn file's name holds what no
+// save of the user's made) the save says so, goes on and removes nothing at the temp name: a
+// leftover there refuses it. A try to lock that keeps being interrupted ends with the wait.
+TEST_F(TempName, WhereNoTurnCanBeHadNothingAtTheTempNameIsRemoved) {
+  const std::string target = at("morva.dfs"), temp = at(TEMP_FILE_NAME), turn = at(TURN_FILE_NAME);
+  const std::string other = at("elsewhere.txt");
+  const std::string no_turn = "Saving without a turn in " + home + " (";
+  const struct {
+    const char* what;
+    int lock_errno;
+    std::function<void()> make_turn;
+  } cases[] = {
+      {"no locks", ENOLCK, nullptr},
+      {"bad descriptor", EBADF, nullptr},
+      {"turn file a link", 0, [&] { fs::create_symlink(other, turn); }},
+      {"turn file a directory", 0, [&] { fs::create_directory(turn); }},
+      {"turn file with a second name", 0, [&] { fs::create_hard_link(other, turn); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    write_bytes(other, Bytes{'n', 'o', 't', 'e', 's'});
+    if (c.make_turn) c.make_turn();
+    const std::string turn_before = describe_path(turn);
+    for (bool leftover : {true, false}) {
+      SCOPED_TRACE(leftover ? "a leftover at the temp name" : "the temp name free");
+      write_bytes(target, Bytes{'o', 'l', 'd'});
+      if (leftover) write_bytes(temp, Bytes{'h', 'a', 'l', 'f'});
+      g_fake_windows.clear();
+      g_io_faults.lock_errno = c.lock_errno;
+      bool saved = replace_file(target.c_str(), "new", 3);
+      g_io_faults.lock_errno = 0;
+      EXPECT_NE(g_fake_windows.log_text().find(no_turn), std::string::npos) << g_fake_windows.log_text();
+      EXPECT_EQ(saved, !leftover);
+      EXPECT_EQ(describe_path(target), leftover ? "file 420: old" : "file 420: new");
+      EXPECT_EQ(describe_path(temp), leftover ? "file 420: half" : "nothing");
+      if (c.make_turn) {
+        EXPECT_EQ(describe_path(turn), turn_before);
+      }
+      EXPECT_EQ(describe_path(other), "file 420: notes");
+      fs::remove(temp);
+    }
+    std::error_code ignored;
+    fs::remove_all(turn, ignored);
+    fs::remove(other);
+  }
+  g_fake_windows.clear();
+  g_io_faults.lock_errno = EINTR;
+  bool saved = true;
+  EXPECT_TRUE(returns_in_time(temp, [&] { saved = replace_file(target.c_str(), "new", 3); }));
+  g_io_faults.lock_errno = 0;
+  EXPECT_FALSE(saved);
+  EXPECT_TRUE(g_fake_windows.logged("Not saved: " + target + ": another save in its folder is still under way\n", 3))
+      << g_fake_windows.log_text();
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <chrono>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <set>
 
@@ -141,17 +142,34 @@ TEST(Program, StartsInItsHomeAndShowsTheFirstPuzzle) {
   EXPECT_TRUE(fs::exists(home + "/puzzle/morvan.sud"));   // made from the template
 }
 
+// A save killed in the puzzle folder left its temp file, given its permissions; the default
+// puzzle file is missing. The program makes it from the template and starts.
+TEST(Program, StartsWhenAKilledSaveLeftItsTempFileBesideTheMissingDefaultFile) {
+  std::string home = make_fixture_home("killed_save");
+  const std::string temp = home + "/puzzle/___temp.tmp";
+  { std::ofstream(temp, std::ios::binary) << "half a file"; }
+  ASSERT_EQ(chmod(temp.c_str(), 0644), 0);
+  Script script;
+  script.steps = {settle(), close_frame()};
+  RunReport run = run_program(home, script);
+  expect_clean_run(run);
+  EXPECT_EQ(run.notes["started"], "1");
+  EXPECT_EQ(run.exit_code, 0);
+  EXPECT_TRUE(fs::exists(home + "/puzzle/morvan.sud"));   // made from the template
+  EXPECT_FALSE(fs::exists(fs::symlink_status(temp)));
+}
+
 TEST(Program, EachStartupErrorShowsItsTextAndEndsBeforeAnyWindow) {
   const char* no_home = "Error:Can't find the Morva home directory.";
   const char* settings_kind =
       "Error:Can't find the Morva home directory.\nThe settings file [%s/morva.dfs] is not a regular file.";
-  auto fifo = [](const std::string& path) { ASSERT_EQ(mkfifo(path.c_str(), 0600), 0); };
-  auto directory = [](const std::string& path) { fs::create_directory(path); };
+  auto fifo = [](const std::string& home) { ASSERT_EQ(mkfifo((home + "/morva.dfs").c_str(), 0600), 0); };
+  auto directory = [](const std::string& home) { fs::create_directory(home + "/morva.dfs"); };
   const struct {
     const char* name;
     std::vector<std::string> leave_out;
     const char* text;   // %s: the home directory
-    std::function<void(const std::string& settings)> make_settings;
+    std::function<void(const std::string& home)> make;
   } cases[] = {
       {"no_settings", {"morva.dfs"}, no_home, nullptr},
       {"no_puzzle", {"puzzle"}, "Error:Can't find the Morva puzzle directory, [%s/puzzle].", nullptr},
@@ -159,8 +177,14 @@ TEST(Program, EachStartupErrorShowsItsTextAndEndsBeforeAnyWindow) {
        "Error:Can't find the Morva library directory, [%s/library].", nullptr},
       {"no_bitmaps", {"bitmaps", "gfonts"}, "Error:Can't find the Morva bitmap directory, [%s/bitmaps].", nullptr},
       {"no_fonts", {"gfonts"}, "Error:Can't find the Morva font directory, [%s/gfonts].", nullptr},
-      {"no_template", {"__mnew__.su_"}, "Error:Can't find the Morva default puzzle file: [%s/puzzle/morvan.sud].",
-       nullptr},
+      {"no_template", {"__mnew__.su_"}, "Error:Can't find the Morva default puzzle file: [%s/puzzle/morvan.sud].\n"
+       "Can't open template file", nullptr},
+      // The reason the default file cannot be made is in the box, under the missing file's name.
+      {"temp_name_taken", {},
+       "Error:Can't find the Morva default puzzle file: [%s/puzzle/morvan.sud].\n"
+       "Not saved: %s/puzzle/___temp.tmp is in the way (not a temp file of an unfinished save)\n"
+       "Can't make %s/puzzle/morvan.sud from the template",
+       [](const std::string& home) { fs::create_directory(home + "/puzzle/___temp.tmp"); }},
       {"no_home", {}, no_home, nullptr},
       {"settings_fifo", {"morva.dfs"}, settings_kind, fifo},
       {"settings_directory", {"morva.dfs"}, settings_kind, directory},
@@ -169,7 +193,7 @@ TEST(Program, EachStartupErrorShowsItsTextAndEndsBeforeAnyWindow) {
     SCOPED_TRACE(c.name);
     std::string home = make_fixture_home(c.name, c.leave_out);
     std::string settings_path = home + "/morva.dfs";
-    if (c.make_settings) c.make_settings(settings_path);
+    if (c.make) c.make(home);
     if (std::string(c.name) == "no_home") home += "/missing";
     std::string shown = fs::weakly_canonical(home).string();
     // What lies at the settings file's name (a FIFO is never opened here), and its bytes.
@@ -179,7 +203,8 @@ TEST(Program, EachStartupErrorShowsItsTextAndEndsBeforeAnyWindow) {
                                                                  : std::vector<unsigned char>{});
     };
     auto settings = settings_now();
-    wxString text = wxString::Format(c.text, shown);
+    wxString text(c.text);
+    text.Replace("%s", shown);
     Script script;
     script.start = [text](MyApp& app) {
       bool ok = true;

@@ -35,8 +35,11 @@ const TempNameState TEMP_NAME_STATES[] = {
     {"dangling link",
      [](const std::string& temp, const std::string& other, const std::string&) { fs::create_symlink(other, temp); },
      false},
-    {"user's own file",
-     [](const std::string& temp, const std::string&, const std::string&) { write_text(temp, "kept by the user\n"); },
+    {"second name of the user's other file",
+     [](const std::string& temp, const std::string& other, const std::string&) {
+       make_other(other);
+       fs::create_hard_link(other, temp);
+     },
      false},
     {"directory",
      [](const std::string& temp, const std::string&, const std::string&) {
@@ -49,9 +52,15 @@ const TempNameState TEMP_NAME_STATES[] = {
        Rewrite rw;
        if (!rewrite_begin(&rw, target.c_str())) return;
        write_all(rw.fd, "half a file", 11);
-       // The save's program ended here: its descriptors close, and its directory's lock with them.
+       // The save's program ended here: its descriptors close, and its turn's lock with them.
        close(rw.fd);
-       close(rw.dir_fd);
+       close(rw.lock_fd);
+     },
+     true},
+    {"leftover killed after its chmod",
+     [](const std::string& temp, const std::string&, const std::string&) {
+       write_text(temp, "half a file");
+       chmod(temp.c_str(), 0644);
      },
      true},
 };

@@ -11,8 +11,9 @@ struct TempNameState {
   bool leftover;   // a temp file that an interrupted save left: the next save may take the name
 };
 
-// A FIFO, a link to another file, a dangling link, a user's own file, a directory, and the temp
-// file of a save that never ended (its rewrite begun and written, the process gone).
+// A FIFO, a link to another file, a dangling link, a second name of another file, a directory,
+// and the temp file of a save that never ended (its rewrite begun and written, the process gone;
+// or killed after its temp file got its permissions).
 extern const TempNameState TEMP_NAME_STATES[];
 extern const int TEMP_NAME_STATE_COUNT;
 
