@@ -21,6 +21,7 @@
 #include "solver/method_table.h"
 #include "solver/method_trees.h"
 #include "solver/step_history.h"
+#include "solver/step_solver.h"
 
 namespace {
 
@@ -256,6 +257,55 @@ TEST(SolverWindow, EachEngineKeepsItsBoxesThroughExitAndARestart) {
   RunReport restart = run_program(home, again, 120000);
   expect_clean_run(restart);
   EXPECT_EQ(restart.exit_code, 0);
+}
+
+// The Settings and Favor menus' mode bits chosen while a solve runs are handed over: the solve,
+// which puts its logic mode back at its end, does not undo them, and they are taken off again
+// once the program is idle.
+void choose_solver_menu_item(int id, bool on) {
+  g_solver_window->m_menus->Check(id, on);
+  wxCommandEvent event(wxEVT_MENU, id);
+  event.SetInt(on);
+  g_solver_window->ProcessWindowEvent(event);
+}
+
+bool mode_bits_are(int bits) {
+  return under_engine([] { return g_logic_mode & (LM_SKIP_BOX_LINE | LM_FAVOUR_ELIMS); }) == bits;
+}
+
+TEST(SolverWindow, ModeBitsChosenDuringASolveOutlastIt) {
+  std::string home = make_puzzle_home("solver_mode_bits", NOTHING_TO_ELIMINATE);
+  Script script;
+  script.steps = {
+      {"settle", settled, 15000},
+      solver_open_and_shown(),
+      do_step("a solve that repeats until a stop", [] {
+        CHILD_EXPECT(mode_bits_are(0));
+        g_search_repeat = 1;
+        g_job = JOB_SOLVE;
+      }),
+      held_for("it runs", [] { return g_stop == 0 && g_search_busy != 0; }, 300, 15000),
+      do_step("both menu items chosen, then a stop", [] {
+        choose_solver_menu_item(ID_MENU_SKIP_BOXLINE, true);
+        choose_solver_menu_item(ID_MENU_MULTI_ELIM, true);
+        CHILD_EXPECT(g_stop == 0);
+        g_search_repeat = 0;
+        request_stop();
+      }),
+      {"stopped", settled, 30000},
+      do_step("both bits set after the solve", [] {
+        wait_for_idle("the hand-overs");
+        CHILD_EXPECT(mode_bits_are(LM_SKIP_BOX_LINE | LM_FAVOUR_ELIMS));
+        choose_solver_menu_item(ID_MENU_SKIP_BOXLINE, false);
+        choose_solver_menu_item(ID_MENU_MULTI_ELIM, false);
+        wait_for_idle("the hand-overs");
+        CHILD_EXPECT(mode_bits_are(0));
+      }),
+      close_program(),
+  };
+  RunReport run = run_program(home, script, 90000);
+  expect_clean_run(run);
+  EXPECT_EQ(run.exit_code, 0);
 }
 
 TEST(SolverWindow, StoredPositionIsClampedIntoTheScreen) {
