@@ -198,7 +198,6 @@ wxBEGIN_EVENT_TABLE(D_POP, wxFrame)
   EVT_LEFT_DOWN(D_POP::OnLeftDown)
   EVT_WINDOW_CREATE(D_POP::OnPassOn)
   EVT_WINDOW_DESTROY(D_POP::OnPassOnDestroy)
-  EVT_SIZE(D_POP::OnSize)
 wxEND_EVENT_TABLE()
 
 D_POP::D_POP(wxWindow* parent, wxWindowID id, const wxString& title, const wxPoint& pos, const wxSize& size,
@@ -641,8 +640,6 @@ void solver_layout_list_height() {
 
 // The frame's own size handling fits the scrolled window, its only child, to the client area; the
 // scrolled window gives the body that size, or the body's minimum where that is larger.
-void D_POP::OnSize(wxSizeEvent& event) { event.Skip(); }
-
 void D_POP::OnBodySize(wxSizeEvent& event) {
   event.Skip();
   if (g_solver_built) LayoutBody();

@@ -118,7 +118,6 @@ class D_POP : public wxFrame {
   ~D_POP() override;
   virtual void MarkOpen();
   void CreateControls();
-  void OnSize(wxSizeEvent& event);
   void OnBodySize(wxSizeEvent& event);
   void LayoutBody();
   // Size limits and size for the layout with or without the tree panel, kept on the screen.
