@@ -1,10 +1,13 @@
 #include "gui/main/frame_place.h"
 
 #include <dlfcn.h>
+#include <wx/display.h>
 #include <wx/eventfilter.h>
 #include <wx/utils.h>
 
 #include <X11/Xlib.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -96,4 +99,16 @@ void ignore_frame_extents_of_hidden_windows() {
   if (filter) return;
   filter = new HiddenWindowExtentsFilter;   // lives as long as the program
   wxEvtHandler::AddFilter(filter);
+}
+
+wxRect work_area_of(wxWindow* window) {
+  int display = wxDisplay::GetFromWindow(window);
+  return wxDisplay(display == wxNOT_FOUND ? 0u : (unsigned)display).GetClientArea();
+}
+
+void move_into_work_area(wxTopLevelWindow* window) {
+  wxRect area = work_area_of(window), outer = window->GetRect();
+  int x = std::max(area.x, std::min(outer.x, area.GetRight() + 1 - outer.width));
+  int y = std::max(area.y, std::min(outer.y, area.GetBottom() + 1 - outer.height));
+  if (x != outer.x || y != outer.y) window->Move(x, y);
 }

@@ -20,3 +20,9 @@ bool frame_place_to_store(wxTopLevelWindow* window, wxPoint* place);
 // Installed once at start-up: a top-level window that is hidden stops hearing about its extents,
 // and hears about them again when it is shown.
 void ignore_frame_extents_of_hidden_windows();
+
+// The work area of the screen the window is on (the first screen's when it is on none).
+wxRect work_area_of(wxWindow* window);
+// Moves the window so that its outer frame lies in the work area of its screen, as far as its
+// size allows (its left and top edges kept in it).
+void move_into_work_area(wxTopLevelWindow* window);

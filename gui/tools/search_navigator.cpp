@@ -1,5 +1,6 @@
 #include "gui/tools/search_navigator.h"
 
+#include <wx/settings.h>
 #include <wx/statline.h>
 
 #include <algorithm>
@@ -11,6 +12,7 @@
 #include "engine/log_format.h"
 #include "engine/requests.h"
 #include "engine/set_notation.h"
+#include "gui/main/frame_place.h"
 #include "gui/main/app.h"
 #include "gui/main/engine_access.h"
 #include "gui/main/main_frame.h"
@@ -191,7 +193,11 @@ D_POP6::~D_POP6() {
 void D_POP6::CreateControls() {
   g_navigator_ready = 0;
   SetTitle("MORVA Chaotic Search Navigator");
-  auto* panel = new wxPanel(this);
+  // The controls lie on a panel in a scrolled window: on a screen lower or narrower than the
+  // layout the window takes what the work area has room for, and the rest is scrolled to. The
+  // scrolled window moves the one panel, not each control.
+  auto* scroller = new wxScrolledWindow(this);
+  auto* panel = new wxPanel(scroller);
   panel->SetBackgroundColour(window_colour());
   auto* page = new wxBoxSizer(wxVERTICAL);
   page->Add(new wxStaticLine(panel, wxID_ANY), 0, wxEXPAND);
@@ -312,12 +318,29 @@ void D_POP6::CreateControls() {
   page->Add(bottom, 0, wxEXPAND);
 
   panel->SetSizer(page);
+  auto* scrolled = new wxBoxSizer(wxVERTICAL);
+  scrolled->Add(panel, 1, wxEXPAND);
+  scroller->SetSizer(scrolled);
+  scroller->SetScrollRate(10, 10);
   auto* frame_sizer = new wxBoxSizer(wxVERTICAL);
-  frame_sizer->Add(panel, 1, wxEXPAND);
-  SetSizerAndFit(frame_sizer);
+  frame_sizer->Add(scroller, 1, wxEXPAND);
+  SetSizer(frame_sizer);
+  FitIntoWorkArea(page->GetMinSize());
   navigator_refresh_controls();
   Refresh();
   g_navigator_ready = 1;
+}
+
+void D_POP6::FitIntoWorkArea(const wxSize& whole) {
+  SetClientSize(whole);
+  wxRect area = work_area_of(this);
+  wxSize border = GetSize() - GetClientSize();
+  wxSize room(area.width - border.x, area.height - border.y), client = whole;
+  int bar = std::max(wxSystemSettings::GetMetric(wxSYS_VSCROLL_X, this), 16);
+  if (client.y > room.y) client = wxSize(client.x + bar, room.y);
+  if (client.x > room.x) client = wxSize(room.x, std::min(client.y + bar, room.y));
+  SetClientSize(client);
+  move_into_work_area(this);
 }
 
 void navigator_refresh_controls() {

@@ -58,6 +58,9 @@ class D_POP6 : public wxFrame {
          const wxSize& size = wxDefaultSize, long style = wxDEFAULT_FRAME_STYLE, const wxString& name = "dialogBox");
   ~D_POP6() override;
   void CreateControls();
+  // The window at the layout's whole size where the screen's work area has room, else at what
+  // fits, scrolled.
+  void FitIntoWorkArea(const wxSize& whole);
   void MarkOpen() {}
   void CentreWindow() { Centre(wxBOTH); }
   void OnCommand(wxCommandEvent& event);

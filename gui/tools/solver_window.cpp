@@ -198,7 +198,6 @@ wxBEGIN_EVENT_TABLE(D_POP, wxFrame)
   EVT_LEFT_DOWN(D_POP::OnLeftDown)
   EVT_WINDOW_CREATE(D_POP::OnPassOn)
   EVT_WINDOW_DESTROY(D_POP::OnPassOnDestroy)
-  EVT_SIZE(D_POP::OnSize)
 wxEND_EVENT_TABLE()
 
 D_POP::D_POP(wxWindow* parent, wxWindowID id, const wxString& title, const wxPoint& pos, const wxSize& size,
@@ -254,56 +253,67 @@ void D_POP::CreateControls() {
   g_engine_flags = g_options.engine_flags[g_solver_engine];
   g_options.solver_options &= (u16)~SO_NOTATION;
 
+  // The controls lie on a body inside a scrolled window that fills the frame: a frame made smaller
+  // than the body's layout scrolls it, so no control is out of reach and no label is cut.
+  m_scroller = new wxScrolledWindow(this, wxID_ANY);
+  m_scroller->SetBackgroundColour(window_colour());
+  m_scroller->SetScrollRate(solver_px(10), solver_px(10));
+  m_body = new wxPanel(m_scroller, wxID_ANY);
+  m_body->SetBackgroundColour(window_colour());
+  auto* scrolled = new wxBoxSizer(wxVERTICAL);
+  scrolled->Add(m_body, 1, wxEXPAND);
+  m_scroller->SetSizer(scrolled);
+
   // Top area.
-  m_auto = new wxCheckBox(this, ID_AUTO, "", at(16, 84), BOX_SIZE);
+  m_auto = new wxCheckBox(m_body, ID_AUTO, "", at(16, 84), BOX_SIZE);
   m_auto->SetToolTip("Use auto settings, required for the SOLVE button.");
   m_auto->SetHelpText(
       "Select between auto and manual modes. The manual mode allows a number of prameters to be set by the user such "
       "as maximum path length, type of truths used, etc.");
-  auto* auto_text = new wxStaticText(this, wxID_ANY, "Auto", at(36, 83), span(30, 13), wxST_NO_AUTORESIZE);
+  auto* auto_text = new wxStaticText(m_body, wxID_ANY, "Auto", at(36, 83), span(30, 13), wxST_NO_AUTORESIZE);
   auto_text->SetForegroundColour(wxColour(208, 0, 0));
-  new wxStaticText(this, wxID_ANY, "Mode", at(61, 83), span(35, 13), wxST_NO_AUTORESIZE);
+  new wxStaticText(m_body, wxID_ANY, "Mode", at(61, 83), span(35, 13), wxST_NO_AUTORESIZE);
   const char* engine_names[4] = {"V.U.V. Native Solver", "Solve with Nrczt Chains", "Single-Step Ribbons",
                                  "Permutation Strings"};
   const char* engine_tips[4] = {"Solve puzzle using VUV native solver (uses all solvers).",
                                 "Solve puzzle using nrczt chains.", "Solve puzzle using simple ribbons.",
                                 "Solve puzzle using the permutation solver."};
   for (int e = 0; e < 4; e++) {
-    m_engine[e] = new wxRadioButton(this, ID_ENGINE_RADIO, "", at(193, 8 + 18 * e), BOX_SIZE,
+    m_engine[e] = new wxRadioButton(m_body, ID_ENGINE_RADIO, "", at(193, 8 + 18 * e), BOX_SIZE,
                                     e == 0 ? wxRB_GROUP : 0);
     m_engine[e]->SetToolTip(engine_tips[e]);
-    m_engine_label[e] = side_label(this, engine_names[e], 193, 8 + 18 * e, 130);
+    m_engine_label[e] = side_label(m_body, engine_names[e], 193, 8 + 18 * e, 130);
   }
   m_engine[3]->Hide();
   m_engine_label[3]->Hide();
   for (int k = 0; k < 5; k++) {
-    m_engine_opt[k] = new wxCheckBox(this, ID_OPTION_BOX, "", at(343, 8 + 15 * k), BOX_SIZE);
-    m_engine_opt_label[k] = side_label(this, "---", 343, 8 + 15 * k, 100);
+    m_engine_opt[k] = new wxCheckBox(m_body, ID_OPTION_BOX, "", at(343, 8 + 15 * k), BOX_SIZE);
+    m_engine_opt_label[k] = side_label(m_body, "---", 343, 8 + 15 * k, 100);
   }
-  new wxStaticText(this, wxID_ANY, "Score:", at(6, 7), span(50, 13));
-  m_score = new wxTextCtrl(this, wxID_ANY, "SCORE :", at(20, 24), span(150, 13), wxTE_READONLY | wxBORDER_NONE);
+  new wxStaticText(m_body, wxID_ANY, "Score:", at(6, 7), span(50, 13));
+  m_score = new wxTextCtrl(m_body, wxID_ANY, "SCORE :", at(20, 24), span(150, 13), wxTE_READONLY | wxBORDER_NONE);
   m_score->SetBackgroundColour(window_colour());
   m_score->SetHelpText(
       "The puzzle solution score shows three values. 1) The total number of truths used, not including singles. "
       "2)The most truths for any one step. 3) An average of the 3 longest steps ");
-  m_found = new wxStaticText(this, wxID_ANY, "Found:", at(30, 46), span(100, 13));
+  m_found = new wxStaticText(m_body, wxID_ANY, "Found:", at(30, 46), span(100, 13));
   m_found->SetForegroundColour(wxColour(96, 96, 96));
-  m_time = new wxStaticText(this, wxID_ANY, "Time:", at(30, 61), span(100, 13));
+  m_time = new wxStaticText(m_body, wxID_ANY, "Time:", at(30, 61), span(100, 13));
   m_time->SetForegroundColour(wxColour(96, 96, 96));
   for (int k = 0; k < 6; k++) {
     char path[40];
     snprintf(path, sizeof path, "bitmaps/smile%d.ico", k + 1);
-    m_smile[k] = new wxStaticBitmap(this, wxID_ANY, load_icon_16(path), at(160, 44), span(16, 16));
+    m_smile[k] = new wxStaticBitmap(m_body, wxID_ANY, load_icon_16(path), at(160, 44), span(16, 16));
     if (k) m_smile[k]->Hide();
   }
   m_smile_shown = 0;
-  m_linking = new wxStaticText(this, wxID_ANY, "Linking Step --", at(30, 107), span(100, 13));
+  m_linking = new wxStaticText(m_body, wxID_ANY, "Linking Step --", at(30, 107), span(100, 13));
   m_linking->SetForegroundColour(wxColour(224, 224, 224));
 
   // Manual-mode controls.
   m_nmanual_labels = 0;
   auto manual_label = [this](const char* text, int x, int y, int w) {
-    auto* label = new wxStaticText(this, wxID_ANY, text, at(x, y), span(w, 13), wxST_NO_AUTORESIZE);
+    auto* label = new wxStaticText(m_body, wxID_ANY, text, at(x, y), span(w, 13), wxST_NO_AUTORESIZE);
     m_manual_labels[m_nmanual_labels++] = label;
     return label;
   };
@@ -321,12 +331,12 @@ void D_POP::CreateControls() {
   manual_label("Link", 30, 152, 40);
   manual_label("Forward", 130, 152, 60);
   for (int k = 0; k < 6; k++) {
-    m_num[k] = new STextCtrl(this, ID_MIN_TRUTHS + k, "xs", at(k % 2 ? 105 : 65, 106 + 22 * (k / 2)),
+    m_num[k] = new STextCtrl(m_body, ID_MIN_TRUTHS + k, "xs", at(k % 2 ? 105 : 65, 106 + 22 * (k / 2)),
                              span(20, 20));
     m_num[k]->SetToolTip(num_tips[k]);
     m_num[k]->SetHelpText(num_tips[k]);
   }
-  m_rank0 = new wxCheckBox(this, ID_OPTION_BOX, "", at(60, 182), BOX_SIZE);
+  m_rank0 = new wxCheckBox(m_body, ID_OPTION_BOX, "", at(60, 182), BOX_SIZE);
   const char* rank0_tip =
       "Report only rank 0 type logic, such as standard fish, continous loops, naked hidden multiples, doubly linked "
       "ALS chains, and complex rank logic.";
@@ -337,18 +347,18 @@ void D_POP::CreateControls() {
                               "Allow only truths in cells. This will produce mostly ALS type solutions.",
                               "Allow user to select truths by type."};
   for (int k = 0; k < 4; k++) {
-    m_truth_type[k] = new wxRadioButton(this, ID_ENGINE_RADIO, "", at(200, 93 + 15 * k), BOX_SIZE,
+    m_truth_type[k] = new wxRadioButton(m_body, ID_ENGINE_RADIO, "", at(200, 93 + 15 * k), BOX_SIZE,
                                         k == 0 ? wxRB_GROUP : 0);
     m_truth_type[k]->SetHelpText(type_help[k]);
     manual_label(type_names[k], 220, 93 + 15 * k, 100);
   }
   const char* kinds[4] = {"Rows", "Columns", "Cells", "Boxes"};
   for (int k = 0; k < 4; k++) {
-    m_truth_kind[k] = new wxCheckBox(this, ID_OPTION_BOX, "", at(221, 153 + 15 * k), BOX_SIZE);
+    m_truth_kind[k] = new wxCheckBox(m_body, ID_OPTION_BOX, "", at(221, 153 + 15 * k), BOX_SIZE);
     manual_label(kinds[k], 241, 153 + 15 * k, 120);
   }
   for (int k = 0; k < 8; k++) {
-    m_cand_count[k] = new wxCheckBox(this, ID_CAND_COUNT, "", at(350, 93 + 15 * k), BOX_SIZE);
+    m_cand_count[k] = new wxCheckBox(m_body, ID_CAND_COUNT, "", at(350, 93 + 15 * k), BOX_SIZE);
     char label[32], help[120];
     snprintf(label, sizeof label, k ? "%d Cand. Truths" : "%d Cand. Truth", k + 1);
     if (k == 0) snprintf(help, sizeof help, "This checkbox allows truths to have 1 candidate, required to manually find singles.");
@@ -359,17 +369,17 @@ void D_POP::CreateControls() {
   }
 
   // Search buttons and the list.
-  m_find = new wxButton(this, wxID_ANY, "Find in Grid", at(130, 95), span(80, 20));
+  m_find = new wxButton(m_body, wxID_ANY, "Find in Grid", at(130, 95), span(80, 20));
   m_find->SetBackgroundColour(FIND_IDLE);
   m_find->SetToolTip("Find logic for the current grid.");
-  m_apply = new wxButton(this, wxID_ANY, "Apply Path", at(230, 95), span(70, 20));
+  m_apply = new wxButton(m_body, wxID_ANY, "Apply Path", at(230, 95), span(70, 20));
   m_apply->SetBackgroundColour(wxColour(220, 220, 200));
   m_apply->SetToolTip("Apply eliminations and assignments from the current logic path.");
   m_apply->Disable();
-  m_solve = new wxButton(this, wxID_ANY, "Solve Puzzle ...", at(320, 95), span(120, 20));
+  m_solve = new wxButton(m_body, wxID_ANY, "Solve Puzzle ...", at(320, 95), span(120, 20));
   m_solve->SetBackgroundColour(SOLVE_IDLE);
   m_solve->SetToolTip("Solve the puzzle from the currently selected grid.");
-  m_list = new LTextCtrl(this, ID_SOLUTION_LIST, "", at(10, 125), span(447, 345),
+  m_list = new LTextCtrl(m_body, ID_SOLUTION_LIST, "", at(10, 125), span(447, 345),
                          wxTE_MULTILINE | wxTE_READONLY | wxTE_RICH2 | wxTE_BESTWRAP);
   m_list->SetBackgroundColour(wxColour(244, 240, 236));
   char first[200];
@@ -378,10 +388,10 @@ void D_POP::CreateControls() {
   m_list->AppendText(first);
 
   // Bottom row.
-  m_exit = new wxButton(this, wxID_ANY, "EXIT", at(400, 480), span(50, 20));
-  m_step_text = new wxStaticText(this, wxID_ANY, "Solution Step", at(25, 484), span(90, 13));
+  m_exit = new wxButton(m_body, wxID_ANY, "EXIT", at(400, 480), span(50, 20));
+  m_step_text = new wxStaticText(m_body, wxID_ANY, "Solution Step", at(25, 484), span(90, 13));
   auto bitmap_button = [this](int id, const char* file, const char* selected, int x, const char* tip) {
-    auto* b = new wxBitmapButton(this, id, load_bitmap(file), at(x, 480), span(24, 24));
+    auto* b = new wxBitmapButton(m_body, id, load_bitmap(file), at(x, 480), span(24, 24));
     b->SetBitmapPressed(load_bitmap(selected));
     b->SetBitmapDisabled(load_bitmap("bitmaps/none.bmp"));
     b->SetBackgroundColour(window_colour());
@@ -392,15 +402,15 @@ void D_POP::CreateControls() {
                               "Select the previous solution step in the list");
   m_step_next = bitmap_button(ID_STEP_NEXT, "bitmaps/lbutd$.bmp", "bitmaps/lbutd$s.bmp", 120,
                               "Select the next solution step in the list");
-  m_step_counter = new wxStaticText(this, wxID_ANY, "", at(151, 484), span(60, 13));
-  m_path_text = new wxStaticText(this, wxID_ANY, "Path No.", at(230, 484), span(50, 13));
+  m_step_counter = new wxStaticText(m_body, wxID_ANY, "", at(151, 484), span(60, 13));
+  m_path_text = new wxStaticText(m_body, wxID_ANY, "Path No.", at(230, 484), span(50, 13));
   m_path_prev = bitmap_button(ID_PATH_PREV, "bitmaps/lbutl$.bmp", "bitmaps/lbutl$s.bmp", 280,
                               "Select the previous solution path for this grid");
   m_path_next = bitmap_button(ID_PATH_NEXT, "bitmaps/lbutr$.bmp", "bitmaps/lbutr$s.bmp", 304,
                               "Select the next solution path for this grid");
   char counter[40];
   snprintf(counter, sizeof counter, "%d of %d", g_cur_path + 1, g_npaths);
-  m_path_counter = new wxStaticText(this, wxID_ANY, counter, at(335, 484), span(60, 13));
+  m_path_counter = new wxStaticText(m_body, wxID_ANY, counter, at(335, 484), span(60, 13));
 
   // Menus.
   m_menus = new wxMenuBar;
@@ -445,7 +455,7 @@ void D_POP::CreateControls() {
   logic_tree_init_images();
   const int tree_ids[3] = {ID_TREE_USER1, ID_TREE_USER2, ID_TREE_DEFAULT};
   for (int t = 0; t < 3; t++) {
-    auto* tree = new PTree(this, tree_ids[t], t, at(465, 36), span(230, 433));
+    auto* tree = new PTree(m_body, tree_ids[t], t, at(465, 36), span(230, 433));
     tree->SetBackgroundColour(window_colour());
     logic_tree_fill(tree, g_method_rows, 1, t);
     tree->Hide();
@@ -454,33 +464,30 @@ void D_POP::CreateControls() {
   // Position and size.
   wxRect screen = wxDisplay(0u).GetGeometry();
   SetPosition(clamp_window_position((i16)g_options.solver_x, (i16)g_options.solver_y, screen.width, screen.height));
-  int width = g_tree_panel ? SOLVER_WIDTH_PANEL : SOLVER_WIDTH_PLAIN;
-  SetSizeHints(solver_px(width), solver_px(SOLVER_MIN_HEIGHT), solver_px(width), solver_px(SOLVER_MAX_HEIGHT));
-  SetSize(solver_px(width), solver_px(SOLVER_MIN_HEIGHT));
   solver_enable_trees(g_solver_engine == 0);
 
   const char* sel_files[3] = {"bitmaps/tres0$.bmp", "bitmaps/tres1$.bmp", "bitmaps/tres2$.bmp"};
   for (int t = 0; t < 3; t++) {
-    m_tree_sel[t] = new wxBitmapButton(this, ID_TREE_SEL0 + t, load_bitmap(sel_files[t], 50, 20),
+    m_tree_sel[t] = new wxBitmapButton(m_body, ID_TREE_SEL0 + t, load_bitmap(sel_files[t], 50, 20),
                                        at(465 + 60 * t, 11), span(50, 20));
     m_tree_sel[t]->SetToolTip("");
   }
-  m_save = new wxButton(this, wxID_ANY, "Save", at(510, 480), span(70, 20));
+  m_save = new wxButton(m_body, wxID_ANY, "Save", at(510, 480), span(70, 20));
   m_save->SetBackgroundColour(FIND_IDLE);
   m_save->SetToolTip("Copy Selected User Settings to Un-Selected User Settings.");
-  m_restore = new wxButton(this, wxID_ANY, "Restore", at(600, 480), span(70, 20));
+  m_restore = new wxButton(m_body, wxID_ANY, "Restore", at(600, 480), span(70, 20));
   m_restore->SetBackgroundColour(SOLVE_IDLE);
   m_restore->SetToolTip("Copy Default Settings to Selected User Settings.");
   g_tree_sel = 0;
   solver_select_settings_tree(g_tree_sel);
   hand_over_write([] { logic_settings_activate(0); });
-  m_toggle = new wxBitmapButton(this, ID_TREE_TOGGLE,
+  m_toggle = new wxBitmapButton(m_body, ID_TREE_TOGGLE,
                                 load_bitmap(g_tree_panel ? "bitmaps/opentro$.bmp" : "bitmaps/opentr$.bmp", 20, 20),
                                 at(432, 63), span(20, 20));
-  m_expand = new wxBitmapButton(this, ID_TREE_EXPAND, load_bitmap("bitmaps/tarplus$.bmp"), at(645, 11), span(24, 24));
+  m_expand = new wxBitmapButton(m_body, ID_TREE_EXPAND, load_bitmap("bitmaps/tarplus$.bmp"), at(645, 11), span(24, 24));
   m_expand->SetBitmapPressed(load_bitmap("bitmaps/tarplus$s.bmp"));
   m_expand->SetToolTip("Collapse the Logic Tree");
-  m_collapse = new wxBitmapButton(this, ID_TREE_COLLAPSE, load_bitmap("bitmaps/tarmin$.bmp"), at(669, 11), span(24, 24));
+  m_collapse = new wxBitmapButton(m_body, ID_TREE_COLLAPSE, load_bitmap("bitmaps/tarmin$.bmp"), at(669, 11), span(24, 24));
   m_collapse->SetBitmapPressed(load_bitmap("bitmaps/tarmin$s.bmp"));
   m_collapse->SetToolTip("Expand the Logic Tree");
   if (!g_tree_panel)
@@ -502,7 +509,7 @@ void D_POP::CreateControls() {
     icon.CopyFromBitmap(load_icon_16("bitmaps/vuv.ico"));
     SetIcon(icon);
   }
-  grow_to_best_sizes(this);
+  grow_to_best_sizes(m_body);
   for (STextCtrl* field : m_num) {
     wxSize size = field->GetSize();
     field->SetSize(std::max(size.x, field->GetSizeFromTextSize(field->GetTextExtent("500").x).x), size.y);
@@ -511,7 +518,10 @@ void D_POP::CreateControls() {
   flow_row({L[0], m_num[0], L[1], m_num[1], L[2]});
   flow_row({L[3], m_num[2], L[4], m_num[3], L[5]});
   flow_row({L[6], m_num[4], m_num[5], L[7]});
+  m_body->Bind(wxEVT_SIZE, &D_POP::OnBodySize, this);
+  FitToPanel(SOLVER_MIN_HEIGHT);
   g_solver_built = 1;
+  LayoutBody();
   g_solver_button_state = 1;
   Refresh();
 }
@@ -579,6 +589,36 @@ void D_POP::SetModeLayout(int automatic) {
   for (auto* c : m_cand_count) c->Show(manual);
   for (auto* r : m_truth_type) r->Show(manual);
   for (auto* c : m_truth_kind) c->Show(manual);
+  if (g_solver_built) FitBodyMinimum();
+}
+
+// The body's smallest layout: as wide as its shown controls reach (a label as far as its text
+// goes), as high as the layout drawn for the window's smallest height.
+void D_POP::FitBodyMinimum() {
+  int right = 0;
+  for (wxWindow* child : m_body->GetChildren()) {
+    if (!child->IsShown()) continue;
+    wxRect r = child->GetRect();
+    if (dynamic_cast<wxStaticText*>(child)) r.width = std::min(r.width, child->GetBestSize().x);
+    right = std::max(right, r.GetRight() + 1);
+  }
+  m_body->SetMinSize(wxSize(right + solver_px(4), solver_px(SOLVER_LAYOUT_HEIGHT)));
+  m_scroller->FitInside();
+  m_scroller->Layout();
+}
+
+// The size limits of the layout with or without the tree panel: from the window's size in
+// Windows pixels, which the scrolled body allows on any screen, up to that size grown with the
+// text height; the window then takes the grown size, within the screen's work area, the given
+// height kept where it fits.
+void D_POP::FitToPanel(int height) {
+  int width = g_tree_panel ? SOLVER_WIDTH_PANEL : SOLVER_WIDTH_PLAIN;
+  SetSizeHints(width, SOLVER_MIN_HEIGHT, solver_px(width), solver_px(SOLVER_MAX_HEIGHT));
+  wxRect area = work_area_of(this);
+  SetSize(std::max(width, std::min(solver_px(width), area.width)),
+          std::max(SOLVER_MIN_HEIGHT, std::min(std::max(height, solver_px(SOLVER_MIN_HEIGHT)), area.height)));
+  move_into_work_area(this);
+  FitBodyMinimum();
 }
 
 void D_POP::EnableTruthTypes(int show) {
@@ -592,16 +632,22 @@ void solver_layout_list_height() {
   D_POP* w = g_solver_window;
   if (!w || !w->m_list) return;
   int automatic = g_options.solver_options & SO_AUTO;
-  int h = w->GetClientSize().y;
+  int h = w->m_body->GetSize().y;
   int height = g_solver_built ? h - solver_px(automatic ? 215 : 345) : solver_px(automatic ? 345 : 215);
   if (height < 20) height = 20;
   w->m_list->SetSize(solver_px(447), height);
 }
 
-void D_POP::OnSize(wxSizeEvent& event) {
+// The frame's own size handling fits the scrolled window, its only child, to the client area; the
+// scrolled window gives the body that size, or the body's minimum where that is larger.
+void D_POP::OnBodySize(wxSizeEvent& event) {
   event.Skip();
-  if (!g_solver_built) return;
-  int h = GetClientSize().y;
+  if (g_solver_built) LayoutBody();
+}
+
+// The bottom row, the list and the trees follow the body's height.
+void D_POP::LayoutBody() {
+  int h = m_body->GetSize().y;
   for (wxWindow* b : {(wxWindow*)m_save, (wxWindow*)m_restore, (wxWindow*)m_exit, (wxWindow*)m_step_prev,
                       (wxWindow*)m_step_next, (wxWindow*)m_path_prev, (wxWindow*)m_path_next})
     b->Move(b->GetPosition().x, h - solver_px(80));
@@ -617,12 +663,10 @@ void solver_toggle_tree_panel() {
   if (!w) return;
   g_tree_panel = !g_tree_panel;
   w->m_toggle->SetBitmap(load_bitmap(g_tree_panel ? "bitmaps/opentro$.bmp" : "bitmaps/opentr$.bmp", 20, 20));
-  int width = solver_px(g_tree_panel ? SOLVER_WIDTH_PANEL : SOLVER_WIDTH_PLAIN);
-  w->SetSizeHints(width, solver_px(SOLVER_MIN_HEIGHT), width, solver_px(SOLVER_MAX_HEIGHT));
-  w->SetSize(width, w->GetSize().y);
   w->m_expand->Show(g_tree_panel != 0);
   w->m_collapse->Show(g_tree_panel != 0);
   solver_select_settings_tree(g_tree_sel);
+  w->FitToPanel(w->GetSize().y);
   w->ControlsToSettings(1);
 }
 
@@ -642,6 +686,7 @@ void solver_select_settings_tree(int index) {
   }
   w->m_save->Show(g_tree_panel != 0);
   w->m_restore->Show(g_tree_panel != 0);
+  if (g_solver_built) w->FitBodyMinimum();
 }
 
 void solver_enable_trees(int enable) {
@@ -680,6 +725,7 @@ void D_POP::SettingsToControls(int part) {
     m_auto->SetValue(opts & SO_AUTO);
     m_rank0->SetValue(opts & SO_RANK0);
     for (int k = 0; k < 5; k++) m_engine_opt[k]->SetValue(g_engine_flags & ENGINE_OPT_BITS[k]);
+    m_boxes_engine = g_solver_engine;
     m_menus->Check(ID_MENU_NOTATION, opts & SO_NOTATION);
     for (int k = 0; k < 4; k++) m_truth_kind[k]->SetValue((opts >> (8 + k)) & 1);
     g_unchecked_policy = (opts & SO_POLICY) ? 1 : 0;
@@ -694,8 +740,13 @@ void D_POP::SettingsToControls(int part) {
     }
   }
   if (part == 0) UpdateEnableState();
-  m_menus->Check(ID_MENU_SKIP_BOXLINE, (g_logic_mode & LM_SKIP_BOX_LINE) != 0);
-  m_menus->Check(ID_MENU_MULTI_ELIM, (g_logic_mode & LM_FAVOUR_ELIMS) != 0);
+  int mode;
+  {
+    GuiEngineLock held;   // the worker writes the mode word; during a pass, the word it last handed over
+    mode = held ? g_logic_mode : applied_menu_state_words().logic_mode;
+  }
+  m_menus->Check(ID_MENU_SKIP_BOXLINE, (mode & LM_SKIP_BOX_LINE) != 0);
+  m_menus->Check(ID_MENU_MULTI_ELIM, (mode & LM_FAVOUR_ELIMS) != 0);
   if (g_keep_logic && g_solver_built) SetModeLayout(g_options.solver_options & SO_AUTO);
 }
 
@@ -719,7 +770,7 @@ void D_POP::ControlsToSettings(int part) {
     if (g_tree_panel) opts |= SO_PANEL;
     if (g_favor_smaller) opts |= SO_SMALLER;
     g_options.solver_options = opts;
-    g_options.engine_flags[g_solver_engine] = opts & ENGINE_WORD_MASK;
+    g_options.engine_flags[m_boxes_engine] = opts & ENGINE_WORD_MASK;
     int type = 0;
     for (int k = 0; k < 4; k++)
       if (m_truth_type[k]->GetValue()) {
@@ -837,13 +888,16 @@ void D_POP::OnMenu(wxCommandEvent& event) {
     case ID_MENU_DONT_FIND: g_unchecked_policy = 1; ControlsToSettings(1); break;
     case ID_MENU_NOTATION: ControlsToSettings(1); write_solution_list(8, 0); break;
     case ID_MENU_SKIP_BOXLINE:
-      if (m_menus->IsChecked(ID_MENU_SKIP_BOXLINE)) g_logic_mode |= LM_SKIP_BOX_LINE;
-      else g_logic_mode &= ~LM_SKIP_BOX_LINE;
+    case ID_MENU_MULTI_ELIM: {
+      // The worker reads and writes the mode word too: the bit is handed over.
+      int bit = event.GetId() == ID_MENU_SKIP_BOXLINE ? LM_SKIP_BOX_LINE : LM_FAVOUR_ELIMS;
+      bool on = m_menus->IsChecked(event.GetId());
+      hand_over_write([bit, on] {
+        if (on) g_logic_mode |= bit;
+        else g_logic_mode &= ~bit;
+      });
       break;
-    case ID_MENU_MULTI_ELIM:
-      if (m_menus->IsChecked(ID_MENU_MULTI_ELIM)) g_logic_mode |= LM_FAVOUR_ELIMS;
-      else g_logic_mode &= ~LM_FAVOUR_ELIMS;
-      break;
+    }
     case ID_MENU_TREE_PANEL: solver_toggle_tree_panel(); ControlsToSettings(1); break;
     case ID_MENU_SMALLER: g_favor_smaller = m_menus->IsChecked(ID_MENU_SMALLER); ControlsToSettings(1); break;
     case ID_MENU_PRINT:

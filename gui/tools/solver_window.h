@@ -51,6 +51,7 @@ int solver_px(int windows_px);
 constexpr int SOLVER_WIDTH_PANEL = 710;   // window width with the tree panel
 constexpr int SOLVER_WIDTH_PLAIN = 475;
 constexpr int SOLVER_MIN_HEIGHT = 560, SOLVER_MAX_HEIGHT = 1060;
+constexpr int SOLVER_LAYOUT_HEIGHT = 500;   // height of the controls' area at the smallest height
 constexpr int STEP_LINE_SLOTS = 400;      // step lines whose start the list remembers
 constexpr int PATH_LINE_SLOTS = 100;      // path lines under the current step
 constexpr int PATH_LINES_SHOWN = 99;      // paths listed under the current step at most
@@ -117,7 +118,11 @@ class D_POP : public wxFrame {
   ~D_POP() override;
   virtual void MarkOpen();
   void CreateControls();
-  void OnSize(wxSizeEvent& event);
+  void OnBodySize(wxSizeEvent& event);
+  void LayoutBody();
+  // Size limits and size for the layout with or without the tree panel, kept on the screen.
+  void FitToPanel(int height);
+  void FitBodyMinimum();
   void OnClose(wxCloseEvent& event);
   void OnButton(wxCommandEvent& event);
   void OnOptionChanged(wxCommandEvent& event);
@@ -138,7 +143,9 @@ class D_POP : public wxFrame {
   // The numeric field's value limited and stored; returns the value shown.
   int TakeNumericField(int id);
 
-  // Controls (all owned by the frame).
+  // Controls (all on the body, in the scrolled window that fills the frame).
+  wxScrolledWindow* m_scroller = nullptr;
+  wxPanel* m_body = nullptr;
   wxCheckBox* m_auto = nullptr;
   wxRadioButton* m_engine[4] = {};
   wxStaticText* m_engine_label[4] = {};
@@ -165,6 +172,9 @@ class D_POP : public wxFrame {
   wxMenuBar* m_menus = nullptr;
   D_POPEvt* m_pushed[7] = {};
   wxWindow* m_pushed_on[7] = {};
+  // The engine whose option word the engine boxes show: they are stored back into that word,
+  // whatever g_solver_engine says by then.
+  int m_boxes_engine = 0;
   int m_perm_group_shown = -1;  // -1 neither shown nor hidden yet
   int m_saved_scroll = 0;
   long m_saved_caret = 0;

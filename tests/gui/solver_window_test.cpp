@@ -21,6 +21,7 @@
 #include "solver/method_table.h"
 #include "solver/method_trees.h"
 #include "solver/step_history.h"
+#include "solver/step_solver.h"
 
 namespace {
 
@@ -129,7 +130,7 @@ TEST(SolverWindow, BuildsSettingsTreesAndSearchButtons) {
               [] {
                 D_POP* w = g_solver_window;
                 auto check_whole = [w](const std::string& mode) {
-                  for (wxWindow* child : w->GetChildren()) {
+                  for (wxWindow* child : w->m_body->GetChildren()) {
                     if (!child->IsShown()) continue;
                     if (!dynamic_cast<wxStaticText*>(child) && !dynamic_cast<wxCheckBox*>(child) &&
                         !dynamic_cast<wxRadioButton*>(child) && !dynamic_cast<wxButton*>(child))
@@ -174,6 +175,137 @@ TEST(SolverWindow, BuildsSettingsTreesAndSearchButtons) {
   };
   RunReport run = run_program(home, script);
   expect_clean_run(run);
+}
+
+// Each engine keeps its own option boxes: ticks made with real clicks for the three engines come
+// back when each engine's radio is clicked again, after EXIT pressed with another engine selected
+// (each engine once) and after the program was started again.
+constexpr bool ENGINE_BOXES[3][3] = {{true, false, true}, {false, true, true}, {true, true, false}};
+
+ScriptStep solver_open_and_shown() {
+  return held_for("the solver window shown",
+                  [] {
+                    if (!g_solver_window) open_solver_window(g_main_frame);
+                    return g_solver_built && g_solver_window->IsShownOnScreen();
+                  },
+                  300, 15000);
+}
+
+ScriptStep click_on(const std::string& name, std::function<wxWindow*()> control) {
+  return do_step("click " + name, [control] {
+    wxWindow* c = control();
+    g_solver_window->Raise();
+    wxRect r = c->GetScreenRect();
+    click_screen_at(r.GetPosition() + wxPoint(r.width / 2, r.height / 2));
+  });
+}
+
+// The engine's radio clicked; its boxes set to ENGINE_BOXES (set) or compared with them.
+void add_engine_steps(std::vector<ScriptStep>& steps, int engine, bool set) {
+  std::string name = "engine " + std::to_string(engine);
+  steps.push_back(click_on(name + "'s radio", [engine] { return g_solver_window->m_engine[engine]; }));
+  steps.push_back({name + " selected", [engine] {
+                     return g_solver_window->m_engine[engine]->GetValue() && g_solver_engine == engine &&
+                            program_idle();
+                   }});
+  for (int k = 0; k < 3; k++) {
+    bool want = ENGINE_BOXES[engine][k];
+    std::string box = name + " box " + std::to_string(k);
+    if (!set) {
+      steps.push_back(do_step(box + " as it was ticked", [engine, k, want] {
+        if (g_solver_window->m_engine_opt[k]->GetValue() != want)
+          child_fail("engine " + std::to_string(engine) + " box " + std::to_string(k) + " lost its tick");
+      }));
+      continue;
+    }
+    steps.push_back(do_step(box + " clicked where it differs", [k, want] {
+      wxCheckBox* c = g_solver_window->m_engine_opt[k];
+      if (c->GetValue() == want) return;
+      g_solver_window->Raise();
+      wxRect r = c->GetScreenRect();
+      click_screen_at(r.GetPosition() + wxPoint(r.width / 2, r.height / 2));
+    }));
+    steps.push_back({box + " ticked as wanted",
+                     [k, want] { return g_solver_window->m_engine_opt[k]->GetValue() == want && program_idle(); }});
+  }
+}
+
+void add_exit_steps(std::vector<ScriptStep>& steps) {
+  steps.push_back(click_on("EXIT", [] { return g_solver_window->m_exit; }));
+  steps.push_back({"the solver window closed", [] { return g_solver_window == nullptr && program_idle(); }, 15000});
+}
+
+TEST(SolverWindow, EachEngineKeepsItsBoxesThroughExitAndARestart) {
+  std::string home = make_fixture_home("solver_engine_boxes");
+  Script first;
+  first.steps = {{"settle", settled, 15000}, solver_open_and_shown()};
+  for (int e : {0, 1, 2}) add_engine_steps(first.steps, e, true);
+  add_exit_steps(first.steps);   // engine 2 selected
+  first.steps.push_back(solver_open_and_shown());
+  for (int e : {0, 1, 2, 0}) add_engine_steps(first.steps, e, false);
+  add_exit_steps(first.steps);   // engine 0 selected
+  first.steps.push_back(close_program());
+  RunReport run = run_program(home, first, 120000);
+  expect_clean_run(run);
+  EXPECT_EQ(run.exit_code, 0);
+
+  Script again;
+  again.steps = {{"settle", settled, 15000}, solver_open_and_shown()};
+  for (int e : {1, 2, 0}) add_engine_steps(again.steps, e, false);
+  add_exit_steps(again.steps);
+  again.steps.push_back(close_program());
+  RunReport restart = run_program(home, again, 120000);
+  expect_clean_run(restart);
+  EXPECT_EQ(restart.exit_code, 0);
+}
+
+// The Settings and Favor menus' mode bits chosen while a solve runs are handed over: the solve,
+// which puts its logic mode back at its end, does not undo them, and they are taken off again
+// once the program is idle.
+void choose_solver_menu_item(int id, bool on) {
+  g_solver_window->m_menus->Check(id, on);
+  wxCommandEvent event(wxEVT_MENU, id);
+  event.SetInt(on);
+  g_solver_window->ProcessWindowEvent(event);
+}
+
+bool mode_bits_are(int bits) {
+  return under_engine([] { return g_logic_mode & (LM_SKIP_BOX_LINE | LM_FAVOUR_ELIMS); }) == bits;
+}
+
+TEST(SolverWindow, ModeBitsChosenDuringASolveOutlastIt) {
+  std::string home = make_puzzle_home("solver_mode_bits", NOTHING_TO_ELIMINATE);
+  Script script;
+  script.steps = {
+      {"settle", settled, 15000},
+      solver_open_and_shown(),
+      do_step("a solve that repeats until a stop", [] {
+        CHILD_EXPECT(mode_bits_are(0));
+        g_search_repeat = 1;
+        g_job = JOB_SOLVE;
+      }),
+      held_for("it runs", [] { return g_stop == 0 && g_search_busy != 0; }, 300, 15000),
+      do_step("both menu items chosen, then a stop", [] {
+        choose_solver_menu_item(ID_MENU_SKIP_BOXLINE, true);
+        choose_solver_menu_item(ID_MENU_MULTI_ELIM, true);
+        CHILD_EXPECT(g_stop == 0);
+        g_search_repeat = 0;
+        request_stop();
+      }),
+      {"stopped", settled, 30000},
+      do_step("both bits set after the solve", [] {
+        wait_for_idle("the hand-overs");
+        CHILD_EXPECT(mode_bits_are(LM_SKIP_BOX_LINE | LM_FAVOUR_ELIMS));
+        choose_solver_menu_item(ID_MENU_SKIP_BOXLINE, false);
+        choose_solver_menu_item(ID_MENU_MULTI_ELIM, false);
+        wait_for_idle("the hand-overs");
+        CHILD_EXPECT(mode_bits_are(0));
+      }),
+      close_program(),
+  };
+  RunReport run = run_program(home, script, 90000);
+  expect_clean_run(run);
+  EXPECT_EQ(run.exit_code, 0);
 }
 
 TEST(SolverWindow, StoredPositionIsClampedIntoTheScreen) {

@@ -1,0 +1,92 @@
+#include "small_screen.h"
+
+#include <signal.h>
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "program_run.h"
+
+namespace {
+
+pid_t start(const std::vector<std::string>& words, int keep_fd = -1) {
+  pid_t pid = fork();
+  if (pid != 0) return pid;
+  std::vector<char*> argv;
+  for (const std::string& w : words) argv.push_back(const_cast<char*>(w.c_str()));
+  argv.push_back(nullptr);
+  int quiet = open("/dev/null", O_WRONLY);
+  dup2(quiet, 1);
+  dup2(quiet, 2);
+  for (int fd = 3; fd < 256; fd++)
+    if (fd != keep_fd) close(fd);
+  execvp(argv[0], argv.data());
+  _exit(127);
+}
+
+void stop(pid_t pid) {
+  if (pid <= 0) return;
+  kill(pid, SIGTERM);
+  waitpid(pid, nullptr, 0);
+}
+
+// Openbox names itself on the root window once it manages the screen.
+bool manager_ready(const std::string& display) {
+  std::string command = "xprop -display " + display + " -root _NET_SUPPORTING_WM_CHECK 2>/dev/null";
+  FILE* out = popen(command.c_str(), "r");
+  if (!out) return false;
+  char line[256];
+  bool named = false;
+  while (fgets(line, sizeof line, out))
+    if (std::string(line).find("window id") != std::string::npos) named = true;
+  pclose(out);
+  return named;
+}
+
+}  // namespace
+
+SmallScreen::SmallScreen(int width, int height) {
+  int pipe_fds[2];
+  if (pipe(pipe_fds) != 0) {
+    m_failure = "no pipe";
+    return;
+  }
+  std::string size = std::to_string(width) + "x" + std::to_string(height) + "x24";
+  m_server = start({"Xvfb", "-displayfd", std::to_string(pipe_fds[1]), "-screen", "0", size, "-nolisten", "tcp"},
+                   pipe_fds[1]);
+  close(pipe_fds[1]);
+  std::string number;
+  char c;
+  while (read(pipe_fds[0], &c, 1) == 1 && c != '\n') number += c;
+  close(pipe_fds[0]);
+  if (number.empty()) {
+    m_failure = "Xvfb did not start";
+    return;
+  }
+  m_display = ":" + number;
+  const char* old = getenv("DISPLAY");
+  m_old_display = old ? old : "";
+  setenv("DISPLAY", m_display.c_str(), 1);
+  m_manager = start({"openbox", "--sm-disable"});
+  auto limit = std::chrono::steady_clock::now() + std::chrono::milliseconds(scaled_ms(10000));
+  while (!manager_ready(m_display)) {
+    if (std::chrono::steady_clock::now() > limit || waitpid(m_manager, nullptr, WNOHANG) != 0) {
+      m_failure = "openbox did not start on " + m_display;
+      return;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+}
+
+SmallScreen::~SmallScreen() {
+  stop(m_manager);
+  stop(m_server);
+  if (!m_display.empty()) setenv("DISPLAY", m_old_display.c_str(), 1);
+}

@@ -1,0 +1,197 @@
+// The windows on an 800 x 600 screen under a window manager: the main window at the 360 grid,
+// the solver window with and without its tree panel (also made as small as it allows), the
+// explorer, the library viewer, the navigator and the choice dialog lie within the screen's work
+// area with every control inside their client area, their labels whole; the solver window's
+// controls below its smallest size are reached by scrolling and answer a real click.
+#include <gtest/gtest.h>
+
+#include <wx/display.h>
+
+#include <functional>
+#include <string>
+
+#include "files/settings.h"
+#include "gui/main/main_frame.h"
+#include "gui/tools/choice_dialog.h"
+#include "gui/tools/explorer_window.h"
+#include "gui/tools/search_navigator.h"
+#include "gui/tools/solver_window.h"
+#include "grid_events.h"
+#include "program_run.h"
+#include "small_screen.h"
+
+namespace {
+
+constexpr int PLACED_MS = 300;   // time the window manager is given to place a shown window
+constexpr int GRID_360 = 78;     // "Grid is 360 pixels"
+
+std::string rect_text(const wxRect& r) {
+  return std::to_string(r.x) + "," + std::to_string(r.y) + " " + std::to_string(r.width) + "x" +
+         std::to_string(r.height);
+}
+
+wxRect work_area() { return wxDisplay(0u).GetClientArea(); }
+
+// A label, box or button smaller than its text needs is cut (an empty label has nothing to cut).
+bool cut(wxWindow* w) {
+  if (w->GetLabel().empty()) return false;
+  if (!dynamic_cast<wxStaticText*>(w) && !dynamic_cast<wxCheckBox*>(w) && !dynamic_cast<wxRadioButton*>(w) &&
+      !dynamic_cast<wxButton*>(w))
+    return false;
+  wxSize size = w->GetSize(), best = w->GetBestSize();
+  return size.x < best.x || size.y < best.y;
+}
+
+// The area a window's children can be seen in, in screen pixels: a scrolled window's whole
+// scrolled area.
+wxRect children_area(wxWindow* w) {
+  if (auto* scrolled = dynamic_cast<wxScrollHelper*>(w))
+    return wxRect(w->ClientToScreen(scrolled->CalcScrolledPosition(wxPoint(0, 0))), w->GetVirtualSize());
+  return w->GetScreenRect();
+}
+
+// Every shown control below parent lies inside area (in screen pixels), or inside the area its
+// scrolled window scrolls to, and is whole.
+void expect_controls_inside(const std::string& name, wxWindow* parent, const wxRect& area) {
+  for (wxWindow* child : parent->GetChildren()) {
+    if (!child->IsShown() || child->IsTopLevel()) continue;
+    std::string what = name + ": control \"" + child->GetLabel().ToStdString() + "\"";
+    if (!area.Contains(child->GetScreenRect()))
+      child_fail(what + " at " + rect_text(child->GetScreenRect()) + " outside " + rect_text(area));
+    if (cut(child)) child_fail(what + " cut");
+    expect_controls_inside(name, child, dynamic_cast<wxScrollHelper*>(child) ? children_area(child) : area);
+  }
+}
+
+wxRect client_on_screen(wxWindow* w) { return wxRect(w->ClientToScreen(wxPoint(0, 0)), w->GetClientSize()); }
+
+// The window's outer frame inside the work area, its controls inside it (a frame's status bar
+// lies outside its client area).
+void expect_fits(const std::string& name, wxTopLevelWindow* w) {
+  wxRect outer = w->GetRect();
+  child_note(name, rect_text(outer));
+  if (!work_area().Contains(outer)) child_fail(name + " at " + rect_text(outer) + " beyond " + rect_text(work_area()));
+  expect_controls_inside(name, w, w->GetScreenRect());
+}
+
+ScriptStep shown(const std::string& name, std::function<wxTopLevelWindow*()> window, std::function<bool()> ready) {
+  return held_for(name + " shown",
+                  [window, ready] {
+                    wxTopLevelWindow* w = window();
+                    return w && w->IsShownOnScreen() && ready() && program_idle();
+                  },
+                  PLACED_MS, 15000);
+}
+
+ScriptStep fits(const std::string& name, std::function<wxTopLevelWindow*()> window) {
+  return do_step(name + " fits", [name, window] { expect_fits(name, window()); });
+}
+
+D_POP* solver() { return g_solver_window; }
+
+void expect_solver_fits(const std::string& name) {
+  expect_fits(name, g_solver_window);
+  wxSize body = g_solver_window->m_body->GetSize(), scrolled = g_solver_window->m_scroller->GetVirtualSize();
+  CHILD_EXPECT(scrolled.x >= body.x && scrolled.y >= body.y);
+}
+
+// The window set to its smallest size and the size taken.
+ScriptStep solver_at_size(const wxSize& size) {
+  return held_for("the solver window at " + std::to_string(size.x) + "x" + std::to_string(size.y),
+                  [size] {
+                    if (g_solver_window->GetSize() != size) g_solver_window->SetSize(size);
+                    return g_solver_window->GetSize() == size && program_idle();
+                  },
+                  PLACED_MS, 15000);
+}
+
+wxPoint middle(const wxRect& r) { return r.GetPosition() + wxPoint(r.width / 2, r.height / 2); }
+
+// The window's scrolled window scrolled to its end, the exit button in sight, then a real click on
+// the button closes the window.
+void add_scrolled_exit(std::vector<ScriptStep>& steps, const std::string& name, std::function<wxWindow*()> button,
+                       std::function<bool()> closed) {
+  steps.push_back(held_for(name + " scrolled to its end",
+                           [button] {
+                             wxWindow* b = button();
+                             wxWindow* s = b->GetParent();
+                             while (!dynamic_cast<wxScrolledWindow*>(s)) s = s->GetParent();
+                             static_cast<wxScrolledWindow*>(s)->Scroll(s->GetVirtualSize().x, s->GetVirtualSize().y);
+                             wxRect r = b->GetScreenRect();
+                             return client_on_screen(s).Contains(r) && work_area().Contains(r);
+                           },
+                           PLACED_MS));
+  steps.push_back(do_step("click " + name + "'s exit", [button] {
+    wxGetTopLevelParent(button())->Raise();
+    click_screen_at(middle(button()->GetScreenRect()));
+  }));
+  steps.push_back({name + " closed by the click", [closed] { return closed() && program_idle(); }, 15000});
+}
+
+void add_solver_steps(std::vector<ScriptStep>& steps, bool panel) {
+  std::string name = panel ? "solver window with the tree panel" : "solver window";
+  int width = panel ? SOLVER_WIDTH_PANEL : SOLVER_WIDTH_PLAIN;
+  steps.push_back(do_step("open the " + name, [panel] {
+    g_options.solver_options = panel ? 0x2001 : 0x1;   // automatic mode, the panel shown or not
+    g_options.solver_x = 300;                           // its stored place puts it past the screen's edge
+    g_options.solver_y = 200;
+    open_solver_window(g_main_frame);
+  }));
+  steps.push_back(shown(name, solver, [] { return g_solver_built != 0; }));
+  steps.push_back(do_step(name + " fits as opened", [name] { expect_solver_fits(name); }));
+  steps.push_back(do_step(name + ": manual mode", [] {
+    g_solver_window->m_auto->SetValue(false);
+    wxCommandEvent box(wxEVT_CHECKBOX, ID_AUTO);
+    g_solver_window->ProcessWindowEvent(box);
+  }));
+  steps.push_back(do_step(name + " fits in manual mode", [name] { expect_solver_fits(name + " manual"); }));
+  steps.push_back(do_step(name + ": its smallest size is its Windows size", [width] {
+    wxSize min = g_solver_window->GetMinSize();
+    CHILD_EXPECT(min.x <= width && min.y <= SOLVER_MIN_HEIGHT);
+  }));
+  steps.push_back(solver_at_size(wxSize(width, SOLVER_MIN_HEIGHT)));
+  steps.push_back(do_step(name + " fits at its smallest size", [name] { expect_solver_fits(name + " smallest"); }));
+  add_scrolled_exit(steps, name, [] { return g_solver_window->m_exit; }, [] { return g_solver_window == nullptr; });
+}
+
+}  // namespace
+
+TEST(WindowManagerSmallScreen, EveryWindowFitsAn800x600Screen) {
+  SmallScreen screen(800, 600);
+  ASSERT_TRUE(screen.ready()) << screen.failure();
+  std::string home = make_fixture_home("wm_small_screen");
+  Script script;
+  auto& steps = script.steps;
+  steps = {{"settle", grid_settled, 30000},
+           do_step("the 360 grid", [] { choose_menu_item(GRID_360); }),
+           shown("the main window", [] { return (wxTopLevelWindow*)g_main_frame; }, [] { return true; }),
+           fits("main window", [] { return (wxTopLevelWindow*)g_main_frame; })};
+  add_solver_steps(steps, false);
+  add_solver_steps(steps, true);
+  for (int id : {165, 71}) {
+    std::string name = id == 71 ? "library viewer" : "explorer";
+    steps.push_back(do_step("open the " + name, [id] { open_explorer_window(g_main_frame, id); }));
+    steps.push_back(shown(name, [] { return (wxTopLevelWindow*)g_explorer_window; }, [] { return g_explorer_ready != 0; }));
+    steps.push_back(fits(name, [] { return (wxTopLevelWindow*)g_explorer_window; }));
+    steps.push_back(do_step("close the " + name, [] { g_explorer_window->Close(true); }));
+    steps.push_back({name + " closed", [] { return g_explorer_mode == 0 && program_idle(); }, 15000});
+  }
+  steps.push_back(do_step("open the navigator", [] { open_dialog_box(); }));
+  steps.push_back(shown("navigator", [] { return (wxTopLevelWindow*)g_navigator_window; }, [] { return true; }));
+  steps.push_back(fits("navigator", [] { return (wxTopLevelWindow*)g_navigator_window; }));
+  add_scrolled_exit(steps, "navigator", [] { return g_navigator_window->FindWindow(ID_NAV_EXIT); },
+                    [] { return g_navigator_window == nullptr; });
+  static D_POP8* choice = nullptr;
+  steps.push_back(do_step("show a choice dialog", [] {
+    choice = new D_POP8(g_main_frame, wxID_ANY, "");
+    choice->Show();
+  }));
+  steps.push_back(shown("choice dialog", [] { return (wxTopLevelWindow*)choice; }, [] { return true; }));
+  steps.push_back(fits("choice dialog", [] { return (wxTopLevelWindow*)choice; }));
+  steps.push_back(do_step("close the choice dialog", [] { choice->Destroy(); }));
+  steps.push_back(close_program());
+  RunReport run = run_program(home, script, 120000);
+  expect_clean_run(run);
+  EXPECT_EQ(run.exit_code, 0);
+  print_notes(run, "");
+}
