@@ -203,12 +203,12 @@ static bool is_default_file(const std::string& full) {
   return fs::equivalent(full, g_explorer_default_file, ec) && !ec;
 }
 
+// A right press goes no further in every mode: the tree would select the item under the pointer,
+// undoing the selection a command's rebuild placed, or opening a file (in the library viewer
+// loading its puzzle) the user did not choose. The menu acts on the selected item.
 void TTree::OnRightDown(wxMouseEvent& event) {
   wxTreeItemId item = GetSelection();
-  if (g_library_mode == 1 || !item.IsOk()) {
-    event.Skip();
-    return;
-  }
+  if (g_library_mode == 1 || !item.IsOk()) return;
   int index = explorer_item_index(item);
   if (index < 0) return;
   g_explorer_context_index = index;
@@ -233,8 +233,6 @@ void TTree::OnRightDown(wxMouseEvent& event) {
   menu.Append(ID_EXPLORER_NEW_FILE, "New File")->Enable(directory);
   menu.Append(ID_EXPLORER_NEW_DIR, "New Dir")->Enable(directory);
   popup(this, menu, event.GetPosition());
-  // The press goes no further: the tree would select the item under the pointer, undoing the
-  // selection a command's rebuild placed, or opening a file the user did not choose.
 }
 
 static void delete_entry(const ContextEntry& e) {

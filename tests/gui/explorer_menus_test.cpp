@@ -726,3 +726,75 @@ TEST(WindowManagerExplorerMenus, PasteAfterTheClosingLineMakesTheFirstPastedEntr
   };
   run_with_explorer([] { return explorer_ready() && entry("other.sud") > 0; }, steps);
 }
+
+namespace {
+
+// A right press on a tree file other than the selected one, in the explorer (opener 165) or the
+// library viewer (opener 71): the press moves no selection and opens no file; the explorer's menu
+// is the selected file's, the library viewer has none.
+void right_press_on_another_file(int opener, const std::string& selected, const std::string& other) {
+  static std::string s_selected, s_other, s_title;
+  static int s_opener, s_lines;
+  s_selected = selected;
+  s_other = other;
+  s_opener = opener;
+  auto holds_selected = [] {
+    int k = entry(s_selected);
+    return k > 0 && pane0().tree->GetSelection() == pane0().items[k] && pane0().file_open &&
+           std::string(pane0().file) == fs::path(s_selected).filename().string() && settled();
+  };
+  std::vector<ScriptStep> steps = {
+      {"settle", settled, 15000},
+      do_step("open the window", [] { open_explorer_window(g_main_frame, s_opener); }),
+      {"ready", [] { return explorer_ready() && entry(s_other) > 0; }, 10000},
+      explorer_placed(),
+      {"the selected file opened by a click on its tree entry",
+       [holds_selected] {
+         if (holds_selected()) return true;
+         click_tree_item(pane0().tree, pane0().items[entry(s_selected)]);
+         return false;
+       },
+       10000},
+      do_step("a right press on the other file",
+              [] {
+                s_title = g_puzzle_title;
+                s_lines = (int)pane0().list->GetCount();
+                g_explorer_context_index = -1;
+                wxPoint at;
+                CHILD_EXPECT(tree_item_point(pane0().tree, pane0().items[entry(s_other)], &at));
+                right_click(pane0().tree, at, MORVA_SHOT_DIR "/explorer_tree_menu.png");
+              }),
+      popup_closed(),
+      held_for("the selection, the open file and the loaded puzzle stay",
+               [holds_selected] {
+                 return holds_selected() && (int)pane0().list->GetCount() == s_lines && s_title == g_puzzle_title;
+               },
+               500, 10000),
+      do_step("the menu of the selected file, none in the library viewer",
+              [] {
+                if (s_opener == 71) {
+                  CHILD_EXPECT_EQ(s_note->title, std::string());
+                } else {
+                  CHILD_EXPECT_EQ(s_note->title, std::string("Edit File Entry"));
+                  CHILD_EXPECT_EQ(g_explorer_context_index, entry(s_selected));
+                }
+              }),
+  };
+  run_to_clean_end(steps);
+}
+
+}  // namespace
+
+TEST(WindowManagerExplorerMenus, RightPressOnAnotherFileKeepsTheSelectionInTheExplorer) {
+  s_home = make_fixture_home("explorer_tree_right_press");
+  write_numbered_puzzle_file(puzzle_dir() + "/a.sud", 2);
+  write_numbered_puzzle_file(puzzle_dir() + "/b.sud", 3);
+  right_press_on_another_file(165, "a.sud", "b.sud");
+}
+
+TEST(WindowManagerExplorerMenus, RightPressOnAnotherFileKeepsTheSelectionAndPuzzleInTheLibraryViewer) {
+  s_home = make_fixture_home("library_tree_right_press");
+  for (const auto& file : fs::directory_iterator(fs::path(MORVA_HOME_DEFAULTS) / "library"))
+    fs::copy_file(file.path(), fs::path(s_home) / "library" / file.path().filename());
+  right_press_on_another_file(71, "01_Seventeen_Clues.sud", "02_Top_1465.sud");
+}
