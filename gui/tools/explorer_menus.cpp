@@ -10,6 +10,7 @@
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/window_ops.h"
@@ -29,11 +30,23 @@ constexpr int DIALOG_WIDTH = 400;     // width of the text-entry dialogs
 
 wxMenu* g_explorer_popup;
 
-// Pops the menu up beside the click and returns when it has closed.
+// Pops the menu up beside the click and returns when it has closed. While it is open the owner
+// and the windows around it offer no tooltip (the tree's is the path of a label it cuts, the
+// notebook's its own): the toolkit would show one over the menu's title and first item whenever
+// the pointer stirs over the tree. They get their tooltips back once the menu has closed.
 static void popup(wxWindow* owner, wxMenu& menu, const wxPoint& click) {
+  std::vector<std::pair<wxWindow*, wxString>> tips;
+  for (wxWindow* w = owner; w; w = w->GetParent()) {
+    if (w->GetToolTip()) {
+      tips.emplace_back(w, w->GetToolTipText());
+      w->UnsetToolTip();
+    }
+    if (w->IsTopLevel()) break;
+  }
   g_explorer_popup = &menu;
   owner->PopupMenu(&menu, click + wxPoint(MENU_OFFSET, MENU_OFFSET));
   g_explorer_popup = nullptr;
+  for (auto& [w, text] : tips) w->SetToolTip(text);
 }
 
 static ExplorerPane& current_pane() { return g_explorer_panes[g_explorer_pane & 1]; }
@@ -203,12 +216,12 @@ static bool is_default_file(const std::string& full) {
   return fs::equivalent(full, g_explorer_default_file, ec) && !ec;
 }
 
+// A right press goes no further in every mode: the tree would select the item under the pointer,
+// undoing the selection a command's rebuild placed, or opening a file (in the library viewer
+// loading its puzzle) the user did not choose. The menu acts on the selected item.
 void TTree::OnRightDown(wxMouseEvent& event) {
   wxTreeItemId item = GetSelection();
-  if (g_library_mode == 1 || !item.IsOk()) {
-    event.Skip();
-    return;
-  }
+  if (g_library_mode == 1 || !item.IsOk()) return;
   int index = explorer_item_index(item);
   if (index < 0) return;
   g_explorer_context_index = index;
@@ -233,8 +246,6 @@ void TTree::OnRightDown(wxMouseEvent& event) {
   menu.Append(ID_EXPLORER_NEW_FILE, "New File")->Enable(directory);
   menu.Append(ID_EXPLORER_NEW_DIR, "New Dir")->Enable(directory);
   popup(this, menu, event.GetPosition());
-  // The press goes no further: the tree would select the item under the pointer, undoing the
-  // selection a command's rebuild placed, or opening a file the user did not choose.
 }
 
 static void delete_entry(const ContextEntry& e) {

@@ -19,6 +19,12 @@ namespace fs = std::filesystem;
 
 static ExplorerPane& current_pane() { return g_explorer_panes[g_explorer_pane & 1]; }
 
+static ExplorerPane* pane_of(const YList* list) {
+  for (ExplorerPane& p : g_explorer_panes)
+    if (p.list == list) return &p;
+  return nullptr;
+}
+
 int explorer_select_pane(int p) {
   ExplorerPassGuard pass;   // the worker reads the current file's names while it loads
   if (!pass) return 0;
@@ -246,15 +252,6 @@ int explorer_open_puzzle_file(const char* root, const char* rel, int pane) {
   return 1;
 }
 
-// Puts the lines into the list. With as many lines as it holds, only the lines that differ are
-// rewritten and its rows stay: a line reached by a key loads (and so refills the list) inside the
-// toolkit's cursor move, which goes on with the rows it started from.
-static void set_lines(wxListBox* list, const wxArrayString& lines) {
-  if (list->GetCount() != lines.size()) return list->Set(lines);
-  for (unsigned i = 0; i < lines.size(); i++)
-    if (list->GetString(i) != lines[i]) list->SetString(i, lines[i]);
-}
-
 // Selects line alone; none when it lies outside the list.
 static void select_only(wxListBox* list, int line) {
   wxArrayInt selected;
@@ -264,6 +261,41 @@ static void select_only(wxListBox* list, int line) {
   if (line >= 0 && line < (int)list->GetCount() && !list->IsSelected(line)) list->SetSelection(line);
 }
 
+// Set while a list's selection or activation signal runs: the toolkit goes on with the rows it
+// started from (the cursor row of a key) once the handler returns.
+static int s_list_signal = 0;
+struct ListSignal {
+  ListSignal() { s_list_signal++; }
+  ~ListSignal() { s_list_signal--; }
+};
+
+void YList::SetLines(const wxArrayString& lines) {
+  m_lines = lines.size();
+  if (GetCount() != m_lines && !s_list_signal) return Set(lines);
+  unsigned kept = std::min(GetCount(), m_lines);
+  for (unsigned i = 0; i < kept; i++)
+    if (GetString(i) != lines[i]) SetString(i, lines[i]);
+  if (m_lines > kept) {
+    wxArrayString more;
+    for (unsigned i = kept; i < m_lines; i++) more.Add(lines[i]);
+    Append(more);
+  }
+  if (GetCount() > m_lines && !m_trim_pending) {
+    m_trim_pending = true;
+    CallAfter(&YList::TrimLines);
+  }
+}
+
+void YList::TrimLines() {
+  m_trim_pending = false;
+  if (GetCount() <= m_lines) return;
+  for (unsigned i = GetCount(); i > m_lines; i--) Delete(i - 1);
+  ExplorerPane* p = pane_of(this);
+  if (!p) return;
+  select_only(this, p->list_sel);
+  ScrollLineToCentre(this, p->list_sel, std::max(GetTopItem(), 0));
+}
+
 // The other pane's list follows this one: the same lines and selection (2, the same file) or
 // only without its marker (1, another file).
 static void sync_other_list(ExplorerPane& from) {
@@ -271,7 +303,7 @@ static void sync_other_list(ExplorerPane& from) {
   if (!other.list) return;
   if (g_explorer_sync == 2) {
     other.puzzle_count = from.puzzle_count;
-    set_lines(other.list, from.list->GetStrings());
+    other.list->SetLines(from.list->GetStrings());
     other.list_sel = from.list_sel;
     select_only(other.list, from.list_sel);
     int top = from.list->GetTopItem();
@@ -313,7 +345,7 @@ void explorer_fill_puzzle_list(int sel, int recount) {
   }
   format_explorer_last_line(text, sizeof text, n, p.file_open);
   lines.Add(text);
-  set_lines(list, lines);
+  list->SetLines(lines);
 
   if (sel != -1) g_list_sel = sel;
   p.list_sel = g_list_sel;
@@ -338,7 +370,16 @@ void explorer_load_puzzle(int n) {
   ExplorerPassGuard pass;   // a load is no request a pass takes afterwards
   if (!pass) return;
   ExplorerPane& p = current_pane();
-  if (n >= 0 && n < p.puzzle_count && p.file_open) {
+  bool listed = n >= 0 && n < p.puzzle_count && p.file_open;
+  int count = listed ? read_puzzle_index() : 0;
+  if (listed && n >= count) {
+    // Another program shortened the file since the list was filled: the line stands for the
+    // closing line now, which loads nothing.
+    explorer_update_same_file_flag();
+    g_list_sel = count;
+    fill_puzzle_list(5);
+    p.list_sel = g_list_sel;
+  } else if (listed) {
     g_puzzle_num = n;
     g_list_sel = n;
     remember_last_puzzle(1);
@@ -473,12 +514,6 @@ void YList::OnWheelOrLeave(wxMouseEvent& event) {
   if (loads) explorer_load_puzzle(next);
 }
 
-static ExplorerPane* pane_of(const YList* list) {
-  for (ExplorerPane& p : g_explorer_panes)
-    if (p.list == list) return &p;
-  return nullptr;
-}
-
 YList::Selection YList::Current() const {
   Selection now;
   GetSelections(now.lines);
@@ -595,6 +630,7 @@ void D_POP5::OnListBoxDClick(wxCommandEvent& event) {
   YList* list = current_pane().list;
   int line = list ? single_selection(list) : -1;
   if (line < 0 || list->DoubleClickRefused()) return;
+  ListSignal running;
   GuiEngineLock pass;   // held through the load
   if (!pass) return list->RefuseDoubleClick();
   g_list_sel = line;
@@ -606,6 +642,7 @@ void D_POP5::OnListBoxSelected(wxCommandEvent& event) {
   YList* list = current_pane().list;
   int line = list ? single_selection(list) : -1;
   if (line < 0) return;
+  ListSignal running;
   // In the library viewer a click loads: while a pass runs the list keeps the loaded line.
   if (g_explorer_viewer_mode && !ExplorerPassGuard()) return list->PutBackSelection(false);
   g_list_sel = line;

@@ -162,6 +162,13 @@ class YList : public wxListBox {
   // the press before the latest; from a key (Return) at that key.
   void PutBackSelection(bool double_click);
 
+  // Puts the lines into the list. Inside the list's selection or activation signal the rows stay
+  // (a row is rewritten where its line differs, more lines are appended) and surplus rows go after
+  // the signal: a line reached by a key loads, and so refills the list, inside the toolkit's
+  // cursor move, which goes on with the rows it started from. Elsewhere a list of another length
+  // is replaced whole.
+  void SetLines(const wxArrayString& lines);
+
   // The first line that carries the current-puzzle marker, or -1.
   static int FindCurrentLine(YList* list);
   // Shows line: when it lies outside top..top + page, the first visible line becomes
@@ -185,6 +192,9 @@ class YList : public wxListBox {
     bool taken = false;
   };
   Selection Current() const;
+  void TrimLines();   // removes the rows beyond the latest SetLines
+  unsigned m_lines = 0;         // lines of the latest SetLines
+  bool m_trim_pending = false;
   Selection m_before[2];        // [1] at the latest press or key, [0] at the press before it
   bool m_pressed_last = false;  // the latest input was a press
   bool m_double_refused = false;  // the gesture of the latest input was refused as a double click

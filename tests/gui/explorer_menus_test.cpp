@@ -726,3 +726,171 @@ TEST(WindowManagerExplorerMenus, PasteAfterTheClosingLineMakesTheFirstPastedEntr
   };
   run_with_explorer([] { return explorer_ready() && entry("other.sud") > 0; }, steps);
 }
+
+namespace {
+
+// A right press on a tree file other than the selected one, in the explorer (opener 165) or the
+// library viewer (opener 71): the press moves no selection and opens no file; the explorer's menu
+// is the selected file's, the library viewer has none.
+void right_press_on_another_file(int opener, const std::string& selected, const std::string& other) {
+  static std::string s_selected, s_other, s_title;
+  static int s_opener, s_lines;
+  s_selected = selected;
+  s_other = other;
+  s_opener = opener;
+  auto holds_selected = [] {
+    int k = entry(s_selected);
+    return k > 0 && pane0().tree->GetSelection() == pane0().items[k] && pane0().file_open &&
+           std::string(pane0().file) == fs::path(s_selected).filename().string() && settled();
+  };
+  std::vector<ScriptStep> steps = {
+      {"settle", settled, 15000},
+      do_step("open the window", [] { open_explorer_window(g_main_frame, s_opener); }),
+      {"ready", [] { return explorer_ready() && entry(s_other) > 0; }, 10000},
+      explorer_placed(),
+      {"the selected file opened by a click on its tree entry",
+       [holds_selected] {
+         if (holds_selected()) return true;
+         click_tree_item(pane0().tree, pane0().items[entry(s_selected)]);
+         return false;
+       },
+       10000},
+      do_step("a right press on the other file",
+              [] {
+                s_title = g_puzzle_title;
+                s_lines = (int)pane0().list->GetCount();
+                g_explorer_context_index = -1;
+                wxPoint at;
+                CHILD_EXPECT(tree_item_point(pane0().tree, pane0().items[entry(s_other)], &at));
+                right_click(pane0().tree, at, MORVA_SHOT_DIR "/explorer_tree_menu.png");
+              }),
+      popup_closed(),
+      held_for("the selection, the open file and the loaded puzzle stay",
+               [holds_selected] {
+                 return holds_selected() && (int)pane0().list->GetCount() == s_lines && s_title == g_puzzle_title;
+               },
+               500, 10000),
+      do_step("the menu of the selected file, none in the library viewer",
+              [] {
+                if (s_opener == 71) {
+                  CHILD_EXPECT_EQ(s_note->title, std::string());
+                } else {
+                  CHILD_EXPECT_EQ(s_note->title, std::string("Edit File Entry"));
+                  CHILD_EXPECT_EQ(g_explorer_context_index, entry(s_selected));
+                }
+              }),
+  };
+  run_to_clean_end(steps);
+}
+
+}  // namespace
+
+TEST(WindowManagerExplorerMenus, RightPressOnAnotherFileKeepsTheSelectionInTheExplorer) {
+  s_home = make_fixture_home("explorer_tree_right_press");
+  write_numbered_puzzle_file(puzzle_dir() + "/a.sud", 2);
+  write_numbered_puzzle_file(puzzle_dir() + "/b.sud", 3);
+  right_press_on_another_file(165, "a.sud", "b.sud");
+}
+
+TEST(WindowManagerExplorerMenus, RightPressOnAnotherFileKeepsTheSelectionAndPuzzleInTheLibraryViewer) {
+  s_home = make_fixture_home("library_tree_right_press");
+  for (const auto& file : fs::directory_iterator(fs::path(MORVA_HOME_DEFAULTS) / "library"))
+    fs::copy_file(file.path(), fs::path(s_home) / "library" / file.path().filename());
+  right_press_on_another_file(71, "01_Seventeen_Clues.sud", "02_Top_1465.sud");
+}
+
+namespace {
+
+// Whether one of the toolkit's tooltip windows is on the screen.
+bool tooltip_shown() {
+  struct List {
+    void* data;
+    List* next;
+    List* prev;
+  };
+  using Toplevels = List* (*)();
+  using TypeName = const char* (*)(void*);
+  using Mapped = int (*)(void*);
+  using Free = void (*)(List*);
+  static auto toplevels = (Toplevels)dlsym(RTLD_DEFAULT, "gtk_window_list_toplevels");
+  static auto type_name = (TypeName)dlsym(RTLD_DEFAULT, "g_type_name_from_instance");
+  static auto mapped = (Mapped)dlsym(RTLD_DEFAULT, "gtk_widget_get_mapped");
+  static auto free_list = (Free)dlsym(RTLD_DEFAULT, "g_list_free");
+  if (!toplevels || !type_name || !mapped || !free_list) return false;
+  List* windows = toplevels();
+  bool shown = false;
+  for (List* w = windows; w; w = w->next)
+    if (std::string(type_name(w->data)) == "GtkTooltipWindow" && mapped(w->data)) shown = true;
+  free_list(windows);
+  return shown;
+}
+
+wxUIActionSimulator& input() {
+  static wxUIActionSimulator simulator;
+  return simulator;
+}
+
+}  // namespace
+
+// The tree's root shows its whole path as a tooltip. A right press on it opens the root's menu;
+// while the menu is up no tooltip shows, nor can one come back when the pointer stirs over the
+// tree (no window under the pointer offers one), and once the menu has closed the tree and the
+// notebook have their tooltips again.
+TEST(WindowManagerExplorerMenus, NoTooltipWhileTheTreeMenuIsOpen) {
+  s_home = make_fixture_home("explorer_menu_tooltip");
+  static wxString root_tip;
+  static wxPoint root_at;
+  auto offers_no_tooltip = [] { return !pane0().tree->GetToolTip() && !g_explorer_window->m_notebook->GetToolTip(); };
+  std::vector<ScriptStep> steps = {
+      {"settle", settled, 15000},
+      open_explorer(),
+      {"ready", [] { return explorer_ready() && pane0().nitems > 1; }, 10000},
+      explorer_placed(),
+      do_step("a click on the root, whose label the tree cuts",
+              [] {
+                CHILD_EXPECT(click_tree_item(pane0().tree, pane0().items[0]));
+                CHILD_EXPECT(tree_item_point(pane0().tree, pane0().items[0], &root_at));
+                root_at = pane0().tree->ClientToScreen(root_at);
+              }),
+      do_step("the pointer moves off the root and back",
+              [] {
+                input().MouseMove(root_at + wxPoint(0, 200));
+                wxYield();
+                input().MouseMove(root_at);
+              }),
+      {"the root's path shown as a tooltip once the pointer rests on it",
+       [] {
+         root_tip = pane0().tree->GetToolTipText();
+         return pane0().tree->GetSelection() == pane0().items[0] && tooltip_shown();
+       },
+       10000},
+      do_step("a right press there",
+              [] {
+                CHILD_EXPECT_EQ(root_tip.ToStdString(), std::string(g_explorer_roots[0]));
+                input().MouseClick(wxMOUSE_BTN_RIGHT);
+              }),
+      {"the root's menu up",
+       [] {
+         return g_explorer_popup &&
+                !menu_item_on_screen(g_explorer_popup->FindItemByPosition(g_explorer_popup->GetMenuItemCount() - 1)).IsEmpty();
+       },
+       10000},
+      do_step("the pointer stirs over the tree, beside the menu", [] { input().MouseMove(root_at + wxPoint(-3, 1)); }),
+      held_for("no tooltip shown or offered while the menu is up",
+               [offers_no_tooltip] { return g_explorer_popup && !tooltip_shown() && offers_no_tooltip(); }, 1500,
+               10000),
+      do_step("Escape closes the menu",
+              [] {
+                CHILD_EXPECT_EQ(g_explorer_popup->GetTitle().ToStdString(), std::string("Edit Directory"));
+                input().Char(WXK_ESCAPE);
+              }),
+      {"closed", [] { return !g_explorer_popup; }, 10000},
+      do_step("the tooltips back",
+              [] {
+                CHILD_EXPECT(pane0().tree->GetToolTipText() == root_tip);
+                CHILD_EXPECT_EQ(g_explorer_window->m_notebook->GetToolTipText().ToStdString(),
+                                std::string("Choose Left or Right Directory Listing"));
+              }),
+  };
+  run_to_clean_end(steps);
+}

@@ -765,9 +765,11 @@ wxUIActionSimulator& keys() {
 }
 
 // A real press of key on the list, then, once held: the list highlights one other line that
-// moved as expected from the line before, the pane's line and the list word follow it, and the
-// grid holds that line's entry (the closing line loads nothing: the grid keeps its puzzle).
-std::vector<ScriptStep> key_moves_and_loads(const std::string& name, int key, std::function<bool(int, int)> moved) {
+// moved as expected from the line before, holds a line for each of the pane's entries and the
+// closing line, the pane's line and the list word follow it, and the grid holds that line's entry
+// (holds(line); the closing line loads nothing: the grid keeps its puzzle).
+std::vector<ScriptStep> key_moves_and_loads(const std::string& name, int key, std::function<bool(int, int)> moved,
+                                            std::function<bool(int)> holds) {
   static std::string loaded;
   return {do_step(name,
                   [key] {
@@ -776,17 +778,21 @@ std::vector<ScriptStep> key_moves_and_loads(const std::string& name, int key, st
                     keys().Char(key);
                   }),
           held_for(name + ": a line reached and loaded",
-                   [moved] {
+                   [moved, holds] {
                      std::vector<int> lines = selected_lines(pane(0).list);
                      if (lines.size() != 1 || lines[0] == s_from || !moved(s_from, lines[0]) || !settled()) return false;
                      int line = lines[0];
-                     std::string title = line < pane(0).puzzle_count ? "Top 1465 no. " + std::to_string(line + 1) : loaded;
-                     if (g_list_sel != line || pane(0).list_sel != line || std::string(g_puzzle_title) != title) return false;
+                     if ((int)pane(0).list->GetCount() != pane(0).puzzle_count + 1) return false;
+                     if (line < pane(0).puzzle_count ? !holds(line) : std::string(g_puzzle_title) != loaded) return false;
+                     if (g_list_sel != line || pane(0).list_sel != line) return false;
                      s_line = line;
                      return true;
                    },
                    300, 20000)};
 }
+
+bool a_page_down(int from, int to) { return to - from >= g_explorer_page_lines / 2; }
+bool a_page_up(int from, int to) { return from - to >= g_explorer_page_lines / 2; }
 
 }  // namespace
 
@@ -797,8 +803,7 @@ TEST(Explorer, PageKeysInTheLibraryViewerMoveAPageAndLoadTheLine) {
   g_home = make_fixture_home("library_page_keys");
   for (const auto& file : fs::directory_iterator(fs::path(MORVA_HOME_DEFAULTS) / "library"))
     fs::copy_file(file.path(), fs::path(g_home) / "library" / file.path().filename());
-  auto a_page = [](int from, int to) { return to - from >= g_explorer_page_lines / 2; };
-  auto a_page_up = [](int from, int to) { return from - to >= g_explorer_page_lines / 2; };
+  auto top_1465 = [](int line) { return std::string(g_puzzle_title) == "Top 1465 no. " + std::to_string(line + 1); };
   Script script;
   script.steps = {
       {"settle", settled, 15000},
@@ -823,15 +828,78 @@ TEST(Explorer, PageKeysInTheLibraryViewerMoveAPageAndLoadTheLine) {
        10000},
   };
   auto add = [&script](const std::vector<ScriptStep>& steps) { script.steps.insert(script.steps.end(), steps.begin(), steps.end()); };
-  add(key_moves_and_loads("Page Down", WXK_PAGEDOWN, a_page));
-  add(key_moves_and_loads("Page Down again", WXK_PAGEDOWN, a_page));
-  add(key_moves_and_loads("Page Up", WXK_PAGEUP, a_page_up));
-  add(key_moves_and_loads("End", WXK_END, [](int, int to) { return to == 300; }));
-  add(key_moves_and_loads("Page Up from the closing line", WXK_PAGEUP, a_page_up));
+  add(key_moves_and_loads("Page Down", WXK_PAGEDOWN, a_page_down, top_1465));
+  add(key_moves_and_loads("Page Down again", WXK_PAGEDOWN, a_page_down, top_1465));
+  add(key_moves_and_loads("Page Up", WXK_PAGEUP, a_page_up, top_1465));
+  add(key_moves_and_loads("End", WXK_END, [](int, int to) { return to == 300; }, top_1465));
+  add(key_moves_and_loads("Page Up from the closing line", WXK_PAGEUP, a_page_up, top_1465));
   add({do_step("the viewer still open on the file it showed",
                [] {
                  CHILD_EXPECT_EQ(g_explorer_mode, 2);
                  CHILD_EXPECT_EQ(title(), "Sample Library: " + g_home + "/library/02_Top_1465.sud");
+               }),
+       close_program()});
+  RunReport run = run_program(g_home, script, 120000);
+  expect_clean_run(run);
+  EXPECT_EQ(run.exit_code, 0);
+}
+
+// In the library viewer another program makes the shown file longer, then shorter. The page keys
+// go on moving the highlight and loading the line reached; the list takes the new count (its
+// load re-reads the file inside the toolkit's cursor move, which must keep the rows it works on).
+// A key that reaches a line the shorter file no longer has lands on its closing line and loads
+// nothing.
+TEST(WindowManagerExplorer, PageKeysInTheLibraryViewerAfterItsFileGrewAndShrank) {
+  g_home = make_fixture_home("library_page_keys_resized");
+  static std::string shown, longer, shorter;
+  shown = g_home + "/library/numbers.sud";
+  longer = g_home + "/longer";
+  shorter = g_home + "/shorter";
+  write_numbered_puzzle_file(shown, 300);
+  write_numbered_puzzle_file(longer, 301);
+  write_numbered_puzzle_file(shorter, 100);
+  // Another program's save: the whole file replaced at once.
+  auto replace_shown = [](const std::string& by) {
+    return do_step("another program replaces the file", [by] { fs::rename(by, shown); });
+  };
+  Script script;
+  script.steps = {
+      {"settle", settled, 15000},
+      do_step("open the library viewer", [] { menu(71); }),
+      {"shown; the file clicked",
+       [] {
+         return g_explorer_window && g_explorer_ready && g_explorer_window->IsShownOnScreen() &&
+                click_tree_item(pane(0).tree, item_of(0, "numbers.sud"));
+       },
+       10000},
+      {"the file opens and its first entry loads",
+       [] { return pane(0).list->GetCount() == 301u && settled() && grid_holds_entry(0); }, 10000},
+      {"a click on line 3 focuses the list", [] { return click_list_line(pane(0).list, 2, false) && pane(0).list->HasFocus(); },
+       10000},
+      {"entry 3 loaded",
+       [] {
+         s_line = 2;
+         return settled() && grid_holds_entry(2);
+       },
+       10000},
+      replace_shown(longer),
+  };
+  auto add = [&script](const std::vector<ScriptStep>& steps) { script.steps.insert(script.steps.end(), steps.begin(), steps.end()); };
+  add(key_moves_and_loads("Page Down in the longer file", WXK_PAGEDOWN, a_page_down, grid_holds_entry));
+  add(key_moves_and_loads("Page Down again", WXK_PAGEDOWN, a_page_down, grid_holds_entry));
+  add(key_moves_and_loads("End", WXK_END, [](int, int to) { return to == 301; }, grid_holds_entry));
+  add(key_moves_and_loads("Page Up from the closing line", WXK_PAGEUP, a_page_up, grid_holds_entry));
+  add({replace_shown(shorter)});
+  add(key_moves_and_loads("Page Up to a line the shorter file no longer has: its closing line", WXK_PAGEUP,
+                          [](int, int to) { return to == 100; }, grid_holds_entry));
+  add(key_moves_and_loads("Page Up from the closing line", WXK_PAGEUP, a_page_up, grid_holds_entry));
+  add(key_moves_and_loads("Home", WXK_HOME, [](int, int to) { return to == 0; }, grid_holds_entry));
+  add(key_moves_and_loads("Page Down", WXK_PAGEDOWN, a_page_down, grid_holds_entry));
+  add(key_moves_and_loads("End", WXK_END, [](int, int to) { return to == 100; }, grid_holds_entry));
+  add({do_step("the viewer still open on the file it showed",
+               [] {
+                 CHILD_EXPECT_EQ(g_explorer_mode, 2);
+                 CHILD_EXPECT_EQ(title(), "Sample Library: " + shown);
                }),
        close_program()});
   RunReport run = run_program(g_home, script, 120000);
