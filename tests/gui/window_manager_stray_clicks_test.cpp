@@ -90,7 +90,8 @@ const HandlerClock::Timing& click_and_wait(wxPoint at, wxMouseButton button) {
 }
 
 // The press given during a run that goes on until a stop: the panel handled it while the worker
-// was in that run, and it asked for a stop or not.
+// was in that run; one that stops nothing asked for no stop. (What a stop ends, the caller waits
+// for: the request is forgotten when the next run starts.)
 ScriptStep press_during_run(const Press& p, std::shared_ptr<Targets> at, bool stops) {
   return do_step(p.name, [p, at, stops] {
     EngineWork work = engine_work();
@@ -98,7 +99,7 @@ ScriptStep press_during_run(const Press& p, std::shared_ptr<Targets> at, bool st
     const HandlerClock::Timing& t = click_and_wait(p.on_grid ? at->on_grid : at->beside_grid, p.button);
     CHILD_EXPECT_EQ(t.count, 1);
     CHILD_EXPECT_EQ((int)t.work_at_last, (int)work);
-    CHILD_EXPECT_EQ(stop_request_pending(), stops);
+    if (!stops) CHILD_EXPECT(!stop_request_pending());
   });
 }
 
