@@ -542,10 +542,12 @@ TEST_F(Clicks, OutsideTheGridClearsEverything) {
   left(5, 5, 5, CTRL);
   point_at(-1, 40);
   g_key_mods = 0;
+  g_stop = 0;   // a command runs: a click beside the grid does not stop it
   mouse_press_select();
   EXPECT_EQ(selected(), 0);
   EXPECT_EQ(g_anchor_row, ANCHOR_OUTSIDE);
   EXPECT_EQ(g_selection_on, 0);
+  EXPECT_EQ(g_stop, 0);
 }
 
 TEST_F(Clicks, BusySolverAssumptionPickingAndTheChainRecorder) {
