@@ -263,6 +263,13 @@ static bool cell_has_true_digit(int row, int column) {
   return false;
 }
 
+bool press_stops_command() {
+  if (g_search_busy || g_band_state || g_assume_pick == 1) return false;
+  int gx, gy;
+  pointer_on_grid(&gx, &gy);
+  return gx >= 0 && gx < g_grid_side && gy >= 0 && gy < g_grid_side;
+}
+
 // Whether a click that reaches the grid may stop a running command before waiting for the
 // exclusion that the command holds.
 static bool click_stops_command() {

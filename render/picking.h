@@ -75,6 +75,11 @@ int pick_candidate_2d(int* column, int* row);
 int pick_candidate_3d(int* column, int* row);
 // By the view: the 3D pick, or the 2D pick with the digit less one (digit 0..8, -1 outside).
 int pick_candidate(int* column, int* row);
+// Whether a press at the pointer is the stop of a running pass: one on the grid's square (flat
+// grid or cube), unless the solver searches (a press then does nothing), the rubber band is shown
+// or assumptions are picked. Reads only the GUI thread's layout and pointer words and atomic
+// ones, so the GUI may ask it while the worker holds the exclusion.
+bool press_stops_command();
 
 // Entry points (GUI thread).
 // Left button down: g_click_button = 1, mouse_select (0), restarts the blink.

@@ -81,6 +81,10 @@ static wxMenuItem* item_with_accelerator(wxMenu* menu, int flags, int key_code) 
   return nullptr;
 }
 
+static bool s_sending_accelerator;   // while run_menu_accelerator sends its item's event
+
+bool menu_event_from_accelerator() { return s_sending_accelerator; }
+
 bool run_menu_accelerator(wxMenuBar* bar, int key_code, bool ctrl, bool alt, bool shift) {
   if (!bar) return false;
   int flags = (ctrl ? wxACCEL_CTRL : 0) | (alt ? wxACCEL_ALT : 0) | (shift ? wxACCEL_SHIFT : 0);
@@ -88,7 +92,12 @@ bool run_menu_accelerator(wxMenuBar* bar, int key_code, bool ctrl, bool alt, boo
   for (size_t i = 0; i < bar->GetMenuCount(); i++) {
     wxMenuItem* item = item_with_accelerator(bar->GetMenu(i), flags, key_code);
     if (!item) continue;
-    if (item->IsEnabled() && bar->IsEnabledTop(i)) item->GetMenu()->SendEvent(item->GetId(), item->IsCheckable() ? !item->IsChecked() : -1);
+    if (item->IsEnabled() && bar->IsEnabledTop(i)) {
+      bool before = s_sending_accelerator;
+      s_sending_accelerator = true;
+      item->GetMenu()->SendEvent(item->GetId(), item->IsCheckable() ? !item->IsChecked() : -1);
+      s_sending_accelerator = before;
+    }
     return true;
   }
   return false;

@@ -15,6 +15,9 @@ wxMenuBar* create_menu_bar();
 // The frame calls it before any control sees the key, so that a focused text control does not
 // keep Ctrl-A or Ctrl-C for itself.
 bool run_menu_accelerator(wxMenuBar* bar, int key_code, bool ctrl, bool alt, bool shift);
+// True while the menu event being handled was sent by run_menu_accelerator: its modifier keys
+// are the accelerator's own, not ones held with the command.
+bool menu_event_from_accelerator();
 // Relabels the eleven top-level menus, short titles when short_titles is non-zero.
 void set_menu_bar_titles(int short_titles);
 

@@ -262,10 +262,11 @@ static int button_bit(wxEventType type) {
 
 static int s_stopping_buttons;   // buttons whose press was a stop: their release does nothing
 
-// A press or a release on the grid, decided once: carried out now; during a pass a press is its
-// stop and nothing more, and so is its release; while the worker holds the exclusion longer than
-// the event may wait (a slow picture, the end of a load), carried out at the worker's next poll,
-// in the order given.
+// A press or a release on the panel, decided once: carried out now; during a pass a press on the
+// grid is its stop and nothing more, and so is its release, while a press beside the grid, or any
+// press during the solver's search, does nothing; while the worker holds the exclusion longer
+// than the event may wait (a slow picture, the end of a load), carried out at the worker's next
+// poll, in the order given.
 static void give_button(const wxMouseEvent& event, int mods) {
   wxEventType type = event.GetEventType();
   int bit = button_bit(type);
@@ -277,7 +278,7 @@ static void give_button(const wxMouseEvent& event, int mods) {
   }
   GuiEngineLock decided;
   if (decided.pass) {
-    if (press) {
+    if (press && press_stops_command()) {
       request_stop();
       s_stopping_buttons |= bit;
     }

@@ -141,10 +141,17 @@ static bool resave_allowed(wxWindow* parent) {
   return false;
 }
 
-// The modifier keys held with a load command, from its own event: a press of the Load button
-// brings its modifiers; a menu item's event brings none, and the Ctrl of its accelerator key is
-// that key's own, not one held with it. The keys the user lets go of after it change nothing.
-static int load_command_mods(int id) { return id == LOAD_BUTTON_ID ? g_button_mods : 0; }
+// The modifier keys held with a load command, taken when it comes: a press of the Load button
+// brings those of its press; a menu item chosen in its menu, those held as it is chosen; its
+// accelerator none, since the Ctrl of Ctrl-O is that key's own, not one held with it. The keys
+// the user lets go of after it change nothing.
+static int load_command_mods(int id) {
+  if (id == LOAD_BUTTON_ID) return g_button_mods;
+  if (menu_event_from_accelerator()) return 0;
+  wxMouseState held = wxGetMouseState();
+  return (held.ShiftDown() ? KEY_MOD_SHIFT : 0) | (held.AltDown() ? KEY_MOD_ALT : 0) |
+         (held.ControlDown() ? KEY_MOD_CTRL : 0);
+}
 
 // While a pass runs this is its stop, carrying the load's words: the worker loads the entry
 // once the pass has ended.

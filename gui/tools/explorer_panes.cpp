@@ -366,7 +366,7 @@ void explorer_update_same_file_flag() {
   g_explorer_sync = same ? 2 : 1;
 }
 
-void explorer_load_puzzle(int n) {
+void explorer_load_puzzle(int n, int mods) {
   ExplorerPassGuard pass;   // a load is no request a pass takes afterwards
   if (!pass) return;
   ExplorerPane& p = current_pane();
@@ -388,6 +388,7 @@ void explorer_load_puzzle(int n) {
     fill_puzzle_list(0);
     p.list_sel = n;
     g_load_mode = 1;
+    g_load_key_mods = mods;
     g_reload = 1;
   }
   if (!g_explorer_keep_enabled && g_explorer_window) {
@@ -511,7 +512,8 @@ void YList::OnWheelOrLeave(wxMouseEvent& event) {
   MeasureLines(this);
   int top = GetTopItem();
   ScrollLineIntoView(this, next + 2, top < 0 ? 0 : top);
-  if (loads) explorer_load_puzzle(next);
+  if (loads) explorer_load_puzzle(next, (event.ShiftDown() ? KEY_MOD_SHIFT : 0) | (event.AltDown() ? KEY_MOD_ALT : 0) |
+                                             (event.ControlDown() ? KEY_MOD_CTRL : 0));
 }
 
 YList::Selection YList::Current() const {

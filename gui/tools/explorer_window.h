@@ -281,7 +281,8 @@ int explorer_open_puzzle_file(const char* root, const char* rel, int pane);
 // Fills the current pane's list; sel (unless -1) becomes g_list_sel; recount takes g_puzzle_count.
 void explorer_fill_puzzle_list(int sel, int recount);
 // Loads puzzle n of the current pane's file into the grid (nothing beyond its puzzles) and
-// enables "Keep and Exit".
-void explorer_load_puzzle(int n);
+// enables "Keep and Exit"; with modifier keys held (mods, KEY_MOD_*) the load asks for the case
+// number.
+void explorer_load_puzzle(int n, int mods = 0);
 // g_explorer_sync for the next list fill.
 void explorer_update_same_file_flag();

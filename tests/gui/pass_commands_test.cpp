@@ -1,7 +1,7 @@
 // Main-window commands given while a pass runs that only a stop ends (a Chaos pass or a solve,
 // run again and again by the test-only repeat word, or the maker at a level it never reaches),
-// each through real input: a press or a wheel turn on the grid is the pass's stop and nothing
-// more; Undo only stops; a paste, F12 and the file commands are refused with a log line before
+// each through real input: a press (except during the solver window's search) or a wheel turn on
+// the grid is the pass's stop and nothing more; Undo only stops; a paste, F12 and the file commands are refused with a log line before
 // any box opens, and none of them is carried out after the pass.
 #include <gtest/gtest.h>
 #include <wx/clipbrd.h>
@@ -136,11 +136,13 @@ void type_key(int key, int mods, const std::string& line) {
 struct SearchPass {
   std::string name;
   std::function<void()> start;
+  bool solver_search = false;   // the solver window's search, which no press on the panel stops
 };
 
 struct GridInput {
   std::string name;
   std::function<void(wxPoint)> give;
+  bool press;
 };
 
 TEST(PassCommands, AGridPressOrAWheelTurnStopsASearchAndDoesNothingMore) {
@@ -163,15 +165,16 @@ TEST(PassCommands, AGridPressOrAWheelTurnStopsASearchAndDoesNothingMore) {
          wxWindow* scan = g_navigator_window->FindWindow(ID_NAV_SCAN_TRACE);
          click_screen_at(scan->GetScreenPosition() + scan->GetSize() / 2);
        }},
-      {"solve", [] { g_job = JOB_SOLVE; }},
+      {"solve", [] { g_job = JOB_SOLVE; }, true},
   };
   const GridInput inputs[] = {
-      {"left click", [](wxPoint) { input().MouseClick(wxMOUSE_BTN_LEFT); }},
-      {"right click", [](wxPoint) { input().MouseClick(wxMOUSE_BTN_RIGHT); }},
-      {"wheel turn", [](wxPoint) { CHILD_EXPECT(turn_wheel(-1)); }},
+      {"left click", [](wxPoint) { input().MouseClick(wxMOUSE_BTN_LEFT); }, true},
+      {"right click", [](wxPoint) { input().MouseClick(wxMOUSE_BTN_RIGHT); }, true},
+      {"wheel turn", [](wxPoint) { CHILD_EXPECT(turn_wheel(-1)); }, false},
   };
   for (const SearchPass& pass : passes) {
     for (const GridInput& in : inputs) {
+      if (pass.solver_search && in.press) continue;
       std::string name = pass.name + ", " + in.name;
       add(do_step(name + ": start", pass.start));
       add({name + ": runs", search_runs, 10000});

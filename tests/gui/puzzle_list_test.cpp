@@ -1,6 +1,6 @@
 // The puzzle list and the puzzle-file dialogs: saving, inserting, resaving and deleting entries
 // through the dialogs on a puzzle file of the fixture home (every other entry stays byte for
-// byte), loading the selected row, the pattern save and its own state slot, the failed delete,
+// byte), loading the selected row (and which loads ask for the case number), the pattern save and its own state slot, the failed delete,
 // the widening of the list; and, without a display, the rows, the number after a delete and the
 // buttons a widened list covers.
 #include <gtest/gtest.h>
@@ -12,6 +12,8 @@
 
 #include <cstring>
 #include <filesystem>
+#include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/candidate_model.h"
@@ -27,13 +29,17 @@
 #include "gui/main/puzzle_file_dialogs.h"
 #include "gui/main/puzzle_list.h"
 #include "gui/main/toolbar.h"
+#include "gui/tools/explorer_window.h"
+#include "explorer_fixture.h"
 #include "grid_events.h"
+#include "menu_on_screen.h"
 #include "platform/engine_lock.h"
 #include "program_run.h"
 #include "render/screen_layout.h"
 #include "solver/state_slots.h"
 #include "solver/step_history.h"
 #include "solver/undo_history.h"
+#include "wheel_input.h"
 
 namespace {
 
@@ -539,6 +545,136 @@ TEST(PuzzleList, CtrlOLoadsTheSelectedRowEveryTime) {
                           [] { return grid_settled() && g_puzzle_num == 2 && s_case_boxes.m_asked == 1; }, 15000});
   script.steps.push_back(do_step("boxes no longer watched", [] { s_case_boxes.Unregister(); }));
   script.steps.push_back(close_program());
+  RunReport run = run_program(home, script, 120000);
+  expect_clean_run(run);
+  EXPECT_EQ(run.exit_code, 0);
+}
+
+namespace {
+
+constexpr int LOAD_PUZZLE = 188;      // "Load Puzzle\tCtrl-O"
+constexpr int OPEN_EXPLORER = 165;    // the puzzle file explorer
+
+// One simulator for keys held across steps and the pointer.
+wxUIActionSimulator& pointer() {
+  static wxUIActionSimulator simulator;
+  return simulator;
+}
+
+wxMenuItem* load_item() { return g_main_frame->GetMenuBar()->FindItem(LOAD_PUZZLE); }
+
+wxPoint middle_of(const wxRect& r) { return r.GetPosition() + wxPoint(r.width / 2, r.height / 2); }
+
+struct HeldKey {
+  std::string name;
+  int key;   // 0: none
+};
+
+// Row picked, the load's menu opened by a click on its title, then the item clicked with the key
+// held; the row is loaded, and the box was asked for once more or not.
+std::vector<ScriptStep> load_from_menu(const HeldKey& held, int row, std::shared_ptr<int> asked_before) {
+  std::string name = held.key ? "the menu's load with " + held.name : "the menu's load alone";
+  return {do_step(name + ": row picked, menu opened",
+                  [row, asked_before] {
+                    wait_for_idle("before the load");
+                    select_row(row);
+                    *asked_before = s_case_boxes.m_asked;
+                    g_main_frame->Raise();
+                    wxRect title = menu_title_on_screen(load_item()->GetMenu());
+                    CHILD_EXPECT(!title.IsEmpty());
+                    pointer().MouseMove(middle_of(title));
+                    pointer().MouseClick();
+                  }),
+          {name + ": the item shown", [] { return !menu_item_on_screen(load_item()).IsEmpty(); }, 5000},
+          do_step(name + ": clicked",
+                  [key = held.key] {
+                    pointer().MouseMove(middle_of(menu_item_on_screen(load_item())));
+                    if (key) pointer().KeyDown(key);
+                    pointer().MouseClick();
+                  }),
+          // The key is let go of once the load has come, as a person holds it through the click.
+          {name + ": the row loaded",
+           [row, asked_before, asks = held.key != 0] {
+             return settled() && g_puzzle_num == row && s_case_boxes.m_asked == *asked_before + (asks ? 1 : 0);
+           },
+           15000},
+          do_step(name + ": the key let go of; asked no more", [asked_before, key = held.key] {
+            if (key) pointer().KeyUp(key);
+            CHILD_EXPECT_EQ(s_case_boxes.m_asked, *asked_before + (key ? 1 : 0));
+          })};
+}
+
+}  // namespace
+
+// "Load Puzzle" chosen from its menu with Shift, Alt or Ctrl held asks for the case number, as
+// the Load button does; chosen without one, or by its own key Ctrl-O, it loads at once.
+TEST(PuzzleList, TheMenusLoadWithAModifierAsksForTheCaseNumberAndCtrlODoesNot) {
+  std::string home = make_fixture_home("load_case_menu");
+  auto asked = std::make_shared<int>(0);
+  Script script;
+  auto add = [&script](std::vector<ScriptStep> steps) {
+    script.steps.insert(script.steps.end(), steps.begin(), steps.end());
+  };
+  add({{"settle", settled, 15000}, do_step("boxes watched", [] { s_case_boxes.Register(); })});
+  const HeldKey keys[] = {{"Shift", WXK_SHIFT}, {"Alt", WXK_ALT}, {"Ctrl", WXK_CONTROL}, {"no key", 0}};
+  int row = 1;
+  for (const HeldKey& k : keys) {
+    add(load_from_menu(k, row, asked));
+    row = row == 1 ? 2 : 1;
+  }
+  add({do_step("Ctrl-O",
+               [asked] {
+                 wait_for_idle("before the load");
+                 select_row(0);
+                 *asked = s_case_boxes.m_asked;
+                 type_on_frame('O', wxMOD_CONTROL);
+               }),
+       {"Ctrl-O: the row loaded", [] { return settled() && g_puzzle_num == 0; }, 15000},
+       do_step("Ctrl-O: not asked", [asked] { CHILD_EXPECT_EQ(s_case_boxes.m_asked, *asked); }),
+       do_step("boxes no longer watched", [] { s_case_boxes.Unregister(); }), close_program()});
+  RunReport run = run_program(home, script, 120000);
+  expect_clean_run(run);
+  EXPECT_EQ(run.exit_code, 0);
+}
+
+// In the explorer a wheel turn on the list moves the highlight; with Shift held it loads the line
+// it reaches, and that load asks for the case number.
+TEST(PuzzleList, TheExplorersShiftWheelLoadAsksForTheCaseNumber) {
+  std::string home = make_fixture_home("load_case_explorer");
+  Script script;
+  auto list = [] { return g_explorer_panes[0].list; };
+  script.steps = {
+      {"settle", settled, 15000},
+      do_step("boxes watched; the explorer opened",
+              [] {
+                s_case_boxes.Register();
+                wxCommandEvent open(wxEVT_MENU, OPEN_EXPLORER);
+                open.SetEventObject(g_main_frame);
+                g_main_frame->ProcessWindowEvent(open);
+              }),
+      {"shown", [] { return g_explorer_window && g_explorer_ready && g_explorer_window->IsShownOnScreen() && settled(); },
+       10000},
+      {"line 1 clicked", [list] { return click_list_line(list(), 0, false); }, 10000},
+      {"line 1 selected, entry 1 shown", [list] { return list()->IsSelected(0) && settled() && g_puzzle_num == 0; }, 10000},
+      do_step("a plain wheel turn on the list",
+              [list] {
+                wait_for_idle("before the turn");
+                CHILD_EXPECT(turn_wheel(-1));
+              }),
+      {"the highlight moved, nothing loaded",
+       [list] { return list()->IsSelected(1) && g_list_sel == 1 && settled() && g_puzzle_num == 0; }, 10000},
+      do_step("a wheel turn with Shift held",
+              [list] {
+                wait_for_idle("before the turn");
+                pointer().KeyDown(WXK_SHIFT);
+                CHILD_EXPECT(turn_wheel(-1));
+                pointer().KeyUp(WXK_SHIFT);
+              }),
+      {"line 3 loaded", [] { return settled() && g_puzzle_num == 2; }, 15000},
+      do_step("asked once", [] { CHILD_EXPECT_EQ(s_case_boxes.m_asked, 1); }),
+      do_step("boxes no longer watched", [] { s_case_boxes.Unregister(); }),
+      close_program(),
+  };
   RunReport run = run_program(home, script, 120000);
   expect_clean_run(run);
   EXPECT_EQ(run.exit_code, 0);

@@ -542,10 +542,12 @@ TEST_F(Clicks, OutsideTheGridClearsEverything) {
   left(5, 5, 5, CTRL);
   point_at(-1, 40);
   g_key_mods = 0;
+  g_stop = 0;   // a command runs: a click beside the grid does not stop it
   mouse_press_select();
   EXPECT_EQ(selected(), 0);
   EXPECT_EQ(g_anchor_row, ANCHOR_OUTSIDE);
   EXPECT_EQ(g_selection_on, 0);
+  EXPECT_EQ(g_stop, 0);
 }
 
 TEST_F(Clicks, BusySolverAssumptionPickingAndTheChainRecorder) {
@@ -588,6 +590,41 @@ TEST_F(Clicks, AClickStopsARunningCommandBeforeWaitingForIt) {
   command.join();
   EXPECT_EQ(stopped, 1);
   EXPECT_EQ(g_can_sel[can_index(3, 3, 3)], 1);
+}
+
+// While the worker holds the exclusion for a pass, the panel asks whether a press is its stop:
+// only one on the grid's square, in every grid size and in the cube, and never during the
+// solver's search, with the rubber band shown or while assumptions are picked.
+TEST_F(Clicks, OnlyAPressOnTheGridStopsAPass) {
+  struct Case {
+    const char* name;
+    int unit, gx, gy, view3d, search_busy, band, assume_pick;
+    bool stops;
+  } cases[] = {
+      {"the grid's corner", 14, 0, 0, 0, 0, 0, 0, true},
+      {"the far corner", 14, 503, 503, 0, 0, 0, 0, true},
+      {"the far corner, smallest grid", 10, 359, 359, 0, 0, 0, 0, true},
+      {"the cube's square", 12, 200, 200, 1, 0, 0, 0, true},
+      {"left of the grid", 14, -1, 100, 0, 0, 0, 0, false},
+      {"above the grid", 14, 100, -1, 0, 0, 0, 0, false},
+      {"right of the grid", 14, 504, 100, 0, 0, 0, 0, false},
+      {"below the smallest grid", 10, 100, 360, 0, 0, 0, 0, false},
+      {"far beside the grid", 14, -600, 30, 0, 0, 0, 0, false},
+      {"beside the cube", 12, 432, 10, 1, 0, 0, 0, false},
+      {"the solver's search", 14, 100, 100, 0, 1, 0, 0, false},
+      {"the rubber band", 14, 100, 100, 0, 0, 1, 0, false},
+      {"assumptions picked", 14, 100, 100, 0, 0, 0, 1, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    use_unit(c.unit);
+    g_view3d = c.view3d;
+    g_search_busy = c.search_busy;
+    g_band_state = c.band;
+    g_assume_pick = c.assume_pick;
+    point_at(c.gx, c.gy);
+    EXPECT_EQ(press_stops_command(), c.stops);
+  }
 }
 
 TEST_F(Clicks, DoubleClickSwitchesTheClickRoleOrClicksAgain) {
