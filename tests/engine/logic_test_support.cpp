@@ -80,7 +80,6 @@ std::set<int> parse_drc_list(const std::string& text) {
 int make_logic_path(const std::vector<int>& truths, const std::vector<int>& links) {
   reset_edit_buffer();
   new_path(1);
-  g_paths[g_cur_path].flags = 0;   // a new path keeps the ordered flag of the slot's last path
   for (int s : links) set_bit_set(*g_link_bits, s);
   for (int s : truths) {
     set_bit_set(*g_truth_bits, s);
