@@ -102,7 +102,6 @@ int new_path(int clear) {
   p.ntruths = last.ntruths;
   p.nlinks = last.nlinks;
   p.target = -1;
-  p.rank = RANK_UNKNOWN;
   set_positions(slot);
   point_at_pair(slot);
   if (clear) {
