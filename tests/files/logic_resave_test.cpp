@@ -67,23 +67,11 @@ Logic shown_logic() {
 
 class LogicResave : public TempHome {
  protected:
-  // A picture of the view loop: after a pass it starts anew (the path is analysed again).
-  void picture(bool after_pass) {
-    if (after_pass) {
-      engine_pass(0);
-      g_last_path_drawn = -1;
-      g_logic_item = 0;
-    }
-    draw_logic(g_cur_path, 0);
-    g_last_path_drawn = g_cur_path;
-  }
-  // A code from the worker's poll ends the view loop: the worker's pass follows.
-  void picture_after(int code) { picture(code != 0); }
   void load_entry(int n) {
     g_puzzle_num = n;
     g_load_mode = 1;
     engine_load_puzzle();
-    picture(true);
+    view_picture(true);
   }
 };
 
@@ -108,7 +96,7 @@ TEST_F(LogicResave, TheReloadedEntryShowsTheEditedLogic) {
     // The logic as "Find Base/Cover Sets" leaves it in the truth/link editor, saved as new.
     make_logic_path({C(9, 7), B(2, 7)}, {R(1, 7), R(3, 7), N(3, 9)});
     g_logic_mode = LM_SET_EDIT;
-    picture(true);
+    view_picture(true);
     ASSERT_EQ(shown_logic().eliminated.size(), 5u);
     ASSERT_EQ(save_puzzle_entry(-1, "logic"), 1);
     g_puzzle_num = g_puzzle_case;
@@ -117,7 +105,7 @@ TEST_F(LogicResave, TheReloadedEntryShowsTheEditedLogic) {
     if (c.edit == Edit::kCoverGroup) {
       g_logic_mode = LM_COVER_VIEW;
       enter_view_mode(LM_SET_EDIT);
-      picture_after(map_request_word());
+      view_picture_after(map_request_word());
       ASSERT_GE(g_ngroups, 1);
       g_pending_cmd = PENDING_APPLY_COVER_GROUP;   // Enter on group 0
       code = run_pending_command();
@@ -127,7 +115,7 @@ TEST_F(LogicResave, TheReloadedEntryShowsTheEditedLogic) {
       code = map_request_word();
     }
     if (c.save_before_picture) ASSERT_EQ(save_puzzle_entry(g_puzzle_num, "logic"), 1);
-    picture_after(code);
+    view_picture_after(code);
     Logic shown = shown_logic();
     EXPECT_EQ(shown.truths, edited_links.truths);
     EXPECT_EQ(shown.links, edited_links.links);

@@ -8,14 +8,12 @@
 
 #include "engine/cover_groups.h"
 #include "engine/edit_buffer.h"
-#include "engine/engine_loop.h"
 #include "engine/logic_editing.h"
 #include "engine/requests.h"
 #include "engine/window_words.h"
 #include "logic_test_support.h"
 #include "render/logic_diagram.h"
 #include "render/logic_drawing.h"
-#include "render/view_loop.h"
 #include "render_support.h"
 #include "support/fake_window_ops.h"
 
@@ -36,19 +34,6 @@ class CoverGroupView : public ::testing::Test {
   }
   void TearDown() override { g_stop = 1; }
 
-  // A picture of the view loop; after a pass the path is analysed anew.
-  static void picture(bool after_pass) {
-    if (after_pass) {
-      engine_pass(0);
-      g_last_path_drawn = -1;
-      g_logic_item = 0;
-    }
-    draw_logic(g_cur_path, 0);
-    g_last_path_drawn = g_cur_path;
-  }
-  // A code from the worker's poll ends the view loop: the worker's pass follows.
-  static void picture_after(int code) { picture(code != 0); }
-
   // The logic of the truths in the set editor, "*Find All Eliminations", then "*Find Cover
   // Groups": the view is open on its first group. Returns the listed groups, each as the
   // ascending set ids of its links (the fill group "All" last).
@@ -56,9 +41,9 @@ class CoverGroupView : public ::testing::Test {
     load_logic_grid(puzzle);
     make_logic_path(parse_set_names(truths), {});
     g_logic_mode = LM_SET_EDIT;
-    picture(true);
+    view_picture(true);
     g_pending_cmd = PENDING_FIND_ALL_ELIMINATIONS;
-    picture_after(run_pending_command());
+    view_picture_after(run_pending_command());
     g_logic_mode = LM_COVER_VIEW;
     enter_view_mode(LM_SET_EDIT);
     int code = map_request_word();
@@ -70,7 +55,7 @@ class CoverGroupView : public ::testing::Test {
       std::sort(sets.begin(), sets.end());
       listed.push_back(sets);
     }
-    picture_after(code);
+    view_picture_after(code);
     return listed;
   }
   // The links the picture shows as the group: the listed links flagged in use.
@@ -104,13 +89,13 @@ TEST_F(CoverGroupView, EachGroupShownIsTheGroupApplied) {
     for (int step = 0; step <= k; step++) {
       if (step > 0) {
         ASSERT_EQ(handle_view_key(KEY_DOWN), 0);
-        picture(false);
+        view_picture(false);
       }
       EXPECT_EQ(g_logic_item, step);
       EXPECT_EQ(shown_group(), listed[step]) << "picture of group " << step;
     }
     g_pending_cmd = PENDING_APPLY_COVER_GROUP;   // Enter, as the way out of the view posts it
-    picture_after(run_pending_command());
+    view_picture_after(run_pending_command());
     EXPECT_EQ(ids_of(*path_links(g_cur_path)), listed[k]);
     EXPECT_EQ(ids_of(*path_truths(g_cur_path)), parse_set_names(truths));
   }
@@ -132,14 +117,14 @@ TEST_F(CoverGroupView, EditAllGroupsDrawsEachPathsOwnTruths) {
   const std::vector<std::vector<int>> listed = open_cover_view(puzzle, truths);
   ASSERT_GE(listed.size(), 2u);
   g_pending_cmd = PENDING_APPLY_COVER_GROUPS;   // Shift+Enter
-  picture_after(run_pending_command());
+  view_picture_after(run_pending_command());
   ASSERT_EQ(g_npaths, 1 + (int)listed.size());
   std::vector<int> want = parse_set_names(truths);
   std::sort(want.begin(), want.end());
   for (int path = 1; path < g_npaths; path++) {
     SCOPED_TRACE(path);
     g_cur_path = path;
-    picture(false);
+    view_picture(false);
     EXPECT_EQ(ids_of(*path_truths(path)), want);
     EXPECT_EQ(diagram_truths(), want);
     EXPECT_EQ(ids_of(*path_links(path)), listed[path - 1]);
