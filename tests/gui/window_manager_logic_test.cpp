@@ -26,6 +26,7 @@
 #include "platform/engine_lock.h"
 #include "program_run.h"
 #include "render/logic_diagram.h"
+#include "render/logic_drawing.h"
 
 namespace {
 
@@ -198,6 +199,100 @@ TEST(WindowManagerLogic, EditAllGroupsAfterASolverRunDrawsEachPathsOwnTruths) {
   }));
   script.steps.push_back(close_program());
   RunReport run = run_program(home, script, 300000);
+  expect_clean_run(run);
+  EXPECT_EQ(run.exit_code, 0);
+}
+
+namespace {
+
+const char* const COVER_PUZZLE = "050000800760400302000000006480500000000007000000301500305000000070600200600705014";
+
+struct CoverView {
+  std::vector<std::vector<int>> listed;   // the groups the view listed, ascending set ids
+  std::vector<int> shown;                 // the group the last picture showed
+};
+
+// The listed links flagged in use: the group the picture shows.
+std::vector<int> shown_group() {
+  std::vector<int> out;
+  for (int i = 0; i < g_ncover_sets; i++)
+    if (g_set_flags[g_cover_sets[i]] & SETF_LINK_USED) out.push_back(g_cover_sets[i]);
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
+std::vector<int> cover_truths() {
+  return {PLANE_N + 5 * 9 + 0, PLANE_N + 5 * 9 + 1, PLANE_N + 8 * 9 + 1};   // N61 N62 N92
+}
+
+}  // namespace
+
+// Truths N61 N62 N92, "*Find All Eliminations" and "*Find Cover Groups" from the menu bar; Down
+// steps the view through its groups, each picture showing the group listed, and Enter makes the
+// group shown the path's links.
+TEST(WindowManagerLogic, TheCoverViewAppliesTheGroupItShows) {
+  constexpr int SHOWN_GROUP = 2;   // a group past the first, reached with two Down keys
+  std::string home = make_puzzle_home("wm_cover_view", COVER_PUZZLE);
+  auto view = std::make_shared<CoverView>();
+  Script script;
+  script.steps = {
+      {"settle", grid_settled, 15000},
+      do_step("click [T]", [] { click_at(middle_of(g_toolbar_buttons[ROW_TRUTHS_AND_LINKS]->GetScreenRect())); }),
+      {"truths and links", [] { return (g_logic_mode & LM_SET_EDIT) && !(g_logic_mode & LM_AUTO_LINKS) && program_idle(); }, 15000},
+      do_step("the truths N61 N62 N92 in the current path",
+              [] {
+                EngineLockGuard held;
+                g_truth_bits = path_truths(g_cur_path);
+                g_link_bits = path_links(g_cur_path);
+                for (int s : cover_truths()) set_bit_set(*g_truth_bits, s);
+                GBg(g_cur_path, SETF_LINK_USED);
+                g_job = JOB_EDITED;
+                g_dirty = 1;
+              }),
+      idle("the logic drawn"),
+  };
+  for (const ScriptStep& step : choose_from_menu_bar(ID_FIND_ALL_ELIMINATIONS)) script.steps.push_back(step);
+  script.steps.push_back(idle("after \"*Find All Eliminations\""));
+  for (const ScriptStep& step : choose_from_menu_bar(ID_FIND_COVER_GROUPS)) script.steps.push_back(step);
+  script.steps.push_back({"the cover view on its first group", [view] {
+                            if (!(g_logic_mode & LM_COVER_VIEW) || !program_idle()) return false;
+                            EngineLockGuard held;
+                            view->listed.clear();
+                            for (int k = 0; k <= g_cover_group; k++) {
+                              std::vector<int> sets;
+                              for (int i = 0; i < g_ncover_sets; i++)
+                                if (g_cover_groups[k].w[i >> 6] >> (i & 63) & 1) sets.push_back(g_cover_sets[i]);
+                              std::sort(sets.begin(), sets.end());
+                              view->listed.push_back(sets);
+                            }
+                            return true;
+                          }, 30000});
+  script.steps.push_back(do_step("four groups and the fill group listed", [view] { CHILD_EXPECT_EQ((int)view->listed.size(), 5); }));
+  for (int k = 0; k <= SHOWN_GROUP; k++) {
+    if (k > 0) {
+      script.steps.push_back(do_step("Down to group " + std::to_string(k), [] {
+        g_main_frame->SetFocus();
+        input().Char(WXK_DOWN);
+      }));
+      script.steps.push_back({"group " + std::to_string(k) + " drawn", [k] {
+                                return program_idle() && under_engine([k] { return g_logic_item == k; });
+                              }, 30000});
+    }
+    script.steps.push_back(do_step("group " + std::to_string(k) + " shown as listed", [view, k] {
+      EngineLockGuard held;
+      view->shown = shown_group();
+      if (k < (int)view->listed.size()) CHILD_EXPECT_EQ(view->shown, view->listed[k]);
+    }));
+  }
+  script.steps.push_back(do_step("Enter", [] { g_main_frame->SetFocus(); input().Char(WXK_RETURN); }));
+  script.steps.push_back({"back in the set editor", [] { return !(g_logic_mode & LM_COVER_VIEW) && program_idle(); }, 30000});
+  script.steps.push_back(do_step("the group shown is the path's links", [view] {
+    EngineLockGuard held;
+    CHILD_EXPECT_EQ(ids_of(*path_links(g_cur_path)), view->shown);
+    CHILD_EXPECT_EQ(ids_of(*path_truths(g_cur_path)), cover_truths());
+  }));
+  script.steps.push_back(close_program());
+  RunReport run = run_program(home, script, 120000);
   expect_clean_run(run);
   EXPECT_EQ(run.exit_code, 0);
 }
