@@ -135,17 +135,19 @@ static void expand_state(const u64* chosen, const CoverCands& covered, int level
   }
 }
 
-static bool group_listed(const u64* chosen, int count) {
+static bool group_listed(const CoverGroupMask* table, const u64* chosen, int count) {
   for (int i = 0; i < count; i++) {
-    const CoverGroupMask& g = g_cover_groups[i];
+    const CoverGroupMask& g = table[i];
     if (g.w[0] == chosen[0] && g.w[1] == chosen[1] && g.w[2] == 0 && g.w[3] == 0) return true;
   }
   return false;
 }
 
-// The search shared by PBC and PBC4 over n <= WIDE_COVER_SETS sets. Returns the size of the
-// smallest group stored, NO_COVER_GROUP, -1 on a stop request or SEARCH_OVER.
-static int cover_search(const i16* sets, int n, int max_sets, int max_new, int step_limit) {
+// The search shared by PBC and PBC4 over n <= WIDE_COVER_SETS sets, storing its groups into
+// table behind the held ones, at most up to index last. Returns the size of the smallest group
+// stored, NO_COVER_GROUP, -1 on a stop request or SEARCH_OVER.
+static int cover_search(const i16* sets, int n, int max_sets, int max_new, int step_limit,
+                        CoverGroupMask* table, int held, int last) {
   g_new_groups = 0;
   if (n < 0 || !sets) n = 0;
   if (!prepare_search(sets, n)) return NO_COVER_GROUP;
@@ -169,10 +171,10 @@ static int cover_search(const i16* sets, int n, int max_sets, int max_new, int s
       expand_state(chosen, covered, level, n, sp, steps);
       continue;
     }
-    int index = g_ngroups + g_new_groups;
-    if (index < 0 || index > MAX_COVER_GROUPS) break;   // a table filled before the run
-    if (group_listed(chosen, index)) continue;
-    CoverGroupMask& g = g_cover_groups[index];
+    int index = held + g_new_groups;
+    if (index < 0 || index > last) break;   // a table filled before the run
+    if (group_listed(table, chosen, index)) continue;
+    CoverGroupMask& g = table[index];
     memset(&g, 0, sizeof g);
     g.w[0] = chosen[0];
     g.w[1] = chosen[1];
@@ -181,39 +183,35 @@ static int cover_search(const i16* sets, int n, int max_sets, int max_new, int s
       g_best_group = index;
     }
     g_new_groups++;
-    if (index >= MAX_COVER_GROUPS || g_new_groups >= max_new) break;
+    if (index >= last || g_new_groups >= max_new) break;
   }
   if (steps > step_limit) return SEARCH_OVER;
   return smallest + 1;
 }
 
-int PBC(const i16* sets, int n, int max_sets, int max_new) {
-  if (n > NARROW_COVER_SETS) {
-    log_message("PBC > 64\n", 3);
+// PBC (narrow) or PBC4 (wide) into the given table.
+static int search_groups(const i16* sets, int n, int max_sets, int max_new, bool wide,
+                         CoverGroupMask* table, int held, int last) {
+  if (n > (wide ? WIDE_COVER_SETS : NARROW_COVER_SETS)) {
+    if (wide) log_message("PBC4 > 128\n", 4);
+    else log_message("PBC > 64\n", 3);
     g_new_groups = 0;
     return NO_COVER_GROUP;
   }
-  int r = cover_search(sets, n, max_sets, max_new, PBC_STEP_LIMIT);
+  int r = cover_search(sets, n, max_sets, max_new, wide ? PBC4_STEP_LIMIT : PBC_STEP_LIMIT, table,
+                       held, last);
   if (r != SEARCH_OVER) return r;
-  log_message("PBC over\n", 1);
+  if (wide) log_message("PBC4:limit\n", 4);
+  else log_message("PBC over\n", 1);
   return -1;
+}
+
+int PBC(const i16* sets, int n, int max_sets, int max_new) {
+  return search_groups(sets, n, max_sets, max_new, false, g_cover_groups, g_ngroups, MAX_COVER_GROUPS);
 }
 
 int PBC4(const i16* sets, int n, int max_sets, int max_new) {
-  if (n > WIDE_COVER_SETS) {
-    log_message("PBC4 > 128\n", 4);
-    g_new_groups = 0;
-    return NO_COVER_GROUP;
-  }
-  int r = cover_search(sets, n, max_sets, max_new, PBC4_STEP_LIMIT);
-  if (r != SEARCH_OVER) return r;
-  log_message("PBC4:limit\n", 4);
-  return -1;
-}
-
-static int run_search(const i16* sets, int n, int max_sets, int max_new) {
-  return n >= NARROW_COVER_SETS ? PBC4(sets, n, max_sets, max_new)
-                                : PBC(sets, n, max_sets, max_new);
+  return search_groups(sets, n, max_sets, max_new, true, g_cover_groups, g_ngroups, MAX_COVER_GROUPS);
 }
 
 int GBc(int path, int options, int lo, int hi) {
@@ -247,7 +245,8 @@ int GBc(int path, int options, int lo, int hi) {
   bool first_only = hi < 0;
   if (first_only) hi = 2;
   for (int size = lo; size <= hi; size++) {
-    if (run_search(g_cover_sets, g_ncover_sets, nt + size, MAX_COVER_GROUPS + 1) == -1)
+    if (search_groups(g_cover_sets, g_ncover_sets, nt + size, MAX_COVER_GROUPS + 1,
+                      g_ncover_sets >= NARROW_COVER_SETS, g_cover_groups, g_ngroups, MAX_COVER_GROUPS) == -1)
       return g_ngroups;
     g_ngroups += g_new_groups;
     if (g_ngroups > MAX_COVER_GROUPS) break;
@@ -265,17 +264,20 @@ int GBc(int path, int options, int lo, int hi) {
 int find_cover_groups_by_size(int path, const NodeBitset& cands, const i16* sets, int n, int lo,
                               int hi) {
   g_perm_mask = cands;
-  g_ngroups = 0;
   if (path < 0 || path >= MAX_PATH) return 0;
-  int nt = g_paths[path].ntruths;
-  for (int size = lo; size <= hi; size++) {
-    if (run_search(sets, n, nt + size, 1) == -1) return -1;
-    if (g_new_groups > 0) {
-      g_ngroups += g_new_groups;
-      return nt + size;
-    }
+  // The count runs in a table of its own: the listing that the cover view shows and applies
+  // stays as it was listed, whichever logic a picture classifies meanwhile.
+  static CoverGroupMask own[2];
+  int listing_new = g_new_groups, listing_best = g_best_group;
+  int nt = g_paths[path].ntruths, found = 0;
+  for (int size = lo; size <= hi && found == 0; size++) {
+    int r = search_groups(sets, n, nt + size, 1, n >= NARROW_COVER_SETS, own, 0, 1);
+    if (r == -1) found = -1;
+    else if (g_new_groups > 0) found = nt + size;
   }
-  return 0;
+  g_new_groups = listing_new;
+  g_best_group = listing_best;
+  return found;
 }
 
 // A table index that a listing may show: the groups and the entry behind them.

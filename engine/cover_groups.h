@@ -3,8 +3,8 @@
 // A depth-first search with its own stack picks, for one still uncovered candidate, each link
 // that holds it, and records every choice that covers all of g_perm_mask as a group: a bit mask
 // over the positions of the searched list. PBC searches lists of up to 64 sets, PBC4 up to 128.
-// GBc lists the groups of a path for the cover-group view; find_cover_groups_by_size gives the
-// classifier the fewest links that cover a logic. The table belongs to the last of the two.
+// GBc lists the groups of a path into the table for the cover-group view; find_cover_groups_by_size
+// gives the classifier the fewest links that cover a logic, searching apart from the table.
 #pragma once
 #include "engine/core_types.h"
 
@@ -51,7 +51,8 @@ int PBC4(const i16* sets, int n, int max_sets, int max_new);
 int GBc(int path, int options, int lo, int hi);
 // The classifier's count of the links that cover cands: the fewest truths + size, size from lo
 // to hi, for which a group of the n listed sets exists; 0 when none (also when hi < lo or the path
-// is outside the slots), -1 when a search was stopped or passed its limit. Empties the table.
+// is outside the slots), -1 when a search was stopped or passed its limit. The table, its counts
+// and g_best_group stay as they were; g_perm_mask := cands.
 int find_cover_groups_by_size(int path, const NodeBitset& cands, const i16* sets, int n, int lo,
                               int hi);
 // Flags the sets of group k (0..g_ngroups) SETF_LINK_USED and unflags the other listed links;

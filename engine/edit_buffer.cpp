@@ -7,7 +7,6 @@
 #include "engine/candidate_nodes.h"
 #include "engine/found_logics.h"
 #include "engine/logic_eval.h"
-#include "engine/path_analysis.h"
 #include "engine/perm_ring.h"
 #include "engine/requests.h"
 #include "engine/window_ops.h"
@@ -92,11 +91,21 @@ int new_path(int clear) {
   g_npaths++;
   LogicPath& p = g_paths[slot];
   g_cur_mask = p.cand_mask;
-  reset_path_analysis(slot);
+  // Nothing the slot's last path learned carries over (its truth order above all, which the
+  // logic diagram would draw as this path's rows); the candidate mask, the list positions and,
+  // without clear, the set pair and its counts stay.
+  const LogicPath last = p;
+  memset(&p, 0, sizeof p);
+  memcpy(p.cand_mask, last.cand_mask, sizeof p.cand_mask);
+  p.truth_list_pos = last.truth_list_pos;
+  p.link_list_pos = last.link_list_pos;
+  p.ntruths = last.ntruths;
+  p.nlinks = last.nlinks;
+  p.target = -1;
   set_positions(slot);
   point_at_pair(slot);
   if (clear) {
-    p.ntruths = p.nlinks = p.nordered = 0;
+    p.ntruths = p.nlinks = 0;
     set_bits_clear(*g_truth_bits);
     set_bits_clear(*g_link_bits);
     memset(p.cand_mask, 0, sizeof p.cand_mask);

@@ -102,8 +102,10 @@ inline SetBitset* path_links(int path) { return &g_path_bits[path * 2 + 1]; }
 i16* path_truth_list(int path);
 i16* path_link_list(int path);
 
-// Appends an empty path and makes it current; clear non-zero empties its sets, counts and
-// candidates. Returns 0 (nothing changes) when MAX_PATHS_HELD paths are held, else 1.
+// Appends a path and makes it current. It starts clean: nothing of what the slot's last path
+// held (truth order, flags, analysis, names) carries over but its sets, counts and candidates,
+// which clear non-zero empties too. Returns 0 (nothing changes) when MAX_PATHS_HELD paths are
+// held, else 1.
 int new_path(int clear);
 // store 0: marks path (when it exists) for a new rank. store non-zero: stores the working sets
 // and the grid's path marks (state bit 0x80) as a new path. Returns 1, or 0 when the buffer is full.

@@ -109,13 +109,15 @@ static int reset_value(const char* what) {
   return 1;
 }
 
-// Clears the bits past the last set id, and the links that are also truths (a set is never
-// both). Returns the number of values reset.
+// Clears the bits past the last set id, the links outside the 324 constraint sets (a link on a
+// virtual set would be evaluated as a constraint it is not), and the links that are also truths
+// (a set is never both). Returns the number of values reset.
 static int check_set_pair(SetBitset& truths, SetBitset& links, const char* what) {
   constexpr u16 LAST_WORD_MASK = (1u << (NSETS - 16 * (SET_WORDS - 1))) - 1;
-  bool bad = (truths.w[SET_WORDS - 1] | links.w[SET_WORDS - 1]) & ~LAST_WORD_MASK;
+  constexpr u16 LAST_LINK_WORD_MASK = (1u << (NCONSTRAINTS - 16 * (SET_WORDS - 1))) - 1;
+  bool bad = (truths.w[SET_WORDS - 1] & ~LAST_WORD_MASK) || (links.w[SET_WORDS - 1] & ~LAST_LINK_WORD_MASK);
   truths.w[SET_WORDS - 1] &= LAST_WORD_MASK;
-  links.w[SET_WORDS - 1] &= LAST_WORD_MASK;
+  links.w[SET_WORDS - 1] &= LAST_LINK_WORD_MASK;
   for (int i = 0; i < SET_WORDS; i++) {
     if (truths.w[i] & links.w[i]) bad = true;
     links.w[i] &= (u16)~truths.w[i];

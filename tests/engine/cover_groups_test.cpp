@@ -246,9 +246,10 @@ TEST_F(CoverGroups, SearchAgreesWithSubsetOracle) {
           expect = nt + size;
           break;
         }
+      int listed = g_ngroups;
       EXPECT_EQ(find_cover_groups_by_size(0, need, ids.data(), (int)ids.size(), lo, hi), expect)
           << "lo " << lo << " hi " << hi << " min " << o.min_size;
-      EXPECT_EQ(g_ngroups, expect ? 1 : 0);
+      EXPECT_EQ(g_ngroups, listed);   // the listing's table is not the count's
     }
   }
   // The random logics reach both outcomes and lists with several groups.
@@ -258,19 +259,23 @@ TEST_F(CoverGroups, SearchAgreesWithSubsetOracle) {
   EXPECT_EQ(g_fake_windows.log_text(), "");
 }
 
+// The classifier's count leaves the listing of the cover view as it was listed.
 TEST_F(XWing, MinimumCoverIsTheTwoColumns) {
   int path = add_path(truths, links);
+  int listed = GBc(path, 3, 0, 2);
+  std::vector<CoverGroupMask> table(g_cover_groups, g_cover_groups + listed + 1);
   std::vector<i16> ids(links.begin(), links.end());
   NodeBitset need = union_of(truths);
   EXPECT_EQ(find_cover_groups_by_size(path, need, ids.data(), 6, 0, 4), 2);
-  EXPECT_EQ(group_sets(0, links), (std::vector<int>{C(1, 0), C(6, 0)}));
   // The box sets alone need four links: none within three, found at size 2.
   std::vector<i16> boxes = {(i16)B(0, 0), (i16)B(2, 0), (i16)B(3, 0), (i16)B(5, 0)};
   EXPECT_EQ(find_cover_groups_by_size(path, need, boxes.data(), 4, 0, 1), 0);
   EXPECT_EQ(find_cover_groups_by_size(path, need, boxes.data(), 4, 0, 2), 4);
   // A bound below the start runs no search.
   EXPECT_EQ(find_cover_groups_by_size(path, need, ids.data(), 6, 3, 2), 0);
-  EXPECT_EQ(g_ngroups, 0);
+  EXPECT_EQ(g_ngroups, listed);
+  EXPECT_EQ(g_cover_group, listed);
+  EXPECT_EQ(memcmp(table.data(), g_cover_groups, table.size() * sizeof(CoverGroupMask)), 0);
   // One link that holds every base candidate of a one-truth logic: found at the first size.
   open_only({{0, 1, 0}, {0, 2, 0}, {5, 5, 3}});
   int single = add_path({R(0, 0)}, {B(0, 0), C(1, 0)});

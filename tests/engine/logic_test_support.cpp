@@ -10,11 +10,14 @@
 #include "engine/candidate_model.h"
 #include "engine/candidate_nodes.h"
 #include "engine/edit_buffer.h"
+#include "engine/engine_loop.h"
 #include "engine/logic_eval.h"
 #include "engine/perm_ring.h"
 #include "engine/requests.h"
 #include "engine/set_notation.h"
 #include "engine/window_words.h"
+#include "render/logic_drawing.h"
+#include "render/view_loop.h"
 #include "support/engine_reset.h"
 
 // Open members of every constraint set, taken once per grid.
@@ -77,10 +80,19 @@ std::set<int> parse_drc_list(const std::string& text) {
   return out;
 }
 
+void view_picture(bool after_pass) {
+  if (after_pass) {
+    engine_pass(0);
+    g_last_path_drawn = -1;
+    g_logic_item = 0;
+  }
+  draw_logic(g_cur_path, 0);
+  g_last_path_drawn = g_cur_path;
+}
+
 int make_logic_path(const std::vector<int>& truths, const std::vector<int>& links) {
   reset_edit_buffer();
   new_path(1);
-  g_paths[g_cur_path].flags = 0;   // a new path keeps the ordered flag of the slot's last path
   for (int s : links) set_bit_set(*g_link_bits, s);
   for (int s : truths) {
     set_bit_set(*g_truth_bits, s);

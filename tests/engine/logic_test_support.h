@@ -21,6 +21,12 @@ std::vector<int> parse_set_names(const std::string& text);
 // Candidates of "<digit><row><column>" triples ("193 198").
 std::set<int> parse_drc_list(const std::string& text);
 
+// A picture of the worker's view loop on the current path. With after_pass the worker's pass
+// comes first, after which the view starts anew (the path is analysed again).
+void view_picture(bool after_pass);
+// A code from the worker's poll ends the view loop: the worker's pass follows when it is not 0.
+inline void view_picture_after(int code) { view_picture(code != 0); }
+
 // A fresh path (the buffer emptied first) holding the truths and the links, its lists built and
 // its links marked as taking part. Returns its slot.
 int make_logic_path(const std::vector<int>& truths, const std::vector<int>& links);
