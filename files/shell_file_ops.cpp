@@ -95,8 +95,8 @@ static bool agreed(Question question, const fs::path& item, const fs::path& othe
   std::error_code ec;
   bool dir = fs::is_directory(fs::symlink_status(item, ec));
   bool known = known_as && known_as[0];
-  std::string name = "'" + (known && question != ASK_REPLACE ? std::string(known_as) : item.string()) + "'";
-  std::string source = "'" + (known && question == ASK_REPLACE ? std::string(known_as) : other.string()) + "'";
+  std::string name = '\'' + (known && question != ASK_REPLACE ? std::string(known_as) : item.string()) + '\'';
+  std::string source = '\'' + (known && question == ASK_REPLACE ? std::string(known_as) : other.string()) + '\'';
   std::string caption, text;
   switch (question) {
     case ASK_TRASH:

@@ -235,7 +235,7 @@ TEST_F(FoundLogics, ScanLinesAndThePassReport) {
   g_find_miss = 4;
   g_fake_windows.clear();
   report_set_search(text);
-  std::string name = "p" + std::string(candidate_name(n, CN_NODE | CN_NO_PREFIX).s);
+  std::string name = 'p' + std::string(candidate_name(n, CN_NODE | CN_NO_PREFIX).s);
   EXPECT_TRUE(g_fake_windows.logged("\nR45 2.3   " + name + " 17", 4)) << g_fake_windows.log_text();
 
   bit_set(g_result_inter, n);
@@ -256,7 +256,7 @@ TEST_F(FoundLogics, ScanLinesAndThePassReport) {
   EXPECT_LT(strlen(text), (size_t)REPORT_TEXT_MAX);
   text[0] = 0;
   append_node_names(text, 'p', 2, all);
-  EXPECT_EQ(std::string(text), "p" + std::string(candidate_name(0, CN_NODE | CN_NO_PREFIX).s) + " p" +
+  EXPECT_EQ(std::string(text), 'p' + std::string(candidate_name(0, CN_NODE | CN_NO_PREFIX).s) + " p" +
                                    candidate_name(1, CN_NODE | CN_NO_PREFIX).s + " ");
 
   g_best_find = {0, 0, BEST_LEN_NONE, 0, 0, 0};

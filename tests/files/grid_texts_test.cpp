@@ -164,7 +164,7 @@ TEST_F(GridTexts, CellTextsSortDigitsByResultMarkAndTruth) {
     EXPECT_EQ(cells[80], ".");
     // Column 1 is as wide as its one long text; an all-empty column is one wide.
     std::string first_line = lines_of(grid_text(GRID_TEXT_PM_BARE))[0];
-    EXPECT_EQ(first_line.substr(0, strlen(c.expect) + 4), "+" + std::string(strlen(c.expect) + 2, '-') + "-")
+    EXPECT_EQ(first_line.substr(0, strlen(c.expect) + 4), '+' + std::string(strlen(c.expect) + 2, '-') + "-")
         << c.expect;
     EXPECT_EQ(first_line.substr(first_line.size() - 4), "---+") << c.expect;
   }

@@ -114,13 +114,17 @@ TEST_F(LogicResave, TheReloadedEntryShowsTheEditedLogic) {
       g_job = JOB_EDITED;
       code = map_request_word();
     }
-    if (c.save_before_picture) ASSERT_EQ(save_puzzle_entry(g_puzzle_num, "logic"), 1);
+    if (c.save_before_picture) {
+      ASSERT_EQ(save_puzzle_entry(g_puzzle_num, "logic"), 1);
+    }
     view_picture_after(code);
     Logic shown = shown_logic();
     EXPECT_EQ(shown.truths, edited_links.truths);
     EXPECT_EQ(shown.links, edited_links.links);
     EXPECT_EQ(shown.eliminated.size(), 4u);
-    if (!c.save_before_picture) ASSERT_EQ(save_puzzle_entry(g_puzzle_num, "logic"), 1);
+    if (!c.save_before_picture) {
+      ASSERT_EQ(save_puzzle_entry(g_puzzle_num, "logic"), 1);
+    }
 
     int entry = g_puzzle_num;
     load_entry(0);

@@ -213,7 +213,7 @@ TEST_F(PasteSets, RefusedTextsChangeNothing) {
   while (long_group.size() + 4 <= 322) long_group += "5R3 ";
   long_group += std::string(322 - long_group.size(), ' ') + "}";
   std::string too_long = long_group;
-  too_long.insert(1, " ");
+  too_long.insert(1, 1, ' ');
   ASSERT_EQ(long_group.size(), (size_t)SET_TEXT_MAX);
   ASSERT_EQ(too_long.size(), (size_t)SET_TEXT_MAX + 1);
   struct Case {

@@ -51,7 +51,7 @@ std::string dump_text() {
 }
 
 std::string node_name(int c) {
-  return "(" + std::to_string(c % 9 + 1) + ")r" + std::to_string(c / 81 + 1) + "c" + std::to_string(c / 9 % 9 + 1);
+  return '(' + std::to_string(c % 9 + 1) + ")r" + std::to_string(c / 81 + 1) + "c" + std::to_string(c / 9 % 9 + 1);
 }
 
 // A real click on a candidate: the pointer moved to its drawn place on the panel, then pressed.

@@ -180,7 +180,7 @@ std::vector<ScriptStep> answer_question(const std::string& caption, int key,
                   [caption, key, named] {
                     CHILD_EXPECT_EQ(s_question.shown->GetCaption().utf8_string(), caption);
                     std::string text = s_question.shown->GetMessage().utf8_string();
-                    CHILD_EXPECT_EQ(text, "'" + named() + "' cannot be moved to the trash.\n\nAre you sure you want to delete it for good?");
+                    CHILD_EXPECT_EQ(text, '\'' + named() + "' cannot be moved to the trash.\n\nAre you sure you want to delete it for good?");
                     CHILD_EXPECT(text.find("_temp") == std::string::npos);
                     input().Char(key);
                   }),

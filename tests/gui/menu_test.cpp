@@ -124,14 +124,24 @@ void check_items_round_trip() {
       continue;
     }
     for (int round = 0; round < 2; round++) {
+      // The choice turns the mark and the bit over. An item its state disables shows no mark
+      // whatever its bit, so the mark is first put to the bit.
+      bool on = (word_now(c.word) & c.bit) == 0;
+      item->Check(!on);
       choose_menu_item(c.id);
       wait_for_idle(at + "the setting");
-      bool on = item->IsChecked();
-      if (((word_now(c.word) & c.bit) != 0) != on) child_fail(at + "bit does not follow the mark " + std::to_string(on));
-      item->Check(!on);   // a wrong mark that the synchronisation must put right
+      if (round == 1) {   // a synchronisation sent by a pass lands after the choice, as on a busy machine
+        std::thread([] { sync_menu_state(1); }).join();
+        wait_for_idle(at + "the synchronisation");
+      }
+      if (((word_now(c.word) & c.bit) != 0) != on) child_fail(at + "bit does not follow the choice " + std::to_string(on));
+      // Until a synchronisation comes the mark is the one the choice left, after it the one the
+      // words give; never the one before the choice.
+      bool derived = under_engine([&] { return mark_expected(c.id, on); });
+      if (item->IsChecked() != on && item->IsChecked() != derived) child_fail(at + "the mark went back");
+      item->Check(!derived);   // a wrong mark that the synchronisation must put right
       synchronise_marks();
-      if (item->IsChecked() != under_engine([&] { return mark_expected(c.id, on); }))
-        child_fail(at + "mark not synchronised from the bit");
+      if (item->IsChecked() != derived) child_fail(at + "mark not synchronised from the bit");
     }
   }
 }

@@ -508,7 +508,7 @@ TEST(PuzzleList, CtrlOLoadsTheSelectedRowEveryTime) {
   script.steps = {{"settle", grid_settled, 15000}, do_step("boxes watched", [] { s_case_boxes.Register(); })};
   for (int round = 0; round < CTRL_O_ROUNDS; round++) {
     int row = 1 + round % 2;
-    std::string n = " " + std::to_string(round + 1);
+    std::string n = ' ' + std::to_string(round + 1);
     script.steps.push_back(do_step("Ctrl-O" + n, [row] {
       wait_for_idle("before the load");
       select_row(row);

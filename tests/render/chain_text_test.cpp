@@ -62,10 +62,10 @@ TEST_F(ChainText, LinesBreakBeforeALinkAtDepthZeroPastNinetyOrAfterOneHundredTen
       {"'-' after 95 characters", times(95, 'a') + "-" + times(20, 'b'), {95, 21}},
       {"'=' after 91 characters", times(91, 'a') + "=" + times(20, 'b'), {91, 21}},
       {"'-' after only 90 characters", times(90, 'a') + "-" + times(30, 'b'), {110, 11}},
-      {"'-' inside parentheses", "(" + times(93, 'a') + "-" + times(30, 'b'), {110, 15}},
+      {"'-' inside parentheses", '(' + times(93, 'a') + "-" + times(30, 'b'), {110, 15}},
       {"')' never takes the depth below 0", ")))(" + times(20, 'a') + ")" + times(70, 'a') + "-" + times(10, 'b'),
        {95, 11}},
-      {"the depth carries into the next line", "(" + times(200, 'a') + "-" + times(10, 'b'), {110, 102}},
+      {"the depth carries into the next line", '(' + times(200, 'a') + "-" + times(10, 'b'), {110, 102}},
       {"three lines at most", times(400, 'a'), {110, 110, 110}},
       {"a short chain", "(5)r1c2=(5)r1c7-(5)r3c9|x", {25}},
   };

@@ -328,10 +328,10 @@ TEST(GeneratedFonts, SizesGlyphCountsAndDigits) {
   for (int f = 0; f < NFONTS; f++) {
     const FontRecord& rec = g_font_table[f];
     int size = rec.rows * rec.row_bytes;
-    std::set<std::vector<u8>> shapes;
+    std::set<std::string> shapes;
     for (int d = '1'; d <= '9'; d++) {
       const u8* g = g_font_glyphs[f] + d * size;
-      std::vector<u8> ink(size);
+      std::string ink(size, '\0');
       int n = 0;
       for (int i = 0; i < size; i++) {
         ink[i] = g[i] == GLYPH_INK;

@@ -134,7 +134,7 @@ static std::string reports_of(int start, int size) {
   for (int i = 0; i < g_npaths; i++) {
     const LogicPath& p = g_paths[i];
     out += std::to_string(p.target) + ":";
-    for (int t = 0; t < p.ntruths; t++) out += " " + std::to_string(g_truth_lists[p.truth_list_pos + t]);
+    for (int t = 0; t < p.ntruths; t++) out += ' ' + std::to_string(g_truth_lists[p.truth_list_pos + t]);
     out += " / " + std::to_string(p.nelims) + " " + std::to_string(p.nassigns) + " " + std::to_string(p.nperms) + "\n";
   }
   return out + g_fake_windows.log_text();

@@ -20,16 +20,13 @@ namespace {
 
 // Everything an entry keeps, as one comparable value.
 struct Snapshot {
-  std::vector<u8> bytes;
+  std::string bytes;
   bool operator==(const Snapshot& o) const { return bytes == o.bytes; }
 };
 
 Snapshot snapshot() {
   Snapshot s;
-  auto add = [&s](const void* p, size_t n) {
-    const u8* b = (const u8*)p;
-    s.bytes.insert(s.bytes.end(), b, b + n);
-  };
+  auto add = [&s](const void* p, size_t n) { s.bytes.append((const char*)p, n); };
   add(g_can_state, NCANDS);
   add(g_solution, NCELLS);
   add(g_cell_colour, NCELLS);

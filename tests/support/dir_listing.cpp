@@ -34,7 +34,7 @@ static std::string content_mark(const std::string& bytes) {
 std::string tree_listing(const fs::path& dir) {
   std::set<std::string> lines;
   for (auto& e : fs::recursive_directory_iterator(dir))
-    lines.insert(fs::relative(e.path(), dir).string() + (e.is_regular_file() ? "=" + content_mark(file_text(e.path())) : "/"));
+    lines.insert(fs::relative(e.path(), dir).string() + (e.is_regular_file() ? '=' + content_mark(file_text(e.path())) : "/"));
   std::string out;
   for (auto& line : lines) out += line + "\n";
   return out;
