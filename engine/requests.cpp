@@ -33,6 +33,7 @@ std::atomic<int> g_pending_arg{0};
 std::atomic<int> g_reload{0};
 std::atomic<int> g_posted_key{0};
 std::atomic<int> g_key_mods{0};
+std::atomic<int> g_posted_key_mods{0};
 std::atomic<int> g_load_key_mods{0};
 std::atomic<int> g_mouse_buttons{0};
 std::atomic<int> g_mouse_x{0}, g_mouse_y{0};
@@ -196,7 +197,7 @@ int handle_view_key(int key) {
       leave_cover_view(PENDING_SET_EDIT_MODE);
       return 0;
     } else if (key == 10 || key == 13) {
-      leave_cover_view((g_key_mods & KEY_MOD_SHIFT) ? PENDING_APPLY_COVER_GROUPS
+      leave_cover_view((g_posted_key_mods & KEY_MOD_SHIFT) ? PENDING_APPLY_COVER_GROUPS
                                                      : PENDING_APPLY_COVER_GROUP);
       return 0;
     }

@@ -77,6 +77,9 @@ extern std::atomic<int> g_pending_arg;
 extern std::atomic<int> g_reload;
 extern std::atomic<int> g_posted_key;
 extern std::atomic<int> g_key_mods;
+// The modifier keys held with the key in g_posted_key, written before it from that key's own
+// event: the key-up events that follow (Shift let go) do not change what the key meant.
+extern std::atomic<int> g_posted_key_mods;
 // The modifier keys held with the command that asked for a load, written with g_reload from that
 // command's own event: later input events do not change it. The load takes it and sets it to 0.
 extern std::atomic<int> g_load_key_mods;

@@ -189,7 +189,7 @@ int hit_test_entry_cell(int* column, int* row) {
 }
 
 int map_entry_key(int key) {
-  if (key == 10 || key == 13) return (g_key_mods & KEY_MOD_SHIFT) ? 'S' : 's';
+  if (key == 10 || key == 13) return (g_posted_key_mods & KEY_MOD_SHIFT) ? 'S' : 's';
   if ((key >= '0' && key <= '9') || key == KEY_ESCAPE) return key;
   return 0;
 }

@@ -266,6 +266,7 @@ void QelFrame::OnKey(wxKeyEvent& event) {
     event.Skip();
     return;
   }
+  g_posted_key_mods = g_key_mods.load();
   g_posted_key = code;
 }
 

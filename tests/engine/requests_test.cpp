@@ -171,7 +171,8 @@ TEST_F(Requests, EscapeAndEnterInCoverViewLeaveIt) {
   g_logic_mode = LM_COVER_VIEW;
   EXPECT_EQ(handle_view_key(KEY_ESCAPE), 0);
   EXPECT_EQ(handle_view_key(13), 0);
-  g_key_mods = KEY_MOD_SHIFT;
+  g_posted_key_mods = KEY_MOD_SHIFT;   // posted with the Enter; Shift let go since
+  g_key_mods = 0;
   EXPECT_EQ(handle_view_key(10), 0);
   ASSERT_EQ(g_fake_windows.calls.size(), 3u);
   EXPECT_EQ(g_fake_windows.calls[0].a, PENDING_SET_EDIT_MODE);

@@ -83,6 +83,7 @@ class GuiScript {
     return add([=](GuiScript& s) {
       int expected = g_paints + (repaints ? 1 : 0);
       g_key_mods = mods;
+      g_posted_key_mods = mods;
       g_posted_key = code;
       return s.wait_for([] { return g_posted_key == 0; }) && s.wait_paints(expected);
     });
@@ -198,10 +199,13 @@ TEST(ManualEntryWords, KeysMapToTheirEntryMeaning) {
       {13, 0, 's'}, {10, 0, 's'}, {13, 1, 'S'}, {10, 5, 'S'}, {13, 4, 's'}, {'0', 0, '0'}, {'9', 1, '9'},
       {27, 0, 27},  {'a', 0, 0},  {'s', 0, 0},  {' ', 0, 0},  {340, 0, 0},  {-1, 0, 0},    {0, 0, 0},
   };
+  // The modifiers that count are the ones posted with the key, not those held now.
   for (const auto& k : cases) {
-    g_key_mods = k.mods;
+    g_posted_key_mods = k.mods;
+    g_key_mods = k.mods ^ KEY_MOD_SHIFT;
     EXPECT_EQ(map_entry_key(k.key), k.want) << "key " << k.key << " mods " << k.mods;
   }
+  g_posted_key_mods = 0;
   g_key_mods = 0;
 }
 

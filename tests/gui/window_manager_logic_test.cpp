@@ -118,13 +118,13 @@ ScriptStep paste_puzzle(const std::string& when) {
   });
 }
 
-}  // namespace
 
 // The steps of a user: a solve in the solver window, then the same puzzle pasted, two truths
-// drawn with auto links, "*Find Base/Cover Sets", [T], "*Find Cover Groups", "*Edit All Groups".
-// Every path made draws its diagram from its own truths.
-TEST(WindowManagerLogic, EditAllGroupsAfterASolverRunDrawsEachPathsOwnTruths) {
-  std::string home = make_fixture_home("wm_edit_all_groups");
+// drawn with auto links, "*Find Base/Cover Sets", [T], "*Find Cover Groups", then every group
+// applied by apply_all ("*Edit All Groups" or Shift+Enter). Every path made draws its diagram
+// from its own truths.
+void edit_all_groups_after_a_solver_run(const std::string& home_name, const std::vector<ScriptStep>& apply_all) {
+  std::string home = make_fixture_home(home_name);
   auto seen = std::make_shared<Seen>();
   Script script;
   script.steps = {
@@ -165,7 +165,7 @@ TEST(WindowManagerLogic, EditAllGroupsAfterASolverRunDrawsEachPathsOwnTruths) {
     seen->first_group = g_npaths;
     CHILD_EXPECT(g_cover_group > 0);
   }));
-  for (const ScriptStep& step : choose_from_menu_bar(ID_EDIT_ALL_GROUPS)) script.steps.push_back(step);
+  for (const ScriptStep& step : apply_all) script.steps.push_back(step);
   script.steps.push_back({"the group paths made and the last drawn", [seen] {
                             return !(g_logic_mode & LM_COVER_VIEW) && program_idle() &&
                                    under_engine([seen] { return g_npaths > seen->first_group; });
@@ -201,6 +201,20 @@ TEST(WindowManagerLogic, EditAllGroupsAfterASolverRunDrawsEachPathsOwnTruths) {
   RunReport run = run_program(home, script, 300000);
   expect_clean_run(run);
   EXPECT_EQ(run.exit_code, 0);
+}
+
+}  // namespace
+
+TEST(WindowManagerLogic, EditAllGroupsAfterASolverRunDrawsEachPathsOwnTruths) {
+  edit_all_groups_after_a_solver_run("wm_edit_all_groups", choose_from_menu_bar(ID_EDIT_ALL_GROUPS));
+}
+
+// Shift+Enter in the cover view applies every group, as the menu item does, however soon the
+// keys are let go: the Shift that counts is the one held with the Enter.
+TEST(WindowManagerLogic, ShiftEnterInTheCoverViewAppliesEveryGroup) {
+  edit_all_groups_after_a_solver_run(
+      "wm_shift_enter_groups",
+      {do_step("Shift+Enter", [] { g_main_frame->SetFocus(); input().Char(WXK_RETURN, wxMOD_SHIFT); })});
 }
 
 namespace {

@@ -40,6 +40,7 @@ void reset_engine_state() {
   g_reload = 0;
   g_posted_key = 0;
   g_key_mods = 0;
+  g_posted_key_mods = 0;
   g_assume_pick = 0;
   g_last_request = 0;
   g_stop = 1;
