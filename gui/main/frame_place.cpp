@@ -60,7 +60,8 @@ bool frame_place_to_store(wxTopLevelWindow* window, wxPoint* place) {
 }
 
 void centre_on_parent(wxTopLevelWindow* window) {
-  auto* parent = window->GetParent() ? wxDynamicCast(wxGetTopLevelParent(window->GetParent()), wxTopLevelWindow) : nullptr;
+  wxWindow* above = window->GetParent() ? wxGetTopLevelParent(window->GetParent()) : nullptr;
+  auto* parent = wxDynamicCast(above, wxTopLevelWindow);
   wxPoint own, frame;
   if (!parent || !server_origins(parent, &own, &frame)) {
     window->CentreOnParent(wxBOTH);

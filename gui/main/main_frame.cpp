@@ -157,6 +157,28 @@ void set_menu_item_enabled(int id, bool enabled) {
   if (item) item->Enable(enabled);
 }
 
+// The menu bar's short titles are shown in the compact layout and, after it, in a full layout
+// narrower than the long titles need (the toolkit would lay the bar out narrower than it can be).
+static bool s_short_titles;
+
+static void show_short_titles(bool short_titles) {
+  s_short_titles = short_titles;
+  set_menu_bar_titles(short_titles);
+}
+
+// The frame width the menu bar needs with its long titles, measured while the short ones are
+// shown (they are back before the toolkit lays anything out).
+static int long_titles_width(wxFrame* frame) {
+  wxMenuBar* bar = frame->GetMenuBar();
+  if (!bar) return 0;
+  set_menu_bar_titles(0);
+  bar->InvalidateBestSize();
+  int width = bar->GetBestSize().x;
+  set_menu_bar_titles(1);
+  bar->InvalidateBestSize();
+  return width + frame->GetSize().x - frame->GetClientSize().x;
+}
+
 void lay_out_main_window(int first) {
   QelFrame* frame = g_main_frame;
   if (!frame) return;
@@ -189,7 +211,8 @@ void lay_out_main_window(int first) {
   frame->Move(position);
   // The long titles need more room than the compact frame has: they are shortened before the
   // frame narrows, and come back once it is wide again (QelFrame::OnSize).
-  if (!full) set_menu_bar_titles(1);
+  if (first) s_short_titles = !full;   // as the menu bar was built
+  if (!full) show_short_titles(true);
   hold_layout_size();
   g_main_panel->SetSize(0, PANEL_TOP, g_layout_width - 1, g_layout_height - 100);
   place_right_toolbar_buttons(full);
@@ -366,7 +389,9 @@ void QelFrame::OnSize(wxSizeEvent& event) {
   }
   if (g_layout_flags & LAYOUT_RUNNING) return;
   wxSize size = event.GetSize(), layout(g_layout_width, g_layout_height);
-  if (!(g_options.main_flags & LAYOUT_COMPACT) && size.x >= layout.x) set_menu_bar_titles(0);
+  if (s_short_titles && !(g_options.main_flags & LAYOUT_COMPACT) && size.x >= layout.x &&
+      size.x >= long_titles_width(this))
+    show_short_titles(false);
   static SizePutBack put_back;
   if (g_layout_flags & LAYOUT_AFTER_ICON) {
     g_layout_flags &= ~LAYOUT_AFTER_ICON;

@@ -1,8 +1,9 @@
 // The main window's size under a window manager (the runner starts openbox for the suites named
 // WindowManager*): a real click on the window manager's maximise box switches from the full
 // layout to the compact one and a second click back, the window unmaximised each time at the
-// layout's size; a drag of the frame's corner or of its right border sizes nothing. The sizes
-// are read from the X server: the window manager's frame around the window.
+// layout's size, at the largest grid and at the smallest (whose full layout is narrower than the
+// menu bar with its long titles); a drag of the frame's corner or of its right border sizes
+// nothing. The sizes are read from the X server: the window manager's frame around the window.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -11,6 +12,7 @@
 
 #include "files/settings.h"
 #include "gui/main/main_frame.h"
+#include "platform/engine_lock.h"
 #include "grid_events.h"
 #include "program_run.h"
 #include "render/screen_layout.h"
@@ -35,7 +37,8 @@ bool compact() { return (g_options.main_flags & LAYOUT_COMPACT) != 0; }
 
 void note_sizes(const std::string& when) {
   child_note(when, "layout " + size_text(layout_size()) + ", frame " + size_text(g_main_frame->GetSize()) +
-                       ", on the server " + size_text(outer_size()) + (g_main_frame->IsMaximized() ? ", maximised" : ""));
+                       ", on the server " + size_text(outer_size()) +
+                       (g_main_frame->IsMaximized() ? ", maximised" : ""));
 }
 
 // The window shows the layout (compact or full) unmaximised, its frame at the layout's size on
@@ -93,6 +96,25 @@ TEST(WindowManagerMainFrame, TheMaximiseBoxSwitchesTheLayoutAndADragSizesNothing
                   })};
   append(script.steps, click_maximise_box("full to compact", true));
   append(script.steps, click_maximise_box("compact to full", false));
+  // The smallest grid's full layout is narrower than the menu bar with its long titles.
+  script.steps.push_back(do_step("the smallest grid", [] {
+    {
+      EngineLockGuard held;   // the worker draws by the layout flags
+      g_options.main_flags |= LAYOUT_GRID_SMALL | LAYOUT_GRID_STEP;
+    }
+    lay_out_main_window(0);
+  }));
+  script.steps.push_back(held_for("the smallest grid laid out", [] { return placed(g_main_frame); }, PLACED_MS));
+  append(script.steps, click_maximise_box("smallest grid, full to compact", true));
+  append(script.steps, click_maximise_box("smallest grid, compact to full", false));
+  script.steps.push_back(do_step("the largest grid again", [] {
+    {
+      EngineLockGuard held;
+      g_options.main_flags &= ~(LAYOUT_GRID_SMALL | LAYOUT_GRID_STEP);
+    }
+    lay_out_main_window(0);
+  }));
+  script.steps.push_back(held_for("the largest grid laid out", [] { return shows_layout(false); }, PLACED_MS));
   add_border_drag(script.steps, "bottom right corner",
                   [](const wxRect& outer) { return outer.GetBottomRight() - wxPoint(1, 1); });
   add_border_drag(script.steps, "right border",
