@@ -78,10 +78,6 @@ static inline int highlight_code(int can) {
   return h < HIGHLIGHT_CODES ? h : 0;
 }
 // The colour of a cell colour mark: marks 1-9 by digit, a byte above 9 by its low four bits.
-static int cell_mark_colour(int mark) {
-  int v = mark & 0xF;
-  return v <= 9 ? g_digit_colours[v] : g_cell_mark_colours[v];
-}
 static inline bool digit_in(int mask, int d) { return (mask >> (d - 1)) & 1; }
 
 void set_grid_origin(int x, int y) {

@@ -21,11 +21,6 @@ u8 g_grid_display[GRID_IMAGE_MAX_SIDE * GRID_IMAGE_MAX_SIDE * 3];
 const int HIGHLIGHT_COLOURS[HIGHLIGHT_CODES] = {
     0,        0x0381FF, 0xFF5703, 0xFF0303,   0x03D503, 0xFF5703, 0x575757,
     0x10C060F3, 0xFF03FF, 0x505053, 0x10DFDF03, 0xFFDDBF, 0x666666, 0xEE9943};
-const int g_digit_colours[10] = {0,        0xFF3939, 0x39FF39, 0x3939FD, 0xFFFF39,
-                                 0x39FFFD, 0xFF39FD, 0xFF9C39, 0xBD7BFD, 0x393939};
-const int g_cell_mark_colours[16] = {0,        0xA0A0A0, 0x709070, 0x7088A0, 0xFFA093, 0xFFFF93,
-                                     0xE0A0A3, 0xE0E0A3, 0x8080A0, 0x80A080, 0x909091, 0xA89091,
-                                     0x90A891, 0x9090A9, 0xA8A891, 0x90A89D};
 int g_light_colours[10];
 int g_pale_colours[10];
 int g_outline_colours[4];

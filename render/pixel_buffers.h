@@ -9,6 +9,7 @@
 #pragma once
 
 #include "engine/core_types.h"
+#include "render/mark_colours.h"
 
 constexpr int FRAME_WIDTH = 1250;
 constexpr int FRAME_HEIGHT = 950;
@@ -43,11 +44,10 @@ extern int g_custom_colour;     // board colour of the print colours
 // Colour by highlight code 0-13; codes 7 and 10 carry the flag 0x10000000 above the colour.
 constexpr int HIGHLIGHT_CODES = 14;
 extern const int HIGHLIGHT_COLOURS[HIGHLIGHT_CODES];
-// Every table by digit has ten entries indexed by the digit 1-9; entry 0 is 0.
-extern const int g_digit_colours[10];
+// Every table by digit has ten entries indexed by the digit 1-9; entry 0 is 0 (the digit and
+// colour-mark tables are in render/mark_colours.h).
 extern int g_light_colours[10];
 extern int g_pale_colours[10];
-extern const int g_cell_mark_colours[16];   // by a cell's colour mark 0-15
 extern int g_outline_colours[4];            // by set plane R, C, N, B
 
 // View geometry, derived from the cell unit by init_view_geometry.

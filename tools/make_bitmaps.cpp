@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "render/mark_colours.h"
 #include "tools/bitmap_names.h"
 
 namespace {
@@ -281,9 +282,8 @@ Picture draw(const std::string& n) {
     text(p, 5, 3, s, disabled ? GREY : (m == 'C' ? GREEN : m == 'A' ? RED : BLUE), 2);
     return p;
   }
-  if (is("color")) {   // the five cell colours
-    static const unsigned colours[5] = {0xFF8080, 0x80E080, 0x8080FF, 0xFFE060, 0xE080E0};
-    p.rect(2, 2, 13, 13, colours[n[5] - '1']), p.frame(2, 2, 13, 13, DARK);
+  if (is("color")) {   // the "Mark Cell" items: the colour mark 1 to 5 each sets, as the cell shows it
+    p.rect(2, 2, 13, 13, (unsigned)cell_mark_colour(n[5] - '0')), p.frame(2, 2, 13, 13, DARK);
     return p;
   }
   if (is("cm_del")) return p.line(3, 3, 12, 12, RED, 2), p.line(12, 3, 3, 12, RED, 2), p;

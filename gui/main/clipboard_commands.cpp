@@ -1,8 +1,10 @@
 #include "gui/main/clipboard_commands.h"
 
 #include <wx/clipbrd.h>
+#include <wx/display.h>
 #include <wx/wx.h>
 
+#include <algorithm>
 #include <cstring>
 
 #include "engine/edit_buffer.h"
@@ -74,31 +76,67 @@ std::string clipboard_text_8bit(const wxString& text) {
   return out;
 }
 
-// The pasted text as the "Data" box shows it: lines of at most BOX_LINE characters (the toolkit
-// breaks a line only at a space, and a long one-line text would make the box wider than the
-// screen) and at most BOX_LINES of them, so the box and its buttons stay on the screen. The paste
-// takes the whole text.
+// The pasted text as the "Data" box shows it, so that the box and its buttons stay within the
+// work area: a line ends at CR, LF, CR LF and at every other character the toolkit ends a line
+// at (VT, FF, NEL); a tab becomes spaces up to the next column of eight; a line is broken after
+// BOX_LINE characters or where it would grow wider than the box's room for text (the toolkit
+// breaks only at a space, so a long line would widen the box); after the lines that fit comes
+// "...". The paste takes the whole text.
 constexpr size_t BOX_LINE = 81;
-constexpr int BOX_LINES = 30;
+constexpr size_t TAB_COLUMNS = 8;
+// What the box takes around its text: its margins and buttons, and the window manager's title
+// bar and borders.
+constexpr int BOX_ROUND_TEXT_WIDTH = 120;
+constexpr int BOX_ROUND_TEXT_HEIGHT = 170;
 
-static wxString text_for_box(const std::string& text) {
-  std::string shown;
-  size_t column = 0;
-  int lines = 1;
-  for (size_t i = 0; i < text.size(); i++) {
+wxRect g_data_box_area;
+
+static bool ends_line(char c) { return c == '\n' || c == '\r' || c == '\v' || c == '\f' || c == '\x85'; }
+
+static wxString text_for_box(const std::string& text, const wxRect& area) {
+  wxScreenDC dc;
+  dc.SetFont(wxSystemSettings::GetFont(wxSYS_DEFAULT_GUI_FONT));
+  int room_width = std::max(area.width - BOX_ROUND_TEXT_WIDTH, dc.GetCharWidth());
+  int room_lines = std::max((area.height - BOX_ROUND_TEXT_HEIGHT) / std::max(dc.GetCharHeight(), 1), 2);
+  std::string shown, line;
+  int lines = 0;
+  // Ends the line; false when no room is left for another line after it but the "..." line.
+  auto end_line = [&] {
+    shown += line;
+    line.clear();
+    if (++lines == room_lines - 1) return false;
+    shown += '\n';
+    return true;
+  };
+  bool whole = true;
+  for (size_t i = 0; i < text.size() && whole; i++) {
     char c = text[i];
-    if (c != '\n' && c != '\r' && column == BOX_LINE) {
-      c = '\n';
-      i--;
+    if (ends_line(c)) {
+      if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') i++;
+      whole = end_line();
+      continue;
     }
-    if (c == '\n' && ++lines > BOX_LINES) {
-      shown += "\n...";
-      break;
+    std::string piece = c == '\t' ? std::string(TAB_COLUMNS - line.size() % TAB_COLUMNS, ' ') : std::string(1, c);
+    std::string longer = line + piece;
+    if (!line.empty() && (longer.size() > BOX_LINE ||
+                          dc.GetTextExtent(wxString(longer.c_str(), wxConvISO8859_1)).x > room_width)) {
+      if (!(whole = end_line())) break;
+      if (c == '\t') piece.assign(TAB_COLUMNS, ' ');
     }
-    shown += c;
-    column = c == '\n' || c == '\r' ? 0 : column + 1;
+    line += piece;
   }
+  if (whole)
+    shown += line;
+  else
+    shown += "\n...";
   return wxString(shown.c_str(), wxConvISO8859_1);
+}
+
+// The work area of the display that shows the main window, or the one a test gave.
+static wxRect data_box_area() {
+  if (!g_data_box_area.IsEmpty()) return g_data_box_area;
+  int shown_on = g_main_frame ? wxDisplay::GetFromWindow(g_main_frame) : wxNOT_FOUND;
+  return wxDisplay(shown_on == wxNOT_FOUND ? 0u : (unsigned)shown_on).GetClientArea();
 }
 
 int paste_from_clipboard(int mode) {
@@ -120,7 +158,7 @@ int paste_from_clipboard(int mode) {
       if (mode >= 2) {
         result = n;
       } else {
-        wxMessageDialog box(nullptr, text_for_box(text), "Data", wxOK | wxCANCEL);
+        wxMessageDialog box(nullptr, text_for_box(text, data_box_area()), "Data", wxOK | wxCANCEL);
         if (box.ShowModal() == wxID_OK)
           result = n;
         else

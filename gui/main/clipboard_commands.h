@@ -1,6 +1,7 @@
 // Text between the program and the clipboard: copying the texts the formatters build, pasting
 // into the paste buffer that the worker's paste command parses.
 #pragma once
+#include <wx/gdicmn.h>
 #include <wx/string.h>
 
 #include <string>
@@ -15,3 +16,6 @@ int copy_grid_to_clipboard(int kind);
 int paste_from_clipboard(int mode);
 // The clipboard text as the program's 8-bit characters: Latin-1 where it can, '?' elsewhere.
 std::string clipboard_text_8bit(const wxString& text);
+// The area the "Data" box of a paste must fit: when empty (as it starts), the work area of the
+// display that shows the main window. Tests give a smaller screen's area here.
+extern wxRect g_data_box_area;

@@ -9,18 +9,30 @@
 
 #include <algorithm>
 
-namespace {
-
-// The X window of a top-level window; 0 when it has none (not realised, not on X). The two
-// toolkit calls come with the toolkit's own libraries, whose headers the build does not have.
-Window x_window_of(wxTopLevelWindow* window) {
+unsigned long x_window_of(wxWindow* window) {
   using WidgetWindow = void* (*)(void*);
   using WindowXid = unsigned long (*)(void*);
   static auto widget_window = (WidgetWindow)dlsym(RTLD_DEFAULT, "gtk_widget_get_window");
   static auto window_xid = (WindowXid)dlsym(RTLD_DEFAULT, "gdk_x11_window_get_xid");
-  if (!widget_window || !window_xid || !window->GetHandle()) return 0;
+  if (!widget_window || !window_xid || !window || !window->GetHandle()) return 0;
   void* gdk_window = widget_window(window->GetHandle());
-  return gdk_window ? (Window)window_xid(gdk_window) : 0;
+  return gdk_window ? window_xid(gdk_window) : 0;
+}
+
+namespace {
+
+// The window manager's frame around the window w: its ancestor that is a child of the root (w
+// itself while nothing frames it); 0 when the X server cannot tell.
+Window frame_around(Display* display, Window w) {
+  Window top = w;
+  for (;;) {
+    Window root = 0, parent = 0, *children = nullptr;
+    unsigned int count = 0;
+    if (!XQueryTree(display, top, &root, &parent, &children, &count)) return 0;
+    if (children) XFree(children);
+    if (parent == root || parent == 0) return top;
+    top = parent;
+  }
 }
 
 // Where the window's own area starts on the screen, and where the window manager's frame around
@@ -34,17 +46,8 @@ bool server_origins(wxTopLevelWindow* window, wxPoint* own, wxPoint* frame) {
   if (!XGetWindowAttributes(display, w, &attributes) || attributes.map_state != IsViewable) return false;
   Window root = attributes.root, child = 0;
   if (!XTranslateCoordinates(display, w, root, 0, 0, &own->x, &own->y, &child)) return false;
-  // The frame is the window's ancestor that is a child of the root.
-  Window top = w;
-  for (;;) {
-    Window parent = 0, *children = nullptr;
-    unsigned int count = 0;
-    if (!XQueryTree(display, top, &root, &parent, &children, &count)) return false;
-    if (children) XFree(children);
-    if (parent == root || parent == 0) break;
-    top = parent;
-  }
-  if (!XGetWindowAttributes(display, top, &attributes)) return false;
+  Window top = frame_around(display, w);
+  if (!top || !XGetWindowAttributes(display, top, &attributes)) return false;
   *frame = wxPoint(attributes.x, attributes.y);
   return true;
 }
@@ -57,6 +60,33 @@ bool frame_place_to_store(wxTopLevelWindow* window, wxPoint* place) {
   wxPoint own, frame;
   if (server_origins(window, &own, &frame) && *place == own) *place = frame;
   return true;
+}
+
+void centre_on_parent(wxTopLevelWindow* window) {
+  wxWindow* above = window->GetParent() ? wxGetTopLevelParent(window->GetParent()) : nullptr;
+  auto* parent = wxDynamicCast(above, wxTopLevelWindow);
+  wxPoint own, frame;
+  if (!parent || !server_origins(parent, &own, &frame)) {
+    window->CentreOnParent(wxBOTH);
+    return;
+  }
+  // Framed as the parent is: a title bar as high, a border as wide round the rest.
+  int border = own.x - frame.x, title = own.y - frame.y;
+  wxSize client = window->GetClientSize();
+  wxSize outer(client.x + 2 * border, client.y + title + border);
+  wxRect around = parent->GetRect();
+  window->Move(around.x + (around.width - outer.x) / 2, around.y + (around.height - outer.y) / 2);
+}
+
+void ask_frame_size(wxTopLevelWindow* window, const wxSize& size) {
+  Display* display = wxGetX11Display();
+  Window w = display ? x_window_of(window) : 0;
+  Window top = w ? frame_around(display, w) : 0;
+  XWindowAttributes own, frame;
+  if (!top || !XGetWindowAttributes(display, w, &own) || !XGetWindowAttributes(display, top, &frame)) return;
+  int width = own.width + size.x - frame.width, height = own.height + size.y - frame.height;
+  if (width > 0 && height > 0 && (width != own.width || height != own.height))
+    XResizeWindow(display, w, (unsigned)width, (unsigned)height);
 }
 
 namespace {

@@ -4,11 +4,25 @@
 #pragma once
 #include <wx/toplevel.h>
 
+// The X window of a window's toolkit window; 0 when it has none (not realised, not on X). The
+// two toolkit calls come with the toolkit's own libraries, whose headers the build does not have.
+unsigned long x_window_of(wxWindow* window);
+
 // The window's outer frame position, to be stored. The toolkit's answer, except when that is the
 // origin of the window's own area below the window manager's title bar (as the toolkit answers
 // while its record of the frame's extents is wrong, see below): then the origin of the frame
 // around it, as the X server has it. A minimised window has no place to store: false.
 bool frame_place_to_store(wxTopLevelWindow* window, wxPoint* place);
+
+// Centres a window that is not shown yet on its parent, framed as the parent is. wxGTK guesses
+// the frame of a window it has not shown from the last frame a window of the same kind had, and
+// the main window's frame has a resize handle at its bottom, which the tool windows do not have.
+void centre_on_parent(wxTopLevelWindow* window);
+
+// Asks the X server to give the window's frame, the window manager's border and title bar
+// included, the size given. The toolkit asks again for a size only when it differs from the one
+// it asked last, so a size the window manager changed would stay.
+void ask_frame_size(wxTopLevelWindow* window, const wxSize& size);
 
 // wxGTK keeps one record of the window manager's frame sizes for all the windows with the same
 // kind of border (the main window shares it with the explorer, the solver window, the navigator

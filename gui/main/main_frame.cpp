@@ -40,6 +40,7 @@ int g_close_confirmed;
 constexpr int MENU_SAVE_REGION = 170;   // "Save Image From Last Region"
 constexpr int MENU_SELECT_REGION = 169; // "Select Region and Save (3D)"
 constexpr int PANEL_TOP = 28;           // the panel starts under the puzzle list's row
+constexpr int WIDTH_PLAY = 32;          // what the window manager may add to the layout's width
 
 // clang-format off
 wxBEGIN_EVENT_TABLE(QelFrame, wxFrame)
@@ -62,7 +63,7 @@ QelFrame::QelFrame(wxWindow* parent, const wxString& title, const wxPoint& posit
     : wxFrame(parent, wxID_ANY, title, position, size, style, "frame") {
   g_main_frame = this;
   SetWindowStyle(MAIN_FRAME_STYLE);
-  g_status_bar = CreateStatusBar(3, wxSTB_SIZEGRIP);
+  g_status_bar = CreateStatusBar(3, 0);   // no size grip: the user does not size the frame
   g_status_bar->SetStatusWidths(3, FULL_STATUS_WIDTHS);
   g_status_fields = 3;
   auto* panel = new QelPanel(this, 0, PANEL_TOP, 919, 668);
@@ -156,6 +157,28 @@ void set_menu_item_enabled(int id, bool enabled) {
   if (item) item->Enable(enabled);
 }
 
+// The menu bar's short titles are shown in the compact layout and, after it, in a full layout
+// narrower than the long titles need (the toolkit would lay the bar out narrower than it can be).
+static bool s_short_titles;
+
+static void show_short_titles(bool short_titles) {
+  s_short_titles = short_titles;
+  set_menu_bar_titles(short_titles);
+}
+
+// The frame width the menu bar needs with its long titles, measured while the short ones are
+// shown (they are back before the toolkit lays anything out).
+static int long_titles_width(wxFrame* frame) {
+  wxMenuBar* bar = frame->GetMenuBar();
+  if (!bar) return 0;
+  set_menu_bar_titles(0);
+  bar->InvalidateBestSize();
+  int width = bar->GetBestSize().x;
+  set_menu_bar_titles(1);
+  bar->InvalidateBestSize();
+  return width + frame->GetSize().x - frame->GetClientSize().x;
+}
+
 void lay_out_main_window(int first) {
   QelFrame* frame = g_main_frame;
   if (!frame) return;
@@ -185,7 +208,12 @@ void lay_out_main_window(int first) {
   }
   place_puzzle_list();
   g_log_window->Show(full);
-  frame->SetSize(position.x, position.y, g_layout_width, g_layout_height);
+  frame->Move(position);
+  // The long titles need more room than the compact frame has: they are shortened before the
+  // frame narrows, and come back once it is wide again (QelFrame::OnSize).
+  if (first) s_short_titles = !full;   // as the menu bar was built
+  if (!full) show_short_titles(true);
+  hold_layout_size();
   g_main_panel->SetSize(0, PANEL_TOP, g_layout_width - 1, g_layout_height - 100);
   place_right_toolbar_buttons(full);
   show_filter_buttons(full);
@@ -196,6 +224,16 @@ void lay_out_main_window(int first) {
   g_layout_flags &= ~LAYOUT_RUNNING;
   set_menu_item_enabled(MENU_SELECT_REGION, full);
   if (!full) set_menu_item_enabled(MENU_SAVE_REGION, false);
+}
+
+void hold_layout_size() {
+  QelFrame* frame = g_main_frame;
+  if (!frame) return;
+  // Equal least and greatest sizes would take the maximise action away, so the width has some
+  // play (more than the toolkit may add where the menu bar needs more room than the layout has),
+  // which a size event takes back.
+  frame->SetSizeHints(g_layout_width, g_layout_height, g_layout_width + WIDTH_PLAY, g_layout_height);
+  frame->SetSize(g_layout_width, g_layout_height);
 }
 
 void layout_main_window(int first) {
@@ -310,20 +348,63 @@ void QelFrame::OnIconize(wxIconizeEvent& event) {
   event.Skip();
 }
 
+namespace {
+
+// A size other than the layout's (a drag of the frame's border, the window manager's play) is
+// put back once no mouse button is held any more (the window manager overrides what a window asks
+// for while the user drags), and only once: one the toolkit keeps after that (its controls need
+// more room) stays.
+class SizePutBack : public wxTimer {
+ public:
+  void Take(const wxSize& size) {
+    m_size = size;
+    if (size == wxSize(g_layout_width, g_layout_height))
+      m_put_back = wxSize();
+    else
+      StartOnce(PUT_BACK_MS);
+  }
+  void Notify() override {
+    wxMouseState mouse = wxGetMouseState();
+    if (mouse.LeftIsDown() || mouse.MiddleIsDown() || mouse.RightIsDown()) {
+      StartOnce(PUT_BACK_MS);
+      return;
+    }
+    wxSize layout(g_layout_width, g_layout_height);
+    if (!g_main_frame || g_main_frame->IsMaximized() || m_size == layout || m_size == m_put_back) return;
+    m_put_back = m_size;
+    hold_layout_size();
+    ask_frame_size(g_main_frame, layout);
+  }
+
+ private:
+  static constexpr int PUT_BACK_MS = 100;
+  wxSize m_size, m_put_back;
+};
+
+}  // namespace
+
 void QelFrame::OnSize(wxSizeEvent& event) {
   if (g_layout_flags == 0) {
     event.Skip();
     return;
   }
-  if ((g_layout_flags & LAYOUT_AFTER_ICON) && !(g_layout_flags & LAYOUT_RUNNING)) {
+  if (g_layout_flags & LAYOUT_RUNNING) return;
+  wxSize size = event.GetSize(), layout(g_layout_width, g_layout_height);
+  if (s_short_titles && !(g_options.main_flags & LAYOUT_COMPACT) && size.x >= layout.x &&
+      size.x >= long_titles_width(this))
+    show_short_titles(false);
+  static SizePutBack put_back;
+  if (g_layout_flags & LAYOUT_AFTER_ICON) {
     g_layout_flags &= ~LAYOUT_AFTER_ICON;
     lay_out_main_window(0);
+  } else {
+    put_back.Take(size);
   }
 }
 
 void QelFrame::OnMaximize(wxMaximizeEvent&) {
-  // The maximise box switches between the full and the compact layout; the frame keeps the
-  // layout's size.
+  // The maximise box switches between the full and the compact layout; the frame is given back
+  // to the window manager unmaximised and keeps the layout's size.
   if (g_ui_level == 0)
     g_options.main_flags |= LAYOUT_COMPACT;
   else

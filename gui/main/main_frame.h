@@ -7,8 +7,10 @@
 constexpr int PUZZLE_LIST_ID = 194;
 constexpr int MENU_EXIT_ID = 5006;
 constexpr int TITLE_LEN = 520;   // room for the composed window title
+// A window manager offers its maximise action only to a window it may resize: the frame is
+// resizable for it, and holds the layout's size itself (hold_layout_size).
 constexpr long MAIN_FRAME_STYLE =
-    wxCAPTION | wxSYSTEM_MENU | wxMINIMIZE_BOX | wxMAXIMIZE_BOX | wxCLOSE_BOX | wxWANTS_CHARS;
+    wxCAPTION | wxSYSTEM_MENU | wxMINIMIZE_BOX | wxMAXIMIZE_BOX | wxCLOSE_BOX | wxRESIZE_BORDER | wxWANTS_CHARS;
 
 // g_layout_flags bits.
 constexpr int LAYOUT_DONE = 0x1;       // a first layout was done
@@ -50,6 +52,9 @@ extern int g_close_confirmed;   // set by the Exit item so that closing does not
 
 // The GUI-thread body of layout_main_window.
 void lay_out_main_window(int first);
+// Gives the frame the layout's size (g_layout_width x g_layout_height) and lets the window
+// manager make it only a little wider, which is what it needs to offer its maximise action.
+void hold_layout_size();
 // Status texts 0-2 into the status bar's fields (text 1 is skipped with two fields).
 // Copies the path label for the status bar (while the worker waits for its picture).
 void keep_path_label();

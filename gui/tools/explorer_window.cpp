@@ -13,6 +13,7 @@
 #include "files/puzzle_file.h"
 #include "gui/main/app.h"
 #include "gui/main/engine_access.h"
+#include "gui/main/frame_place.h"
 #include "gui/main/main_frame.h"
 #include "gui/main/menu_bar.h"
 #include "gui/main/puzzle_file_dialogs.h"
@@ -291,7 +292,7 @@ void D_POP5::CreateControls() {
   explorer_update_title();   // the built trees' selection, not the main window's file
   Layout();
   Fit();
-  CentreOnParent(wxBOTH);
+  centre_on_parent(this);
   Refresh();
 }
 

@@ -7,6 +7,9 @@
 #include <wx/testing.h>
 
 #include <cstring>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/requests.h"
 #include "engine/window_words.h"
@@ -76,50 +79,99 @@ bool box_on_screen(wxRect* box, wxRect* ok) {
   return true;
 }
 
+std::string repeated(const std::string& piece, size_t times) {
+  std::string text;
+  for (size_t i = 0; i < times; i++) text += piece;
+  return text;
+}
+
+constexpr int TITLE_BAR = 30;    // a window manager's title bar, with room to spare
+constexpr int FRAME_BORDER = 4;  // and its frame's borders
+
+struct DataBoxCase {
+  const char* name;
+  std::string text;
+  wxSize screen;   // a smaller screen's work area given to the box; (0, 0): the real screen
+};
+
+// Texts the paste takes whole (at most 2998 characters), each at most a screen of 800 x 600 too.
+const std::vector<DataBoxCase>& data_box_cases() {
+  static const std::vector<DataBoxCase> cases = [] {
+    std::vector<DataBoxCase> list;
+    const std::pair<const char*, std::string> texts[] = {
+        {"a long line", std::string(PASTE_MAX - 1, '5')},
+        {"999 lines ended by CR", repeated("5\r", 999)},
+        {"999 lines ended by CR LF", repeated("55\r\n", 749)},
+        {"a line of tabs", repeated("5\t", 1499)},
+        {"lines of tabs", repeated("\t5\t5\t5\t5\t5\t5\t5\t5\r\n", 166)},
+    };
+    for (const auto& [name, text] : texts) list.push_back({name, text, wxSize(0, 0)});
+    for (const auto& [name, text] : texts) list.push_back({name, text, wxSize(800, 600)});
+    return list;
+  }();
+  return cases;
+}
+
+std::string rect_text(const wxRect& r) {
+  return std::to_string(r.x) + "," + std::to_string(r.y) + " " + std::to_string(r.width) + " x " +
+         std::to_string(r.height);
+}
+
+// The paste of one text: the box keeps within the screen (or has at most the smaller screen's
+// size) with its OK button whole in it, and a real click on OK takes the whole text.
+void add_data_box_case(std::vector<ScriptStep>& steps, const DataBoxCase& c) {
+  std::string name = std::string(c.name) + (c.screen.x ? " on a screen of 800 x 600" : "");
+  steps.push_back(do_step(name + ": pasted", [c] {
+    s_box.Register();
+    s_pasted = -1;
+    g_data_box_area = c.screen.x ? wxRect(wxPoint(0, 0), c.screen) : wxRect();
+    put_on_clipboard(wxString(c.text.c_str(), wxConvISO8859_1));
+    // Opened after this step, so that the script goes on while the box runs its loop.
+    wxTheApp->CallAfter([] { s_pasted = paste_from_clipboard(0); });
+  }));
+  steps.push_back(held_for(name + ": the box shown",
+                           [] {
+                             wxRect box, ok;
+                             return box_on_screen(&box, &ok);
+                           },
+                           300));
+  steps.push_back(do_step(name + ": it fits; OK clicked", [c, name] {
+    wxRect box, ok;
+    CHILD_EXPECT(box_on_screen(&box, &ok));
+    CHILD_EXPECT(s_box.m_shown->GetTitle() == "Data");
+    wxRect screen(wxPoint(0, 0), wxGetDisplaySize());
+    // On the smaller screen a window manager's frame would stand round the box, above it its
+    // title bar: the test's screen has none.
+    bool fits = screen.Contains(box) && (!c.screen.x || (box.width + 2 * FRAME_BORDER <= c.screen.x &&
+                                                          box.height + TITLE_BAR + FRAME_BORDER <= c.screen.y));
+    child_note(name, rect_text(box));
+    if (!fits) child_fail(name + ": the box at " + rect_text(box));
+    CHILD_EXPECT(screen.Contains(ok) && box.Contains(ok));
+    click_screen_at(wxPoint(ok.x + ok.width / 2, ok.y + ok.height / 2));
+  }));
+  steps.push_back({name + ": the paste confirmed",
+                   [c] { return s_pasted == (int)c.text.size() + 1 && s_box.m_shown == nullptr; }, 5000});
+  steps.push_back(do_step(name + ": the whole text in the paste buffer", [c] {
+    s_box.Unregister();
+    g_data_box_area = wxRect();
+    CHILD_EXPECT_EQ(under_engine([] { return std::string(g_paste_text); }), c.text);
+  }));
+}
+
 }  // namespace
 
-// A long one-line text (the longest the paste takes) keeps the "Data" box on the screen: a real
-// click on its OK button confirms the paste.
+// Long lines, lines ended by CR alone and tabs keep the "Data" box within the screen, also
+// within a screen of 800 x 600 (given to the box as its work area: the test's screen is larger),
+// where its OK button stays reachable: a real click on it confirms the paste.
 TEST(Clipboard, TheDataBoxOfALongLineFitsTheScreen) {
   std::string home = make_fixture_home("clipboard_long_line");
   Script script;
-  script.steps = {
-      {"settle", grid_settled, 15000},
-      do_step("a long line pasted",
-              [] {
-                s_box.Register();
-                put_on_clipboard(wxString(std::string(PASTE_MAX - 1, '5').c_str(), wxConvISO8859_1));
-                // Opened after this step, so that the script goes on while the box runs its loop.
-                wxTheApp->CallAfter([] { s_pasted = paste_from_clipboard(0); });
-              }),
-      held_for("the box shown",
-               [] {
-                 wxRect box, ok;
-                 return box_on_screen(&box, &ok);
-               },
-               300),
-      do_step("it fits the screen; OK clicked",
-              [] {
-                wxRect box, ok;
-                CHILD_EXPECT(box_on_screen(&box, &ok));
-                CHILD_EXPECT(s_box.m_shown->GetTitle() == "Data");
-                wxRect screen(wxPoint(0, 0), wxGetDisplaySize());
-                if (!screen.Contains(box))
-                  child_fail("the box at " + std::to_string(box.x) + "," + std::to_string(box.y) + " is " +
-                             std::to_string(box.width) + " x " + std::to_string(box.height));
-                CHILD_EXPECT(screen.Contains(ok) && box.Contains(ok));
-                click_screen_at(wxPoint(ok.x + ok.width / 2, ok.y + ok.height / 2));
-              }),
-      {"the paste confirmed", [] { return s_pasted == PASTE_MAX && s_box.m_shown == nullptr; }, 5000},
-      do_step("the whole line in the paste buffer",
-              [] {
-                s_box.Unregister();
-                CHILD_EXPECT_EQ(under_engine([] { return strlen(g_paste_text); }), (size_t)(PASTE_MAX - 1));
-              }),
-      close_program(),
-  };
+  script.steps = {{"settle", grid_settled, 15000}};
+  for (const DataBoxCase& c : data_box_cases()) add_data_box_case(script.steps, c);
+  script.steps.push_back(close_program());
   RunReport run = run_program(home, script, 60000);
   expect_clean_run(run);
+  print_notes(run, "");
   EXPECT_EQ(run.exit_code, 0);
 }
 

@@ -8,12 +8,8 @@
 // moved by hand, closed by its own buttons and opened again, opens where it stood. The places are
 // read from the X server: the window manager's frame around each window.
 #include <gtest/gtest.h>
-#include <dlfcn.h>
 #include <wx/modalhook.h>
 #include <wx/uiaction.h>
-#include <wx/utils.h>
-
-#include <X11/Xlib.h>
 
 #include <functional>
 #include <memory>
@@ -30,6 +26,7 @@
 #include "grid_events.h"
 #include "program_run.h"
 #include "solver/step_solver.h"
+#include "window_frames.h"
 
 namespace {
 
@@ -39,53 +36,6 @@ constexpr int PLACED_MS = 300;     // time the window manager is given to place 
 constexpr int RUN_LIMIT_MS = 120000;
 const wxPoint STORED(40, 40);      // the fixture's stored place of the main window
 const wxPoint STORED_SOLVER(100, 100);
-
-// The X window of a top-level window's toolkit window.
-Window x_window_of(wxWindow* window) {
-  using WidgetWindow = void* (*)(void*);
-  using WindowXid = unsigned long (*)(void*);
-  static auto widget_window = (WidgetWindow)dlsym(RTLD_DEFAULT, "gtk_widget_get_window");
-  static auto window_xid = (WindowXid)dlsym(RTLD_DEFAULT, "gdk_x11_window_get_xid");
-  void* gdk = widget_window && window && window->GetHandle() ? widget_window(window->GetHandle()) : nullptr;
-  return gdk && window_xid ? (Window)window_xid(gdk) : 0;
-}
-
-// The screen rectangle of what the window manager put around the window (the window itself
-// while it has none); false while the window is not yet framed by the window manager.
-bool outer_frame(wxWindow* window, wxRect* outer) {
-  Display* display = wxGetX11Display();
-  Window w = x_window_of(window);
-  if (!display || !w) return false;
-  Window root = 0, parent = 0, *children = nullptr;
-  unsigned int count = 0;
-  Window top = w;
-  for (;;) {
-    if (!XQueryTree(display, top, &root, &parent, &children, &count)) return false;
-    if (children) XFree(children);
-    if (parent == root) break;
-    top = parent;
-  }
-  if (top == w) return false;
-  int x = 0, y = 0;
-  unsigned int width = 0, height = 0, border = 0, depth = 0;
-  if (!XGetGeometry(display, top, &root, &x, &y, &width, &height, &border, &depth)) return false;
-  *outer = wxRect(x, y, (int)width, (int)height);
-  return true;
-}
-
-// Where the window's own area (below the window manager's title bar) starts on the screen.
-wxPoint inner_origin(wxWindow* window) {
-  Display* display = wxGetX11Display();
-  Window w = x_window_of(window), child = 0;
-  int x = 0, y = 0;
-  if (display && w) XTranslateCoordinates(display, w, DefaultRootWindow(display), 0, 0, &x, &y, &child);
-  return wxPoint(x, y);
-}
-
-bool placed(wxWindow* window) {
-  wxRect outer;
-  return window && window->IsShownOnScreen() && outer_frame(window, &outer);
-}
 
 std::string point_text(const wxPoint& p) { return std::to_string(p.x) + "," + std::to_string(p.y); }
 
@@ -114,23 +64,6 @@ void type_on_main_window(int key, int modifiers) {
   g_main_frame->SetFocus();
   wxUIActionSimulator keys;
   keys.Char(key, modifiers);
-}
-
-// A point on the window manager's title bar of the window, from_right pixels left of the frame's
-// right end, or on the close box there when from_right is 0; false when the window has no title bar.
-bool title_bar_point(wxWindow* window, int from_right, wxPoint* point) {
-  wxRect outer;
-  if (!outer_frame(window, &outer)) {
-    child_fail("title bar: the window is not framed");
-    return false;
-  }
-  int title = inner_origin(window).y - outer.y;   // title bar and top border
-  if (title <= 4) {
-    child_fail("title bar: no title bar above the window");
-    return false;
-  }
-  *point = wxPoint(outer.GetRight() - (from_right ? from_right : title / 2 + 1), outer.y + title / 2);
-  return true;
 }
 
 // A click on the close box at the right end of the window manager's title bar.
@@ -261,22 +194,10 @@ wxWindow* solver_window() { return g_solver_window; }
 // The window dragged by its title bar by delta, in small moves as a hand makes them, to the place to.
 std::vector<ScriptStep> drag_window(const std::string& name, std::function<wxWindow*()> window, wxPoint delta,
                                     const wxPoint& to) {
-  auto from = std::make_shared<wxPoint>();
-  return {do_step("press on the " + name + "'s title bar", [window, from] {
-            if (!title_bar_point(window(), 200, from.get())) return;
-            wxUIActionSimulator mouse;
-            mouse.MouseMove(*from);
-            mouse.MouseDown();
-          }),
-          do_step("move the mouse by " + point_text(delta), [from, delta] {
-            wxUIActionSimulator mouse;
-            for (int i = 1; i <= 10; i++) mouse.MouseMove(*from + wxPoint(delta.x * i / 10, delta.y * i / 10));
-          }),
-          do_step("release", [] {
-            wxUIActionSimulator mouse;
-            mouse.MouseUp();
-          }),
-          window_at(name, window, to)};
+  std::vector<ScriptStep> steps =
+      drag_steps(name + "'s title bar", [window](wxPoint* from) { return title_bar_point(window(), 200, from); }, delta);
+  steps.push_back(window_at(name, window, to));
+  return steps;
 }
 
 // The explorer closed by its close box; the main window dragged away and back (the window

@@ -29,6 +29,7 @@
 #include "scenes.h"
 #include "solver/backtracker.h"
 #include "solver/classifier.h"
+#include "support/dir_listing.h"
 #include "support/engine_reset.h"
 
 namespace {
@@ -124,6 +125,26 @@ TEST_F(Painter, ColourMarkFillsTheCellOrBecomesARingBesideATint) {
   EXPECT_EQ(grid_pixel(x + 7, y + 28), 0xFFFFFF);
   EXPECT_EQ(grid_pixel(x + 20, y + s - 8), 0x808083);
   EXPECT_EQ(grid_pixel(x + 20, y + 28), g_filter_colours[8]);
+}
+
+// The five "Mark Cell" items set the colour marks 1 to 5; the swatch of each item's picture
+// (bitmaps/color1$.bmp to color5$.bmp, 24-bit, rows bottom-up) is the colour the mark fills the
+// cell with (the painter's two material bits of blue aside).
+TEST_F(Painter, EachMarkCellPictureShowsTheColourItsMarkPaints) {
+  int column = 6, row = 0, s = 56, x = column * s, y = row * s;
+  for (int mark = 1; mark <= 5; mark++) {
+    SCOPED_TRACE(mark);
+    g_cell_colour[cell_index(row, column)] = (u8)mark;
+    paint_scene();
+    int painted = grid_pixel(x + 2, y + 2);
+    std::string path = std::string(MORVA_HOME_DIR) + "/bitmaps/color" + std::to_string(mark) + "$.bmp";
+    std::string b = file_text(path);
+    ASSERT_GE(b.size(), 54u + 16 * 48);
+    auto byte = [&b](size_t i) { return (int)(u8)b[i]; };
+    size_t at = (size_t)(byte(10) | byte(11) << 8) + (15 - 8) * 48 + 8 * 3;   // the swatch's pixel (8, 8)
+    int swatch = byte(at + 2) << 16 | byte(at + 1) << 8 | byte(at);
+    EXPECT_EQ(swatch & ~3, painted & ~3) << std::hex << "swatch " << swatch << ", painted " << painted;
+  }
 }
 
 TEST_F(Painter, CellFilterTintsBySelectedDigits) {
