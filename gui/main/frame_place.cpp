@@ -19,6 +19,15 @@ unsigned long x_window_of(wxWindow* window) {
   return gdk_window ? window_xid(gdk_window) : 0;
 }
 
+int natural_width_of(wxWindow* window) {
+  using PreferredWidth = void (*)(void*, int*, int*);
+  static auto preferred_width = (PreferredWidth)dlsym(RTLD_DEFAULT, "gtk_widget_get_preferred_width");
+  if (!preferred_width || !window || !window->GetHandle()) return 0;
+  int least = 0, natural = 0;
+  preferred_width(window->GetHandle(), &least, &natural);
+  return std::max(least, natural);
+}
+
 namespace {
 
 // The window manager's frame around the window w: its ancestor that is a child of the root (w

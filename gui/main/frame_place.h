@@ -8,6 +8,10 @@
 // two toolkit calls come with the toolkit's own libraries, whose headers the build does not have.
 unsigned long x_window_of(wxWindow* window);
 
+// The width the toolkit would give the window's widget as it is now (its natural width), which
+// it lays out wider than it is asked to; 0 when it cannot tell.
+int natural_width_of(wxWindow* window);
+
 // The window's outer frame position, to be stored. The toolkit's answer, except when that is the
 // origin of the window's own area below the window manager's title bar (as the toolkit answers
 // while its record of the frame's extents is wrong, see below): then the origin of the frame

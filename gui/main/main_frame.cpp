@@ -172,10 +172,8 @@ static int long_titles_width(wxFrame* frame) {
   wxMenuBar* bar = frame->GetMenuBar();
   if (!bar) return 0;
   set_menu_bar_titles(0);
-  bar->InvalidateBestSize();
-  int width = bar->GetBestSize().x;
+  int width = natural_width_of(bar);
   set_menu_bar_titles(1);
-  bar->InvalidateBestSize();
   return width + frame->GetSize().x - frame->GetClientSize().x;
 }
 
@@ -209,10 +207,12 @@ void lay_out_main_window(int first) {
   place_puzzle_list();
   g_log_window->Show(full);
   frame->Move(position);
-  // The long titles need more room than the compact frame has: they are shortened before the
-  // frame narrows, and come back once it is wide again (QelFrame::OnSize).
+  // The long titles need more room than the compact frame has, and than the full one at the
+  // smallest grid: they are shortened before the frame narrows, and come back once it is wide
+  // enough again (QelFrame::OnSize).
   if (first) s_short_titles = !full;   // as the menu bar was built
   if (!full) show_short_titles(true);
+  else if (!s_short_titles) show_short_titles(g_layout_width < long_titles_width(frame));
   hold_layout_size();
   g_main_panel->SetSize(0, PANEL_TOP, g_layout_width - 1, g_layout_height - 100);
   place_right_toolbar_buttons(full);
@@ -390,8 +390,9 @@ void QelFrame::OnSize(wxSizeEvent& event) {
   }
   if (g_layout_flags & LAYOUT_RUNNING) return;
   wxSize size = event.GetSize(), layout(g_layout_width, g_layout_height);
+  // A size event can be a late one of a wider frame: the layout's own width decides.
   if (s_short_titles && !(g_options.main_flags & LAYOUT_COMPACT) && size.x >= layout.x &&
-      size.x >= long_titles_width(this))
+      layout.x >= long_titles_width(this))
     show_short_titles(false);
   static SizePutBack put_back;
   if (g_layout_flags & LAYOUT_AFTER_ICON) {
