@@ -224,7 +224,7 @@ bool waits_in_folder(pid_t pid, const std::string& folder) {
 // a process of its own while the test holds the turn and replaces the file.
 TEST_F(EntryOps, EveryRewriteReadsTheFileThatTheSaveItWaitedForCommitted) {
   std::vector<RawEntry> committed = numbered_entries(7);
-  for (size_t i = 0; i < committed.size(); i++) committed[i].title = "Q" + std::to_string(i);
+  for (size_t i = 0; i < committed.size(); i++) committed[i].title = 'Q' + std::to_string(i);
   const Titles q = {"Q0", "Q1", "Q2", "Q3", "Q4", "Q5", "Q6"};
   std::string file = current_file();
   static char title[8], url[PUZZLE_URL_LEN];
