@@ -405,11 +405,15 @@ void QelFrame::OnSize(wxSizeEvent& event) {
 
 void QelFrame::OnMaximize(wxMaximizeEvent&) {
   // The maximise box switches between the full and the compact layout; the frame is given back
-  // to the window manager unmaximised and keeps the layout's size.
-  if (g_ui_level == 0)
-    g_options.main_flags |= LAYOUT_COMPACT;
-  else
-    g_options.main_flags ^= LAYOUT_COMPACT;
+  // to the window manager unmaximised and keeps the layout's size. The worker reads the layout
+  // bit while it draws: the switch is made under the exclusion, or at the worker's next poll.
+  GuiEvent event;
   if (IsMaximized()) Maximize(false);
-  lay_out_main_window(0);
+  run_with_engine([] {
+    if (g_ui_level == 0)
+      g_options.main_flags |= LAYOUT_COMPACT;
+    else
+      g_options.main_flags ^= LAYOUT_COMPACT;
+    lay_out_main_window(0);
+  });
 }

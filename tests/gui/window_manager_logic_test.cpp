@@ -34,6 +34,11 @@ constexpr int ROW_SOLVER = 12, ROW_AUTO_LINKS = 14, ROW_TRUTHS_AND_LINKS = 15, R
 constexpr int PLACED_MS = 300;     // time the window manager is given to place a shown window
 constexpr int MENU_LOOK_MS = 100;  // an open menu is painted while the loop is idle: look now and then
 
+// The logic mode, which the worker writes while it carries out a command.
+int logic_mode() {
+  return under_engine([] { return (int)g_logic_mode; });
+}
+
 const char* const PUZZLE = "000600010047000300000089500000700000400900001090002005001040000508003700000000090";
 // 7 of row 1 lies in columns 5 and 6 only: "*Find Base/Cover Sets" turns the two truths into
 // 7 of column 9 and of box 2.
@@ -144,7 +149,7 @@ void edit_all_groups_after_a_solver_run(const std::string& home_name, const std:
       {"the puzzle in buffer again",
        [] { return g_puzzle_num == -1 && program_idle() && under_engine([] { return g_npaths == 1; }); }, 30000},
       do_step("click [A]", [] { click_at(middle_of(g_toolbar_buttons[ROW_AUTO_LINKS]->GetScreenRect())); }),
-      {"auto links", [] { return (g_logic_mode & LM_AUTO_LINKS) && program_idle(); }, 15000},
+      {"auto links", [] { return (logic_mode() & LM_AUTO_LINKS) && program_idle(); }, 15000},
       do_step("click 7r1c5", [] { click_candidate_on_screen(CAND_7R1C5); }),
       idle("after 7r1c5"),
       do_step("click 7r1c6", [] { click_candidate_on_screen(CAND_7R1C6); }),
@@ -157,9 +162,9 @@ void edit_all_groups_after_a_solver_run(const std::string& home_name, const std:
     CHILD_EXPECT_EQ(ids_of(*path_truths(g_cur_path)), BASE_SETS);
   }));
   script.steps.push_back(do_step("click [T]", [] { click_at(middle_of(g_toolbar_buttons[ROW_TRUTHS_AND_LINKS]->GetScreenRect())); }));
-  script.steps.push_back({"truths and links", [] { return !(g_logic_mode & LM_AUTO_LINKS) && program_idle(); }, 15000});
+  script.steps.push_back({"truths and links", [] { return !(logic_mode() & LM_AUTO_LINKS) && program_idle(); }, 15000});
   for (const ScriptStep& step : choose_from_menu_bar(ID_FIND_COVER_GROUPS)) script.steps.push_back(step);
-  script.steps.push_back({"the cover view", [] { return (g_logic_mode & LM_COVER_VIEW) && program_idle(); }, 30000});
+  script.steps.push_back({"the cover view", [] { return (logic_mode() & LM_COVER_VIEW) && program_idle(); }, 30000});
   script.steps.push_back(do_step("the listed groups", [seen] {
     EngineLockGuard held;
     seen->first_group = g_npaths;
@@ -167,7 +172,7 @@ void edit_all_groups_after_a_solver_run(const std::string& home_name, const std:
   }));
   for (const ScriptStep& step : apply_all) script.steps.push_back(step);
   script.steps.push_back({"the group paths made and the last drawn", [seen] {
-                            return !(g_logic_mode & LM_COVER_VIEW) && program_idle() &&
+                            return !(logic_mode() & LM_COVER_VIEW) && program_idle() &&
                                    under_engine([seen] { return g_npaths > seen->first_group; });
                           }, 30000});
   script.steps.push_back(do_step("the last path's diagram", [seen] {
@@ -252,7 +257,7 @@ TEST(WindowManagerLogic, TheCoverViewAppliesTheGroupItShows) {
   script.steps = {
       {"settle", grid_settled, 15000},
       do_step("click [T]", [] { click_at(middle_of(g_toolbar_buttons[ROW_TRUTHS_AND_LINKS]->GetScreenRect())); }),
-      {"truths and links", [] { return (g_logic_mode & LM_SET_EDIT) && !(g_logic_mode & LM_AUTO_LINKS) && program_idle(); }, 15000},
+      {"truths and links", [] { return (logic_mode() & LM_SET_EDIT) && !(logic_mode() & LM_AUTO_LINKS) && program_idle(); }, 15000},
       do_step("the truths N61 N62 N92 in the current path",
               [] {
                 EngineLockGuard held;
@@ -269,7 +274,7 @@ TEST(WindowManagerLogic, TheCoverViewAppliesTheGroupItShows) {
   script.steps.push_back(idle("after \"*Find All Eliminations\""));
   for (const ScriptStep& step : choose_from_menu_bar(ID_FIND_COVER_GROUPS)) script.steps.push_back(step);
   script.steps.push_back({"the cover view on its first group", [view] {
-                            if (!(g_logic_mode & LM_COVER_VIEW) || !program_idle()) return false;
+                            if (!(logic_mode() & LM_COVER_VIEW) || !program_idle()) return false;
                             EngineLockGuard held;
                             view->listed.clear();
                             for (int k = 0; k <= g_cover_group; k++) {
@@ -299,7 +304,7 @@ TEST(WindowManagerLogic, TheCoverViewAppliesTheGroupItShows) {
     }));
   }
   script.steps.push_back(do_step("Enter", [] { g_main_frame->SetFocus(); input().Char(WXK_RETURN); }));
-  script.steps.push_back({"back in the set editor", [] { return !(g_logic_mode & LM_COVER_VIEW) && program_idle(); }, 30000});
+  script.steps.push_back({"back in the set editor", [] { return !(logic_mode() & LM_COVER_VIEW) && program_idle(); }, 30000});
   script.steps.push_back(do_step("the group shown is the path's links", [view] {
     EngineLockGuard held;
     CHILD_EXPECT_EQ(ids_of(*path_links(g_cur_path)), view->shown);
