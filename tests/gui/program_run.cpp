@@ -62,20 +62,24 @@ class ScriptedApp : public MyApp {
     ScriptStep& step = m_script.steps[m_next];
     // A step's time counts from its first poll: a busy machine may start the event loop late.
     if (m_step_started == std::chrono::steady_clock::time_point()) m_step_started = std::chrono::steady_clock::now();
-    // Also reached from inside a modal loop that a step opened (a box nobody answers).
+    if (!m_busy) {
+      m_busy = true;   // a step that opens a modal loop must not be polled again from inside it
+      bool done = step.poll();
+      m_busy = false;
+      if (done) {
+        report_line("STEP", step.name);
+        m_next++;
+        m_step_started = std::chrono::steady_clock::time_point();
+        if (m_next >= m_script.steps.size()) m_timer.Stop();
+        return;
+      }
+    }
+    // Looked at after the poll: a step done by the time a late tick polls it has passed (a busy
+    // machine may leave the loop unscheduled past a limit). Also reached from inside a modal loop
+    // that a step opened (a box nobody answers).
     if (std::chrono::steady_clock::now() - m_step_started > std::chrono::milliseconds(scaled_ms(step.timeout_ms))) {
       child_fail("step \"" + step.name + "\" timed out after " + std::to_string(scaled_ms(step.timeout_ms)) + " ms");
       _exit(97);
-    }
-    if (m_busy) return;
-    m_busy = true;   // a step that opens a modal loop must not be polled again from inside it
-    bool done = step.poll();
-    m_busy = false;
-    if (done) {
-      report_line("STEP", step.name);
-      m_next++;
-      m_step_started = std::chrono::steady_clock::time_point();
-      if (m_next >= m_script.steps.size()) m_timer.Stop();
     }
   }
 
