@@ -1,5 +1,6 @@
 #include "program_run.h"
 
+#include "gui/main/display_check.h"
 #include "gui/main/main_frame.h"
 
 #include <gtest/gtest.h>
@@ -17,6 +18,7 @@
 #include <fstream>
 #include <iterator>
 #include <sstream>
+#include <thread>
 
 namespace fs = std::filesystem;
 
@@ -174,9 +176,14 @@ ScriptStep do_step(const std::string& name, std::function<void()> action) {
 // Unscaled: what a start or a shutdown may take before a run counts as hung.
 constexpr int START_ALLOWANCE_MS = 120000;
 
-RunReport run_program(const std::string& home, Script script, int limit_ms) {
+// The exit code of a child that could not open its display: its toolkit never started.
+constexpr int NO_DISPLAY_EXIT = 121;
+// How many times a program whose display refused it is started in all.
+constexpr int DISPLAY_ATTEMPTS = 3;
+
+// One run; no_display gets the reason when the child could not open its display.
+RunReport run_program_once(const std::string& home, const Script& script, int limit_ms, std::string& no_display) {
   RunReport report;
-  limit_ms = scaled_ms(limit_ms);   // before the fork: the child keeps the factor read here
   int fds[2];
   if (pipe(fds) != 0) {
     report.failures.push_back("no pipe");
@@ -190,7 +197,13 @@ RunReport run_program(const std::string& home, Script script, int limit_ms) {
     close(fds[0]);
     if (stderr_fd >= 0) dup2(stderr_fd, 2);
     s_report_fd = fds[1];
-    auto* app = new ScriptedApp(home + "/morva", std::move(script));
+    // As the program's own entry does, before the toolkit: the toolkit would only fail in a box.
+    std::string problem = display_open_problem();
+    if (!problem.empty()) {
+      report_line("NODISPLAY", problem);
+      _exit(NO_DISPLAY_EXIT);
+    }
+    auto* app = new ScriptedApp(home + "/morva", script);
     wxApp::SetInstance(app);
     char arg0[] = "morva";
     char* argv[] = {arg0, nullptr};
@@ -231,6 +244,8 @@ RunReport run_program(const std::string& home, Script script, int limit_ms) {
       } else if (kind == "NOTE") {
         size_t eq = text.find('=');
         report.notes[text.substr(0, eq)] = eq == std::string::npos ? "" : text.substr(eq + 1);
+      } else if (kind == "NODISPLAY") {
+        no_display = text;
       } else if (kind == "CLOSE") {
         close_ns = std::stoll(text);
         allowed_ms = start_ms;
@@ -260,6 +275,36 @@ RunReport run_program(const std::string& home, Script script, int limit_ms) {
   else report.failures.push_back("the program ended by signal " + std::to_string(WTERMSIG(status)));
   if (close_ns >= 0) report.close_to_exit_ms = (exit_ns - close_ns) / 1e6;
   return report;
+}
+
+std::function<void(int start)> g_before_display_restart;
+
+std::string unserved_display() {
+  for (int n = 65000; n < 65500; n++)
+    if (!fs::exists("/tmp/.X11-unix/X" + std::to_string(n)) && !fs::exists("/tmp/.X" + std::to_string(n) + "-lock"))
+      return ":" + std::to_string(n);
+  return "";
+}
+
+RunReport run_program(const std::string& home, Script script, int limit_ms) {
+  limit_ms = scaled_ms(limit_ms);   // before the fork: the child keeps the factor read here
+  for (int attempt = 1;; attempt++) {
+    std::string no_display;
+    RunReport report = run_program_once(home, script, limit_ms, no_display);
+    // Only a child that ended before its toolkit started is started again: nothing of the run was
+    // done yet. A program that starts and then fails keeps its failures.
+    if (no_display.empty() || report.exit_code != NO_DISPLAY_EXIT) return report;
+    if (attempt == DISPLAY_ATTEMPTS) {
+      report.failures.push_back("the program could not open its display in " + std::to_string(attempt) +
+                                " starts: " + no_display);
+      return report;
+    }
+    std::printf("[ display  ] the program could not open its display (%s): started again, start %d of %d\n",
+                no_display.c_str(), attempt + 1, DISPLAY_ATTEMPTS);
+    std::fflush(stdout);
+    std::this_thread::sleep_for(std::chrono::milliseconds(200 * attempt));
+    if (g_before_display_restart) g_before_display_restart(attempt + 1);
+  }
 }
 
 void expect_clean_run(const RunReport& report) {

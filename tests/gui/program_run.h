@@ -46,7 +46,13 @@ struct RunReport {
 
 // Runs the script in a child process whose home directory is home; the child is killed once
 // limit_ms (scaled) pass after its start or its last step done without another step done or its end.
+// A child that cannot open its display ends before its toolkit starts, and is started again, three
+// starts in all, each restart said on stdout; a child that started keeps whatever it reports.
 RunReport run_program(const std::string& home, Script script, int limit_ms = 30000);
+// A display name (":N") that no server holds here: connecting to it is refused.
+std::string unserved_display();
+// Called in the parent before each such restart, with the number of the start to come (2, 3).
+extern std::function<void(int start)> g_before_display_restart;
 // Adds the report's failures to the current test; also fails on a toolkit assert in the child.
 void expect_clean_run(const RunReport& report);
 // Prints the notes whose key ends with suffix (the times a test measured), one a line.

@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <string>
 
 #include "program_run.h"
 
@@ -83,6 +84,53 @@ TEST(ProgramRun, OnlyFailedTestsKeepTheirHomes) {
   EXPECT_NE(output.find("FixtureHomeProbe.Fails failed: its fixture home is kept at " + left[0] + "\n"),
             std::string::npos)
       << output;
+}
+
+// A start whose display refuses it is started again, three starts at most, and the last refusal's
+// reason is the run's failure; a program that started and then failed is never started again.
+TEST(ProgramRun, OnlyAStartRefusedByItsDisplayIsStartedAgain) {
+  const char* own = getenv("DISPLAY");
+  ASSERT_TRUE(own);
+  const std::string served = own, unserved = unserved_display();
+  ASSERT_FALSE(unserved.empty());
+  struct Case {
+    const char* name;
+    int refused_starts;   // starts made on the unserved display before the test's own comes back
+    int step_exit;        // 0: the run closes the program; else its step ends it with this code
+    int starts;
+    int exit_code;
+    const char* failure;  // the start of the run's one failure; null: none
+  };
+  const Case cases[] = {
+      {"refused once", 1, 0, 2, 0, nullptr},
+      {"refused twice", 2, 0, 3, 0, nullptr},
+      {"refused at every start", 3, 0, 3, 121, "the program could not open its display in 3 starts: cannot open the display "},
+      {"started and then failed", 0, 7, 1, 7, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    int starts = 1;
+    g_before_display_restart = [&](int start) {
+      starts = start;
+      if (start > c.refused_starts) setenv("DISPLAY", served.c_str(), 1);
+    };
+    setenv("DISPLAY", (c.refused_starts > 0 ? unserved : served).c_str(), 1);
+    Script script;
+    if (c.step_exit) script.steps = {do_step("fail after the start", [code = c.step_exit] { _exit(code); })};
+    else script.steps = {close_program()};
+    RunReport run = run_program(make_fixture_home("display_restart"), script, 60000);
+    g_before_display_restart = nullptr;
+    setenv("DISPLAY", served.c_str(), 1);
+    EXPECT_EQ(starts, c.starts);
+    EXPECT_EQ(run.exit_code, c.exit_code);
+    if (c.failure) {
+      ASSERT_EQ(run.failures.size(), 1u);
+      EXPECT_EQ(run.failures[0].find(c.failure + unserved + " (abstract socket @/tmp/.X11-unix/X"), 0u) << run.failures[0];
+    } else {
+      for (const auto& failure : run.failures) ADD_FAILURE() << failure;
+      EXPECT_EQ(run.notes["started"], "1");
+    }
+  }
 }
 
 }  // namespace

@@ -74,14 +74,33 @@ SmallScreen::SmallScreen(int width, int height) {
   const char* old = getenv("DISPLAY");
   m_old_display = old ? old : "";
   setenv("DISPLAY", m_display.c_str(), 1);
-  m_manager = start({"openbox", "--sm-disable"});
-  auto limit = std::chrono::steady_clock::now() + std::chrono::milliseconds(scaled_ms(10000));
-  while (!manager_ready(m_display)) {
-    if (std::chrono::steady_clock::now() > limit || waitpid(m_manager, nullptr, WNOHANG) != 0) {
-      m_failure = "openbox did not start on " + m_display;
+  // A manager that ends before it manages the screen is started again, three starts in all.
+  constexpr int STARTS = 3;
+  for (int start_number = 1;; start_number++) {
+    m_manager = start({"openbox", "--sm-disable"});
+    auto limit = std::chrono::steady_clock::now() + std::chrono::milliseconds(scaled_ms(10000));
+    bool ended = false;
+    while (!manager_ready(m_display)) {
+      if (waitpid(m_manager, nullptr, WNOHANG) != 0) {
+        ended = true;
+        break;
+      }
+      if (std::chrono::steady_clock::now() > limit) {
+        m_failure = "openbox did not manage the screen of " + m_display + " in time";
+        return;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    if (!ended) return;
+    m_manager = -1;
+    if (start_number == STARTS) {
+      m_failure = "openbox ended before it managed the screen of " + m_display + ", " + std::to_string(STARTS) + " starts";
       return;
     }
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    std::printf("[ display  ] openbox ended before it managed the screen of %s: started again, start %d of %d\n",
+                m_display.c_str(), start_number + 1, STARTS);
+    std::fflush(stdout);
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
   }
 }
 

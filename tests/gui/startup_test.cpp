@@ -6,6 +6,7 @@
 #include <wx/testing.h>
 
 #include <sys/stat.h>
+#include <sys/wait.h>
 
 #include <chrono>
 #include <cstring>
@@ -219,6 +220,29 @@ TEST(Program, EachStartupErrorShowsItsTextAndEndsBeforeAnyWindow) {
     EXPECT_EQ(settings_now(), settings);   // not written
     EXPECT_FALSE(fs::exists(home + "/puzzle/morvan.sud"));
   }
+}
+
+// Without a display that answers, the program ends at once with exit code 1 and one line that names
+// the display and what its sockets returned, instead of the toolkit's failed message box.
+TEST(Program, WithoutADisplayEndsAtOnceAndSaysWhy) {
+  std::string display = unserved_display();
+  ASSERT_FALSE(display.empty());
+  std::string home = make_fixture_home("no_display");
+  std::string command = "cd '" + home + "' && env -u WAYLAND_DISPLAY DISPLAY=" + display + " '" +
+                        std::string(MORVA_HOME_DIR) + "/morva' 2>&1";
+  FILE* child = popen(command.c_str(), "r");
+  ASSERT_TRUE(child);
+  std::string output;
+  char buffer[4096];
+  size_t n;
+  while ((n = fread(buffer, 1, sizeof buffer, child)) > 0) output.append(buffer, n);
+  int status = pclose(child);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 1) << output;
+  std::string socket = "/tmp/.X11-unix/X" + display.substr(1);
+  EXPECT_EQ(output, "morva: cannot open the display " + display + " (abstract socket @" + socket +
+                        ": Connection refused; " + socket + ": No such file or directory; /tmp/.X" +
+                        display.substr(1) + "-lock missing)\n");
 }
 
 TEST(Program, ClosingStoresThePositionWritesTheSettingsAndEndsPromptly) {
