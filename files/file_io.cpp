@@ -120,18 +120,28 @@ static void log_in_the_way(const char* temp) {
 
 // Makes room at the temp name: nothing there, or, with the folder's turn held, a leftover of a
 // save that no longer runs, removed. Anything else stays as it is and refuses the rewrite; so
-// does any file there without the turn, since it may be another save's. 1 when the name is free.
-static int clear_temp_name(const char* temp, bool turn_held) {
+// does any file there without the turn, since it may be another save's: the line says what to
+// remove (the file, or lock_in_the_way, what took the turn file's name) when no other save runs.
+// 1 when the name is free.
+static int clear_temp_name(const char* temp, bool turn_held, const char* lock_in_the_way) {
   struct stat st;
   if (lstat(temp, &st) != 0) return errno == ENOENT;
   if (turn_held && is_leftover_temp(st) && unlink(temp) == 0) return 1;
-  log_in_the_way(temp);
+  if (turn_held || !is_leftover_temp(st)) {
+    log_in_the_way(temp);
+  } else {
+    log_printf(3,
+               "Not saved: %s is kept: without the folder's turn a temp file that an unfinished save left cannot be "
+               "told from one that another save is writing; if no other save runs, remove it%s%s%s\n",
+               temp, lock_in_the_way ? " (or " : "", lock_in_the_way ? lock_in_the_way : "",
+               lock_in_the_way ? ", so that saves there take turns again)" : "");
+  }
   return 0;
 }
 
 // Creates the temp file of rw, new and regular. The descriptor, or -1.
-static int create_temp(Rewrite* rw) {
-  if (!clear_temp_name(rw->temp, rw->lock_fd >= 0)) return -1;
+static int create_temp(Rewrite* rw, const char* lock_in_the_way) {
+  if (!clear_temp_name(rw->temp, rw->lock_fd >= 0, lock_in_the_way)) return -1;
   // O_EXCL with O_NOFOLLOW: only a new file of our own, never a link's target or a FIFO that
   // appeared meanwhile; O_NONBLOCK so that no open ever waits.
   int fd = open(rw->temp, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0);
@@ -175,14 +185,17 @@ static int try_lock(int fd) {
   return flock(fd, LOCK_EX | LOCK_NB);
 }
 
-enum LockResult { LOCKED, LOCK_TIMED_OUT, NO_LOCKS };
+enum LockResult { LOCKED, LOCK_TIMED_OUT, LOCK_INTERRUPTED, NO_LOCKS };
 
 // Locks fd, looking again every step (an interrupted try too) until the wait from start is over.
+// LOCK_INTERRUPTED when no try was refused for another holder, only interrupted.
 static LockResult lock_until(int fd, long start) {
+  bool held_by_another = false;
   for (;;) {
     if (try_lock(fd) == 0) return LOCKED;
     if (errno != EWOULDBLOCK && errno != EINTR) return NO_LOCKS;
-    if (monotonic_ms() - start >= SAVE_TURN_WAIT_MS) return LOCK_TIMED_OUT;
+    held_by_another = held_by_another || errno == EWOULDBLOCK;
+    if (monotonic_ms() - start >= SAVE_TURN_WAIT_MS) return held_by_another ? LOCK_TIMED_OUT : LOCK_INTERRUPTED;
     struct timespec step = {0, SAVE_TURN_STEP_MS * 1000000L};
     nanosleep(&step, nullptr);
   }
@@ -201,8 +214,17 @@ static int open_turn_file(const char* path, struct stat* st) {
   return fd;
 }
 
-static void log_no_turn(const char* dir, int error) {
-  log_printf(4, "Saving without a turn in %s (%s): a file at the temp name is kept\n", dir, strerror(error));
+// What lies at path that no save made as a turn file, said as the reason it is none; null when
+// nothing there is in the way.
+static const char* not_a_turn_file(const char* path) {
+  struct stat st;
+  if (lstat(path, &st) != 0) return nullptr;
+  if (S_ISLNK(st.st_mode)) return "is a symbolic link";
+  if (S_ISDIR(st.st_mode)) return "is a directory";
+  if (!S_ISREG(st.st_mode)) return "is not a regular file";
+  if (st.st_uid != geteuid()) return "belongs to another user";
+  if (st.st_nlink > 1) return "has other links";
+  return nullptr;
 }
 
 // Saves in one directory take turns: each holds an exclusive lock on the directory's turn file
@@ -212,20 +234,29 @@ static void log_no_turn(const char* dir, int error) {
 // lets go; a save that then gets the lock of a removed file opens the name again. It needs only
 // write and search permission on the directory, and works where the directory cannot be read.
 // TURN_HELD: rw->lock_fd holds it. NO_TURN where the turn file cannot be had or the file system
-// has no locks: logged, the save goes on and removes nothing at the temp name. TURN_BUSY when
-// another save keeps the turn for longer than the wait: logged, the save refused.
+// has no locks: logged with the cause, the save goes on and removes nothing at the temp name;
+// *in_the_way is then set when something at the turn file's name is why. TURN_BUSY when another
+// save keeps the turn for longer than the wait, or every try to lock is interrupted: logged, the
+// save refused. quiet: nothing is logged.
 enum SaveTurn { TURN_HELD, NO_TURN, TURN_BUSY };
 
-static SaveTurn take_save_turn(Rewrite* rw, const char* dir) {
+static SaveTurn take_save_turn(Rewrite* rw, const char* dir, bool quiet, bool* in_the_way) {
+  *in_the_way = false;
   if (!join_path(rw->lock, sizeof rw->lock, dir, TURN_FILE_NAME)) return NO_TURN;
+  if (g_io_faults.at_turn) g_io_faults.at_turn();
   long start = monotonic_ms();
   for (;;) {
     struct stat st;
     int fd = open_turn_file(rw->lock, &st);
     if (fd < 0) {
-      // In a folder where nothing can be made no temp file can be either: that failure is told.
       int error = errno;
-      if (faccessat(AT_FDCWD, dir, W_OK | X_OK, AT_EACCESS) == 0) log_no_turn(dir, error);
+      const char* fault = not_a_turn_file(rw->lock);
+      *in_the_way = fault != nullptr;
+      // In a folder where nothing can be made no temp file can be either: that failure is told.
+      if (quiet) return NO_TURN;
+      if (fault) log_printf(4, "Saving without a turn: %s %s\n", rw->lock, fault);
+      else if (faccessat(AT_FDCWD, dir, W_OK | X_OK, AT_EACCESS) == 0)
+        log_printf(4, "Saving without a turn: %s: %s\n", rw->lock, strerror(error));
       return NO_TURN;
     }
     LockResult got = lock_until(fd, start);
@@ -239,35 +270,87 @@ static SaveTurn take_save_turn(Rewrite* rw, const char* dir) {
     }
     close(fd);
     if (got == NO_LOCKS) {
-      log_no_turn(dir, error);
+      if (!quiet) log_printf(4, "Saving without a turn: %s cannot be locked (%s)\n", rw->lock, strerror(error));
       return NO_TURN;
+    }
+    if (got == LOCK_INTERRUPTED) {
+      if (!quiet)
+        log_printf(3, "Not saved: %s: every try to lock %s was interrupted; gave up after %ld ms\n", rw->target,
+                   rw->lock, SAVE_TURN_WAIT_MS);
+      return TURN_BUSY;
     }
     if (got == LOCK_TIMED_OUT || monotonic_ms() - start >= SAVE_TURN_WAIT_MS) break;
   }
-  log_printf(3, "Not saved: %s: another save in its folder is still under way\n", rw->target);
+  if (!quiet) log_printf(3, "Not saved: %s: another save in its folder is still under way\n", rw->target);
   return TURN_BUSY;
 }
 
+// Removes name (at path) in rw's folder when it is still the file dev:ino, wherever the folder was
+// moved meanwhile.
+static void remove_own_file(const Rewrite* rw, const char* name, const char* path, unsigned long dev,
+                            unsigned long ino) {
+  int at = rw->dir_fd >= 0 ? rw->dir_fd : AT_FDCWD;
+  if (rw->dir_fd < 0) name = path;
+  struct stat st;
+  if (fstatat(at, name, &st, AT_SYMLINK_NOFOLLOW) == 0 && st.st_dev == dev && st.st_ino == ino) unlinkat(at, name, 0);
+}
+
 // Ends the save's turn: the turn file is removed while still locked (when its name still holds
-// it), then let go with its descriptor.
+// it), then let go with its descriptor; the folder's handle is let go too.
 static void end_save_turn(Rewrite* rw) {
   if (rw->lock_fd >= 0) {
-    struct stat st;
-    if (lstat(rw->lock, &st) == 0 && st.st_dev == rw->lock_dev && st.st_ino == rw->lock_ino) unlink(rw->lock);
+    remove_own_file(rw, TURN_FILE_NAME, rw->lock, rw->lock_dev, rw->lock_ino);
     close(rw->lock_fd);
   }
   rw->lock_fd = -1;
+  if (rw->dir_fd >= 0) close(rw->dir_fd);
+  rw->dir_fd = -1;
+}
+
+// Names the folder of target in rw and holds it (O_PATH: search permission on the way is enough),
+// so that a failure can tell that it was renamed or removed. 0 when the path does not fit.
+static int hold_folder(Rewrite* rw, const char* target) {
+  rw->fd = -1;
+  rw->lock_fd = -1;
+  rw->dir_fd = -1;
+  rw->temp[0] = 0;
+  if (!target || snprintf(rw->target, sizeof rw->target, "%s", target) >= (int)sizeof rw->target) return 0;
+  if (!directory_of(rw->dir, sizeof rw->dir, target)) return 0;
+  rw->dir_fd = open(rw->dir, O_PATH | O_DIRECTORY | O_CLOEXEC);
+  return 1;
+}
+
+// Logs, when rw's folder is no longer at its name, that it was renamed or removed: the failed
+// save's own cause. 1 logged.
+static int log_folder_moved(const Rewrite* rw) {
+  struct stat held, now;
+  if (rw->dir_fd < 0 || fstat(rw->dir_fd, &held) != 0) return 0;
+  const char* cause = nullptr;
+  if (held.st_nlink == 0) cause = "removed";
+  else if (stat(rw->dir, &now) != 0 || now.st_dev != held.st_dev || now.st_ino != held.st_ino) cause = "renamed";
+  if (!cause) return 0;
+  log_printf(3, "Not saved: %s: its folder %s was %s during the save\n", rw->target, rw->dir, cause);
+  return 1;
+}
+
+int take_folder_turn(Rewrite* rw, const char* target) {
+  if (!hold_folder(rw, target)) return 0;
+  bool in_the_way;
+  return take_save_turn(rw, rw->dir, true, &in_the_way) != TURN_BUSY;
+}
+
+void end_folder_turn(Rewrite* rw) { end_save_turn(rw); }
+
+// Ends a rewrite that could not begin: nothing was created. Returns 0.
+static int refuse_begin(Rewrite* rw) {
+  rw->temp[0] = 0;
+  end_save_turn(rw);
+  return 0;
 }
 
 int rewrite_begin(Rewrite* rw, const char* target) {
-  rw->fd = -1;
-  rw->lock_fd = -1;
-  rw->temp[0] = 0;
-  if (!target || snprintf(rw->target, sizeof rw->target, "%s", target) >= (int)sizeof rw->target)
-    return 0;
-  char dir[FILE_PATH_LEN];
-  if (!directory_of(dir, sizeof dir, target)) return 0;
-  if (!join_path(rw->temp, sizeof rw->temp, dir, TEMP_FILE_NAME)) return 0;
+  if (!hold_folder(rw, target) || !join_path(rw->temp, sizeof rw->temp, rw->dir, TEMP_FILE_NAME))
+    return refuse_begin(rw);
   rw->mode = 0644;
   struct stat st;
   if (lstat(target, &st) == 0) {
@@ -275,7 +358,7 @@ int rewrite_begin(Rewrite* rw, const char* target) {
       rw->mode = st.st_mode & 07777;
     } else if (!S_ISLNK(st.st_mode)) {
       log_printf(3, "Not a regular file, not replaced: %s\n", target);
-      return 0;
+      return refuse_begin(rw);
     } else if (stat(target, &st) == 0 && S_ISREG(st.st_mode)) {
       rw->mode = st.st_mode & 07777;
     }
@@ -283,18 +366,16 @@ int rewrite_begin(Rewrite* rw, const char* target) {
   // A file nobody may read is no state to keep: it is what a save that renamed an unfinished
   // temp file left behind.
   if ((rw->mode & 0777) == 0) rw->mode = 0644;
-  if (take_save_turn(rw, dir) != TURN_BUSY) rw->fd = create_temp(rw);
-  if (rw->fd < 0) {
-    rw->temp[0] = 0;
-    end_save_turn(rw);
-  }
-  return rw->fd >= 0;
+  bool in_the_way;
+  if (take_save_turn(rw, rw->dir, false, &in_the_way) != TURN_BUSY)
+    rw->fd = create_temp(rw, in_the_way ? rw->lock : nullptr);
+  return rw->fd >= 0 ? 1 : refuse_begin(rw);
 }
 
 void rewrite_abandon(Rewrite* rw) {
   if (rw->fd >= 0) close(rw->fd);
   rw->fd = -1;
-  if (rw->temp[0] && temp_is_ours(rw)) unlink(rw->temp);
+  if (rw->temp[0]) remove_own_file(rw, TEMP_FILE_NAME, rw->temp, rw->dev, rw->ino);
   end_save_turn(rw);
 }
 
@@ -320,7 +401,7 @@ int rename_no_replace(const char* from, const char* to) {
 int rewrite_commit(Rewrite* rw, int no_replace) {
   if (rw->fd < 0) return 0;
   bool ours = temp_is_ours(rw);
-  if (!ours) log_printf(3, "Not saved: %s was replaced during the save\n", rw->temp);
+  if (!ours && !log_folder_moved(rw)) log_printf(3, "Not saved: %s was replaced during the save\n", rw->temp);
   bool ok = ours && fchmod(rw->fd, (mode_t)rw->mode) == 0;
   if (ok && g_io_faults.at_fsync) g_io_faults.at_fsync();
   ok = ok && !g_io_faults.fail_fsync && fsync(rw->fd) == 0;
@@ -329,7 +410,8 @@ int rewrite_commit(Rewrite* rw, int no_replace) {
   if (ok && g_io_faults.fail_rename) ok = false;
   if (ok) ok = no_replace ? rename_no_replace(rw->temp, rw->target) : rename(rw->temp, rw->target) == 0;
   if (!ok) {
-    if (ours) unlink(rw->temp);
+    if (ours) log_folder_moved(rw);
+    remove_own_file(rw, TEMP_FILE_NAME, rw->temp, rw->dev, rw->ino);
     end_save_turn(rw);
     return 0;
   }

@@ -1,6 +1,7 @@
 #include "files/puzzle_file.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -221,6 +222,33 @@ static int load_backup() {
   return 1;
 }
 
+// Stores the id that a load gave entry n, read as entry_read without one, into the file at path:
+// under the folder's turn, so that no save reads or replaces the file meanwhile, and only while
+// entry n is still that entry, byte for byte. Otherwise another program changed the file since
+// the read: it is left as it is, and the id lives on in memory only. 0 then (or when the file
+// cannot be opened for writing), else 1; a failed write is logged.
+static int store_new_id(const char* path, int n, const u8* entry_read, const EntryHeader& e) {
+  int unchanged = 1;
+  Rewrite turn;
+  if (take_folder_turn(&turn, path)) {
+    int fd = open(path, O_RDWR | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+    struct stat st;
+    u8 count[4], now[ENTRY_SIZE];
+    bool regular = fd >= 0 && fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+    unchanged = regular && read_at(fd, 0, count, 4) == 4 && n < get_i32(count) && read_entry(fd, n, now) &&
+                memcmp(now, entry_read, ENTRY_SIZE) == 0;
+    u8 image[ENTRY_HEADER_SIZE];
+    memcpy(image, entry_read, ENTRY_HEADER_SIZE);
+    put_u32(image + 4, e.flags);
+    put_u64(image + 16, (u64)e.id);
+    if (unchanged && !write_at(fd, entry_offset(n), image, ENTRY_HEADER_SIZE))
+      log_message("Can't store puzzle id in puzzle file\n", 4);
+    if (fd >= 0) close(fd);
+  }
+  end_folder_turn(&turn);
+  return unchanged;
+}
+
 int load_puzzle_entry(int n, char* title, int mode) {
   EngineLockGuard held;
   if (mode == 3) return load_backup();
@@ -290,17 +318,10 @@ int load_puzzle_entry(int n, char* title, int mode) {
   }
   g_puzzle_case = n;
 
-  // Record the id and the case number in the file. Both rewrite bytes inside the file in place;
+  // Record the id and the case number in the file. Both write bytes inside the file in place;
   // a failure loses only this bookkeeping, never an entry.
-  fd = open(path, O_RDWR | O_CLOEXEC);
+  fd = new_id && !store_new_id(path, n, entry, e) ? -1 : open(path, O_RDWR | O_CLOEXEC);
   bool stored = fd >= 0;
-  if (stored && new_id) {
-    u8 image[ENTRY_HEADER_SIZE];
-    memcpy(image, entry, ENTRY_HEADER_SIZE);
-    put_u32(image + 4, e.flags);
-    put_u64(image + 16, (u64)e.id);
-    stored = write_at(fd, entry_offset(n), image, ENTRY_HEADER_SIZE);
-  }
   if (stored) {
     u8 case_num[4];
     put_u32(case_num, (u32)n);

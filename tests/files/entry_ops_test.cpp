@@ -204,15 +204,15 @@ TEST_F(EntryOps, PastedEntriesGetNewIdsAndTheOthersKeepTheirs) {
   EXPECT_EQ(read_bytes(current_file()), before);
 }
 
-// True once process pid has the folder's turn file or the folder itself open: it is inside a
-// save there, waiting for the turn. Looks for a time only a hung process reaches.
-bool waits_in_folder(pid_t pid, const std::string& folder) {
+// True once process pid has the folder's turn file open: it is inside a save there, waiting for
+// the turn. The test's own descriptors must be closed in pid before this looks, or they would be
+// taken for its wait. Looks for a time only a hung process reaches.
+bool waits_for_turn(pid_t pid, const std::string& folder) {
   const std::string turn = folder + "/" + TURN_FILE_NAME;
   for (int round = 0; round < 20000; round++) {
     std::error_code ignored;
     for (const auto& fd : std::filesystem::directory_iterator("/proc/" + std::to_string(pid) + "/fd", ignored)) {
-      std::string names = std::filesystem::read_symlink(fd.path(), ignored).string();
-      if (names == folder || names == turn) return true;
+      if (std::filesystem::read_symlink(fd.path(), ignored).string() == turn) return true;
     }
     usleep(1000);
   }
@@ -256,11 +256,16 @@ TEST_F(EntryOps, EveryRewriteReadsTheFileThatTheSaveItWaitedForCommitted) {
     ASSERT_TRUE(write_all(held.fd, replaced.data(), (long)replaced.size()));
     std::vector<pid_t> pids;
     for (const auto& op : c.ops) {
+      int closed[2];
+      ASSERT_EQ(pipe(closed), 0);
       pid_t pid = fork();
       ASSERT_GE(pid, 0);
       if (pid == 0) {
         close(held.fd);   // another program: the test's turn is not its own
         close(held.lock_fd);
+        close(closed[0]);
+        (void)!write(closed[1], "c", 1);
+        close(closed[1]);
         // On a machine so busy that the test commits later than the turn's wait, the operation
         // is refused with nothing changed; it is made again, as its user would.
         for (int tries = 0; tries < 5; tries++) {
@@ -270,9 +275,13 @@ TEST_F(EntryOps, EveryRewriteReadsTheFileThatTheSaveItWaitedForCommitted) {
         }
         _exit(0);
       }
+      close(closed[1]);
+      char byte = 0;
+      EXPECT_EQ(read(closed[0], &byte, 1), 1);   // from here on, only the child's own files are open
+      close(closed[0]);
       pids.push_back(pid);
     }
-    for (pid_t pid : pids) EXPECT_TRUE(waits_in_folder(pid, at("puzzle")));
+    for (pid_t pid : pids) EXPECT_TRUE(waits_for_turn(pid, at("puzzle")));
     ASSERT_TRUE(rewrite_commit(&held));
     for (pid_t pid : pids) EXPECT_EQ(waitpid(pid, nullptr, 0), pid);
     Titles now = titles();

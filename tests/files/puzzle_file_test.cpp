@@ -1,8 +1,13 @@
 // The puzzle file format: writing an entry at its offsets, reading the index, loading in the
 // three modes, the load fixes, new and default files, title and URL edits, and damaged files.
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <random>
 
 #include "engine/candidate_model.h"
@@ -202,6 +207,81 @@ TEST_F(PuzzleFile, EntryWithoutIdGetsOneOnItsFirstLoadAndKeepsItsUrlFlag) {
   i64 id = g_puzzle_id;
   ASSERT_EQ(load_puzzle_entry(1, title, 1), 1);
   EXPECT_EQ(g_puzzle_id, id);  // kept from now on
+}
+
+// The other program of the test below: it waits on go_pipe, changes the file, and answers on
+// done_pipe. The load runs it between its read and the store of the new id.
+int g_go_pipe[2], g_done_pipe[2];
+void let_the_other_program_change_the_file() {
+  char byte = 'g';
+  (void)!write(g_go_pipe[1], &byte, 1);
+  (void)!read(g_done_pipe[0], &byte, 1);
+}
+
+// A load stores the id it gave an entry without one only into that entry, still at its place and
+// as it was read: another program that changes the file between the load's read and its store
+// leaves every entry its own title, grid and (lack of) id, and the load goes on with the new id
+// in memory. A change elsewhere in the file lets the id be stored.
+TEST_F(PuzzleFile, ANewIdIsStoredOnlyIntoTheEntryThatWasRead) {
+  std::vector<RawEntry> entries = numbered_entries(6);
+  for (RawEntry& e : entries) e.flags = e.id = 0;
+  const std::string file = current_file();
+  static char renamed[8];
+  const struct {
+    const char* what;
+    std::function<void()> change;
+    std::vector<std::string> titles;
+    bool stored;   // the id lands in entry "P3"
+  } cases[] = {
+      {"insert at 0", [] { insert_puzzle_entry(0, "X"); }, {"X", "P0", "P1", "P2", "P3", "P4", "P5"}, false},
+      {"delete 0", [] { delete_puzzle_entry(0); }, {"P1", "P2", "P3", "P4", "P5"}, false},
+      {"title of the entry changed",
+       [file] { strcpy(renamed, "T"); set_entry_title(renamed, file.c_str(), 3); },
+       {"P0", "P1", "P2", "T", "P4", "P5"}, false},
+      {"append", [] { save_puzzle_entry(-1, "X"); }, {"P0", "P1", "P2", "P3", "P4", "P5", "X"}, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    make_current(raw_puzzle_file(entries));
+    ASSERT_EQ(pipe(g_go_pipe), 0);
+    ASSERT_EQ(pipe(g_done_pipe), 0);
+    pid_t other = fork();
+    ASSERT_GE(other, 0);
+    if (other == 0) {
+      char byte;
+      if (read(g_go_pipe[0], &byte, 1) == 1) c.change();
+      (void)!write(g_done_pipe[1], &byte, 1);
+      _exit(0);
+    }
+    g_fake_windows.clear();
+    g_io_faults.at_turn = let_the_other_program_change_the_file;
+    int loaded = load_puzzle_entry(3, title, 1);
+    g_io_faults = IoFaults{};
+    EXPECT_EQ(waitpid(other, nullptr, 0), other);
+    for (int* p : {g_go_pipe, g_done_pipe}) {
+      close(p[0]);
+      close(p[1]);
+    }
+    EXPECT_EQ(loaded, 1);
+    EXPECT_STREQ(title, "P3");
+    EXPECT_NE(g_puzzle_id, 0);
+    EXPECT_EQ(error_lines(), 0) << g_fake_windows.log_text();
+
+    Bytes f = read_bytes(current_file());
+    ASSERT_EQ(peek32(f, 0), c.titles.size());
+    for (size_t i = 0; i < c.titles.size(); i++) {
+      SCOPED_TRACE(i);
+      const size_t at = 128 + 2000 * i;
+      EXPECT_EQ(peek_text(f, at + 36, 92), c.titles[i]);
+      if (c.titles[i] == "X") continue;
+      const int seed = c.titles[i] == "T" ? 3 : c.titles[i][1] - '0';
+      const Bytes grid = raw_entry(entries[seed]);
+      EXPECT_TRUE(std::equal(grid.begin() + 128, grid.begin() + 857, f.begin() + at + 128));
+      const bool has_new_id = c.stored && c.titles[i] == "P3";
+      EXPECT_EQ(peek32(f, at + 4), has_new_id ? 0x1u : 0u);
+      EXPECT_EQ((i64)peek64(f, at + 16), has_new_id ? g_puzzle_id : 0);
+    }
+  }
 }
 
 TEST_F(PuzzleFile, OldEntryVersionGetsTheOldDefaultsAndIsReported) {

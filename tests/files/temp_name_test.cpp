@@ -401,25 +401,37 @@ TEST_F(TempName, AnotherUsersLockDoesNotStopTheSavesOfTheFoldersOwner) {
 }
 
 // Where no turn can be had (the file system has no locks, or the turn file's name holds what no
-// save of the user's made) the save says so, goes on and removes nothing at the temp name: a
-// leftover there refuses it. A try to lock that keeps being interrupted ends with the wait.
+// save of the user's made) the save says why, naming what is in the way, goes on and removes
+// nothing at the temp name: a leftover there refuses it, with a line that says why it is kept and
+// what to remove. A try to lock that keeps being interrupted ends with the wait and says so.
 TEST_F(TempName, WhereNoTurnCanBeHadNothingAtTheTempNameIsRemoved) {
   const std::string target = at("morva.dfs"), temp = at(TEMP_FILE_NAME), turn = at(TURN_FILE_NAME);
   const std::string other = at("elsewhere.txt");
-  const std::string no_turn = "Saving without a turn in " + home + " (";
   const struct {
     const char* what;
     int lock_errno;
-    std::function<void()> make_turn;
+    std::function<void()> make_turn;   // something in the way at the turn file's name
+    std::string why;                   // the end of the line "Saving without a turn: <turn file>..."
   } cases[] = {
-      {"no locks", ENOLCK, nullptr},
-      {"bad descriptor", EBADF, nullptr},
-      {"turn file a link", 0, [&] { fs::create_symlink(other, turn); }},
-      {"turn file a directory", 0, [&] { fs::create_directory(turn); }},
-      {"turn file with a second name", 0, [&] { fs::create_hard_link(other, turn); }},
+      {"no locks", ENOLCK, nullptr, " cannot be locked (No locks available)"},
+      {"bad descriptor", EBADF, nullptr, " cannot be locked (Bad file descriptor)"},
+      {"turn file a link", 0, [&] { fs::create_symlink(other, turn); }, " is a symbolic link"},
+      {"turn file a directory", 0, [&] { fs::create_directory(turn); }, " is a directory"},
+      {"turn file a FIFO", 0, [&] { mkfifo(turn.c_str(), 0600); }, " is not a regular file"},
+      {"turn file with a second name", 0, [&] { fs::create_hard_link(other, turn); }, " has other links"},
+      {"turn file of another user", 0,
+       [&] {
+         write_bytes(turn, Bytes{});
+         if (geteuid() == 0) (void)!chown(turn.c_str(), 65534, 65534);
+       },
+       " belongs to another user"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
+    if (std::string(c.what) == "turn file of another user" && geteuid() != 0) {
+      std::printf("%s: skipped, the test's user cannot give a file away\n", c.what);
+      continue;
+    }
     write_bytes(other, Bytes{'n', 'o', 't', 'e', 's'});
     if (c.make_turn) c.make_turn();
     const std::string turn_before = describe_path(turn);
@@ -431,7 +443,18 @@ TEST_F(TempName, WhereNoTurnCanBeHadNothingAtTheTempNameIsRemoved) {
       g_io_faults.lock_errno = c.lock_errno;
       bool saved = replace_file(target.c_str(), "new", 3);
       g_io_faults.lock_errno = 0;
-      EXPECT_NE(g_fake_windows.log_text().find(no_turn), std::string::npos) << g_fake_windows.log_text();
+      EXPECT_TRUE(g_fake_windows.logged("Saving without a turn: " + turn + c.why + "\n", 4))
+          << g_fake_windows.log_text();
+      if (leftover) {
+        EXPECT_TRUE(g_fake_windows.logged(
+            "Not saved: " + temp +
+                " is kept: without the folder's turn a temp file that an unfinished save left cannot be told from "
+                "one that another save is writing; if no other save runs, remove it" +
+                (c.make_turn ? " (or " + turn + ", so that saves there take turns again)" : "") + "\n",
+            3))
+            << g_fake_windows.log_text();
+      }
+      EXPECT_EQ(g_fake_windows.log_text().find("in the way"), std::string::npos) << g_fake_windows.log_text();
       EXPECT_EQ(saved, !leftover);
       EXPECT_EQ(describe_path(target), leftover ? "file 420: old" : "file 420: new");
       EXPECT_EQ(describe_path(temp), leftover ? "file 420: half" : "nothing");
@@ -451,8 +474,57 @@ TEST_F(TempName, WhereNoTurnCanBeHadNothingAtTheTempNameIsRemoved) {
   EXPECT_TRUE(returns_in_time(temp, [&] { saved = replace_file(target.c_str(), "new", 3); }));
   g_io_faults.lock_errno = 0;
   EXPECT_FALSE(saved);
-  EXPECT_TRUE(g_fake_windows.logged("Not saved: " + target + ": another save in its folder is still under way\n", 3))
+  EXPECT_TRUE(g_fake_windows.logged(
+      "Not saved: " + target + ": every try to lock " + turn + " was interrupted; gave up after 2000 ms\n", 3))
       << g_fake_windows.log_text();
+  EXPECT_EQ(g_fake_windows.log_text().find("still under way"), std::string::npos);
+}
+
+// A folder renamed or removed while a save in it runs fails the save with a line naming the
+// folder and what happened to it; the file the save would replace stays as it was wherever it
+// still is, and neither the temp file nor the turn file is left behind in it.
+TEST_F(TempName, ASaveWhoseFolderIsMovedDuringItFailsAndSaysSo) {
+  static std::string folder, moved;
+  folder = at("box");
+  moved = at("box moved");
+  const std::string target = folder + "/morva.dfs";
+  const struct {
+    const char* what;
+    void (*move)();
+    const char* cause;
+    std::string original_at;   // where the file replaced still is ("": nowhere)
+  } cases[] = {
+      {"renamed", [] { fs::rename(folder, moved); }, "renamed", moved + "/morva.dfs"},
+      {"renamed, another folder made at its name",
+       [] {
+         fs::rename(folder, moved);
+         fs::create_directory(folder);
+       },
+       "renamed", moved + "/morva.dfs"},
+      {"removed", [] { fs::remove_all(folder); }, "removed", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::create_directory(folder);
+    write_bytes(target, Bytes{'o', 'l', 'd'});
+    g_fake_windows.clear();
+    g_io_faults.at_fsync = c.move;
+    bool saved = replace_file(target.c_str(), "new", 3);
+    g_io_faults = IoFaults{};
+    EXPECT_FALSE(saved);
+    EXPECT_TRUE(g_fake_windows.logged(
+        "Not saved: " + target + ": its folder " + folder + " was " + c.cause + " during the save\n", 3))
+        << g_fake_windows.log_text();
+    if (!c.original_at.empty()) {
+      EXPECT_EQ(describe_path(c.original_at), "file 420: old");
+      EXPECT_EQ(describe_path(moved + "/" + TEMP_FILE_NAME), "nothing");
+      EXPECT_EQ(describe_path(moved + "/" + TURN_FILE_NAME), "nothing");
+    }
+    EXPECT_EQ(describe_path(target), "nothing");
+    std::error_code ignored;
+    fs::remove_all(folder, ignored);
+    fs::remove_all(moved, ignored);
+  }
 }
 
 }  // namespace

@@ -55,6 +55,7 @@ const TempNameState TEMP_NAME_STATES[] = {
        // The save's program ended here: its descriptors close, and its turn's lock with them.
        close(rw.fd);
        close(rw.lock_fd);
+       close(rw.dir_fd);
      },
      true},
     {"leftover killed after its chmod",
