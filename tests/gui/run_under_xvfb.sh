@@ -56,8 +56,11 @@ scale=${MORVA_TEST_TIME_SCALE:-2}
 polls=$((100 * scale))   # of 0.05 s
 
 # The server's output goes to its log, never to the caller's pipes: nothing of it outlives the run.
+# -noreset: by default the server resets when its last client leaves, and a reset drops every client
+# whose connection it has accepted but not yet set up; so a program starting as the one before it
+# ends, or openbox starting while the readiness poll's xprop leaves, would find its display closed.
 display_file="$home/.display"
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$display_file" >"$home/.xvfb.log" 2>&1 &
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$display_file" >"$home/.xvfb.log" 2>&1 &
 server=$!
 for _ in $(seq "$polls"); do
   [ -s "$display_file" ] && break

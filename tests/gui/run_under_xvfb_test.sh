@@ -73,6 +73,11 @@ run_case manager_fails_once openbox 1 3 2 "openbox started again \(start 2 of 3\
   sh -c "$check_display && exit 3"
 run_case no_manager "" 0 0 0 "display reached" -- sh -c "$check_display"
 run_case command_fails "" 0 5 0 "display reached" -- sh -c "$check_display; exit 5"
+# Clients that come and go side by side, as test programs and the manager's readiness poll do: none
+# finds its display closed (a server that resets when its last client leaves drops those connecting
+# then).
+side_by_side='for loop in 1 2; do (for _ in $(seq 150); do xprop -root _NET_SUPPORTING_WM_CHECK >/dev/null 2>&1 || echo dropped; done) & done; wait'
+run_case clients_side_by_side "" 0 0 0 "^0$" -- sh -c "($side_by_side) | grep -c dropped; true"
 # A runner ended by a signal while its command runs still ends its server.
 run_case ended_by_signal openbox 0 143 1 "run_under_xvfb: ended by SIGTERM" -- sh -c 'kill -TERM $PPID; exec sleep 60'
 

@@ -59,7 +59,9 @@ SmallScreen::SmallScreen(int width, int height) {
     return;
   }
   std::string size = std::to_string(width) + "x" + std::to_string(height) + "x24";
-  m_server = start({"Xvfb", "-displayfd", std::to_string(pipe_fds[1]), "-screen", "0", size, "-nolisten", "tcp"},
+  // -noreset: a server that resets when its last client leaves drops the clients connecting then
+  // (tests/gui/run_under_xvfb.sh).
+  m_server = start({"Xvfb", "-displayfd", std::to_string(pipe_fds[1]), "-screen", "0", size, "-nolisten", "tcp", "-noreset"},
                    pipe_fds[1]);
   close(pipe_fds[1]);
   std::string number;
