@@ -1,12 +1,14 @@
 #include "gui/main/display_check.h"
 
 #include <X11/Xlib.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -28,7 +30,25 @@ long local_display_number(const std::string& name) {
   return n;
 }
 
-// What connecting to one socket of the server returned.
+// What the server answered a connection set-up on fd: the reply's first byte is 0 (failed, with
+// a reason), 1 (success) or 2 (more authentication wanted).
+std::string setup_answer(int fd) {
+  // Byte order 'l', protocol 11.0, no authorization.
+  const unsigned char request[12] = {'l', 0, 11, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+  if (write(fd, request, sizeof request) != (ssize_t)sizeof request) return std::string("set-up not sent: ") + std::strerror(errno);
+  pollfd ready{fd, POLLIN, 0};
+  if (poll(&ready, 1, 2000) <= 0) return "no answer to the set-up within 2 s";
+  unsigned char reply[8 + 255];
+  ssize_t n = read(fd, reply, sizeof reply);
+  if (n < 0) return std::string("set-up answered with ") + std::strerror(errno);
+  if (n == 0) return "the server closed the connection before answering its set-up";
+  if (reply[0] == 1) return "set-up answered";
+  if (reply[0] == 2) return "the server asks for authentication";
+  size_t length = n >= 8 ? std::min<size_t>(reply[1], (size_t)n - 8) : 0;
+  return "set-up refused: " + std::string((const char*)reply + 8, length);
+}
+
+// What connecting to one socket of the server, and setting the connection up, returned.
 std::string try_connect(const std::string& path, bool abstract) {
   int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
   if (fd < 0) return std::string("socket: ") + std::strerror(errno);
@@ -37,10 +57,10 @@ std::string try_connect(const std::string& path, bool abstract) {
   size_t offset = abstract ? 1 : 0;   // an abstract name starts with a NUL byte
   std::memcpy(address.sun_path + offset, path.data(), path.size());
   socklen_t length = (socklen_t)(offsetof(sockaddr_un, sun_path) + offset + path.size() + (abstract ? 0 : 1));
-  int result = connect(fd, (const sockaddr*)&address, length);
-  int error = errno;
+  std::string result = connect(fd, (const sockaddr*)&address, length) == 0 ? "connected, " + setup_answer(fd)
+                                                                            : std::strerror(errno);
   close(fd);
-  return result == 0 ? "connected" : std::strerror(error);
+  return result;
 }
 
 // The lock file a server keeps while it owns the display number, and whether its process lives.

@@ -6,14 +6,21 @@
 #include <wx/testing.h>
 
 #include <sys/stat.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <set>
+#include <thread>
 
 #include "engine/candidate_model.h"
 #include "engine/edit_buffer.h"
@@ -222,27 +229,97 @@ TEST(Program, EachStartupErrorShowsItsTextAndEndsBeforeAnyWindow) {
   }
 }
 
+// A stand-in X server on the abstract socket of a display: it takes each connection's set-up
+// request and then closes the connection at once, as a server does while it resets, or answers
+// that the set-up failed, with a reason.
+class SetupRefuser {
+ public:
+  SetupRefuser(const std::string& display, const char* reason) : m_reason(reason ? reason : "") {
+    std::string name = "/tmp/.X11-unix/X" + display.substr(1);
+    m_listener = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::memcpy(address.sun_path + 1, name.data(), name.size());
+    socklen_t length = (socklen_t)(offsetof(sockaddr_un, sun_path) + 1 + name.size());
+    m_listening = m_listener >= 0 && bind(m_listener, (const sockaddr*)&address, length) == 0 && listen(m_listener, 8) == 0;
+    if (m_listening) m_thread = std::thread([this] { serve(); });
+  }
+  ~SetupRefuser() {
+    m_stop = true;
+    if (m_thread.joinable()) m_thread.join();
+    if (m_listener >= 0) close(m_listener);
+  }
+  bool listening() const { return m_listening; }
+
+ private:
+  void serve() {
+    while (!m_stop) {
+      pollfd waiting{m_listener, POLLIN, 0};
+      if (poll(&waiting, 1, 20) <= 0) continue;
+      int client = accept(m_listener, nullptr, nullptr);
+      if (client < 0) continue;
+      unsigned char request[12];
+      ssize_t ignored = read(client, request, sizeof request);
+      if (!m_reason.empty()) {
+        unsigned char reply[8 + 64] = {0, (unsigned char)m_reason.size(), 11, 0, 0, 0, 0, 0};
+        std::memcpy(reply + 8, m_reason.data(), m_reason.size());
+        ignored = write(client, reply, 8 + (m_reason.size() + 3) / 4 * 4);
+      }
+      (void)ignored;
+      close(client);
+    }
+  }
+
+  std::string m_reason;
+  int m_listener = -1;
+  bool m_listening = false;
+  std::atomic<bool> m_stop{false};
+  std::thread m_thread;
+};
+
 // Without a display that answers, the program ends at once with exit code 1 and one line that names
-// the display and what its sockets returned, instead of the toolkit's failed message box.
+// the display and what its sockets answered, instead of the toolkit's failed message box.
 TEST(Program, WithoutADisplayEndsAtOnceAndSaysWhy) {
-  std::string display = unserved_display();
-  ASSERT_FALSE(display.empty());
-  std::string home = make_fixture_home("no_display");
-  std::string command = "cd '" + home + "' && env -u WAYLAND_DISPLAY DISPLAY=" + display + " '" +
-                        std::string(MORVA_HOME_DIR) + "/morva' 2>&1";
-  FILE* child = popen(command.c_str(), "r");
-  ASSERT_TRUE(child);
-  std::string output;
-  char buffer[4096];
-  size_t n;
-  while ((n = fread(buffer, 1, sizeof buffer, child)) > 0) output.append(buffer, n);
-  int status = pclose(child);
-  ASSERT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(WEXITSTATUS(status), 1) << output;
-  std::string socket = "/tmp/.X11-unix/X" + display.substr(1);
-  EXPECT_EQ(output, "morva: cannot open the display " + display + " (abstract socket @" + socket +
-                        ": Connection refused; " + socket + ": No such file or directory; /tmp/.X" +
-                        display.substr(1) + "-lock missing)\n");
+  const struct {
+    const char* name;
+    bool served;             // a stand-in server listens on the abstract socket
+    const char* reason;      // what it answers the set-up; null: it closes the connection
+    const char* abstract;    // what the line says of the abstract socket
+  } cases[] = {
+      {"no server", false, nullptr, "Connection refused"},
+      {"closed during the set-up", true, nullptr, "connected, the server closed the connection before answering its set-up"},
+      {"set-up refused", true, "Maximum number of clients reached", "connected, set-up refused: Maximum number of clients reached"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string display = unserved_display();
+    ASSERT_FALSE(display.empty());
+    std::unique_ptr<SetupRefuser> server;
+    if (c.served) {
+      server = std::make_unique<SetupRefuser>(display, c.reason);
+      ASSERT_TRUE(server->listening());
+    }
+    std::string home = make_fixture_home("no_display");
+    std::string command = "cd '" + home + "' && env -u WAYLAND_DISPLAY DISPLAY=" + display + " '" +
+                          std::string(MORVA_HOME_DIR) + "/morva' 2>&1";
+    FILE* child = popen(command.c_str(), "r");
+    ASSERT_TRUE(child);
+    std::string output;
+    char buffer[4096];
+    size_t n;
+    while ((n = fread(buffer, 1, sizeof buffer, child)) > 0) output.append(buffer, n);
+    int status = pclose(child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 1) << output;
+    std::string socket = "/tmp/.X11-unix/X" + display.substr(1);
+    std::string line = "morva: cannot open the display " + display + " (abstract socket @" + socket + ": " +
+                       c.abstract + "; " + socket + ": No such file or directory; /tmp/.X" + display.substr(1) +
+                       "-lock missing)\n";
+    // The line ends the output; the X library may have said something of its own before it.
+    ASSERT_GE(output.size(), line.size()) << output;
+    EXPECT_EQ(output.substr(output.size() - line.size()), line) << output;
+    EXPECT_EQ(output.find("Gtk"), std::string::npos) << output;
+  }
 }
 
 TEST(Program, ClosingStoresThePositionWritesTheSettingsAndEndsPromptly) {
