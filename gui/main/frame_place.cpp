@@ -28,6 +28,13 @@ int natural_width_of(wxWindow* window) {
   return std::max(least, natural);
 }
 
+int allocated_width_of(wxWindow* window) {
+  using AllocatedWidth = int (*)(void*);
+  static auto allocated_width = (AllocatedWidth)dlsym(RTLD_DEFAULT, "gtk_widget_get_allocated_width");
+  if (!allocated_width || !window || !window->GetHandle()) return 0;
+  return allocated_width(window->GetHandle());
+}
+
 namespace {
 
 // The window manager's frame around the window w: its ancestor that is a child of the root (w

@@ -11,6 +11,9 @@ unsigned long x_window_of(wxWindow* window);
 // The width the toolkit would give the window's widget as it is now (its natural width), which
 // it lays out wider than it is asked to; 0 when it cannot tell.
 int natural_width_of(wxWindow* window);
+// The width the toolkit last laid the window's widget out with (its allocation); 0 when it cannot
+// tell.
+int allocated_width_of(wxWindow* window);
 
 // The window's outer frame position, to be stored. The toolkit's answer, except when that is the
 // origin of the window's own area below the window manager's title bar (as the toolkit answers

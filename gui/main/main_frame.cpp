@@ -50,6 +50,7 @@ wxBEGIN_EVENT_TABLE(QelFrame, wxFrame)
   EVT_CHAR_HOOK(QelFrame::OnKey)
   EVT_ICONIZE(QelFrame::OnIconize)
   EVT_SIZE(QelFrame::OnSize)
+  EVT_MOVE(QelFrame::OnMove)
   EVT_MAXIMIZE(QelFrame::OnMaximize)
   EVT_MENU_OPEN(QelFrame::OnMenuOpen)
   EVT_MENU_CLOSE(QelFrame::OnMenuClose)
@@ -157,25 +158,84 @@ void set_menu_item_enabled(int id, bool enabled) {
   if (item) item->Enable(enabled);
 }
 
-// The menu bar's short titles are shown in the compact layout and, after it, in a full layout
-// narrower than the long titles need (the toolkit would lay the bar out narrower than it can be).
-static bool s_short_titles;
-
-static void show_short_titles(bool short_titles) {
-  s_short_titles = short_titles;
-  set_menu_bar_titles(short_titles);
-}
-
-// The frame width the menu bar needs with its long titles, measured while the short ones are
-// shown (they are back before the toolkit lays anything out).
-static int long_titles_width(wxFrame* frame) {
+// The long titles of the menu bar need more room than the compact frame has, and than the full
+// one at the smallest grid, where the toolkit would lay the bar out wider than the frame: the
+// short ones are shown there. In a full layout whose width has room the long ones are shown, in a
+// frame on the screen once the toolkit has laid the bar out as wide as they need (it complains of
+// a bar laid out narrower than its titles). Called by each layout, before the frame takes its
+// size, and after each width the toolkit gives the bar.
+static void show_titles_with_room(wxFrame* frame) {
   wxMenuBar* bar = frame->GetMenuBar();
-  if (!bar) return 0;
-  set_menu_bar_titles(0);
-  int width = natural_width_of(bar);
-  set_menu_bar_titles(1);
-  return width + frame->GetSize().x - frame->GetClientSize().x;
+  if (!bar) return;
+  bool room = false;
+  if (!(g_options.main_flags & LAYOUT_COMPACT)) {
+    set_menu_bar_titles(0);
+    int need = natural_width_of(bar);
+    room = g_layout_width >= need + frame->GetSize().x - frame->GetClientSize().x &&
+           (!frame->IsShown() || allocated_width_of(bar) >= need);
+  }
+  set_menu_bar_titles(room ? 0 : 1);
 }
+
+// The toolkit sends the bar's size from inside its layout of the frame, where a title relabelled
+// then is not laid out again (it would keep the width of the title before, "LogicView" cut to
+// "Logic"): the titles are chosen once that layout is done.
+static void on_menu_bar_size(wxSizeEvent& event) {
+  event.Skip();
+  if (!g_main_frame) return;
+  g_main_frame->CallAfter([] {
+    if (g_main_frame) show_titles_with_room(g_main_frame);
+  });
+}
+
+namespace {
+
+// A size other than the layout's (a drag of the frame's border, the window manager's play) is
+// put back once no mouse button is held any more (the window manager overrides what a window asks
+// for while the user drags), and only once: one the toolkit keeps after that (its controls need
+// more room) stays. The window manager moves the frame when it sizes it by a left or top border or
+// corner: the frame goes back to its place before the drag, the place it had when last at rest
+// with a size that stays (after every move or size, once no button is held).
+class DragUndo : public wxTimer {
+ public:
+  void Sized(const wxSize& size) {
+    m_size = size;
+    if (size == wxSize(g_layout_width, g_layout_height)) m_put_back = wxSize();
+    StartOnce(SETTLE_MS);
+  }
+  void Moved() { StartOnce(SETTLE_MS); }
+  void Notify() override {
+    wxMouseState mouse = wxGetMouseState();
+    if (mouse.LeftIsDown() || mouse.MiddleIsDown() || mouse.RightIsDown()) {
+      StartOnce(SETTLE_MS);
+      return;
+    }
+    if (!g_main_frame || g_main_frame->IsMaximized() || g_main_frame->IsIconized()) return;
+    wxSize layout(g_layout_width, g_layout_height);
+    if (m_size == layout || m_size == m_put_back) {
+      m_place = g_main_frame->GetPosition();
+      m_placed = true;
+      return;
+    }
+    m_put_back = m_size;
+    hold_layout_size();
+    ask_frame_size(g_main_frame, layout);
+    if (m_placed) g_main_frame->Move(m_place);
+  }
+
+ private:
+  static constexpr int SETTLE_MS = 100;
+  wxSize m_size, m_put_back;
+  wxPoint m_place;
+  bool m_placed = false;
+};
+
+DragUndo& drag_undo() {
+  static DragUndo undo;   // made once the toolkit runs
+  return undo;
+}
+
+}  // namespace
 
 void lay_out_main_window(int first) {
   QelFrame* frame = g_main_frame;
@@ -207,12 +267,8 @@ void lay_out_main_window(int first) {
   place_puzzle_list();
   g_log_window->Show(full);
   frame->Move(position);
-  // The long titles need more room than the compact frame has, and than the full one at the
-  // smallest grid: they are shortened before the frame narrows, and come back once it is wide
-  // enough again (QelFrame::OnSize).
-  if (first) s_short_titles = !full;   // as the menu bar was built
-  if (!full) show_short_titles(true);
-  else if (!s_short_titles) show_short_titles(g_layout_width < long_titles_width(frame));
+  if (first && frame->GetMenuBar()) frame->GetMenuBar()->Bind(wxEVT_SIZE, on_menu_bar_size);
+  show_titles_with_room(frame);
   hold_layout_size();
   g_main_panel->SetSize(0, PANEL_TOP, g_layout_width - 1, g_layout_height - 100);
   place_right_toolbar_buttons(full);
@@ -222,6 +278,7 @@ void lay_out_main_window(int first) {
   frame->Show();
   frame->SetFocus();   // the control that held it may be hidden now
   g_layout_flags &= ~LAYOUT_RUNNING;
+  drag_undo().Sized(frame->GetSize());   // the layout's own size events were not heard
   set_menu_item_enabled(MENU_SELECT_REGION, full);
   if (!full) set_menu_item_enabled(MENU_SAVE_REGION, false);
 }
@@ -348,59 +405,23 @@ void QelFrame::OnIconize(wxIconizeEvent& event) {
   event.Skip();
 }
 
-namespace {
-
-// A size other than the layout's (a drag of the frame's border, the window manager's play) is
-// put back once no mouse button is held any more (the window manager overrides what a window asks
-// for while the user drags), and only once: one the toolkit keeps after that (its controls need
-// more room) stays.
-class SizePutBack : public wxTimer {
- public:
-  void Take(const wxSize& size) {
-    m_size = size;
-    if (size == wxSize(g_layout_width, g_layout_height))
-      m_put_back = wxSize();
-    else
-      StartOnce(PUT_BACK_MS);
-  }
-  void Notify() override {
-    wxMouseState mouse = wxGetMouseState();
-    if (mouse.LeftIsDown() || mouse.MiddleIsDown() || mouse.RightIsDown()) {
-      StartOnce(PUT_BACK_MS);
-      return;
-    }
-    wxSize layout(g_layout_width, g_layout_height);
-    if (!g_main_frame || g_main_frame->IsMaximized() || m_size == layout || m_size == m_put_back) return;
-    m_put_back = m_size;
-    hold_layout_size();
-    ask_frame_size(g_main_frame, layout);
-  }
-
- private:
-  static constexpr int PUT_BACK_MS = 100;
-  wxSize m_size, m_put_back;
-};
-
-}  // namespace
-
 void QelFrame::OnSize(wxSizeEvent& event) {
   if (g_layout_flags == 0) {
     event.Skip();
     return;
   }
   if (g_layout_flags & LAYOUT_RUNNING) return;
-  wxSize size = event.GetSize(), layout(g_layout_width, g_layout_height);
-  // A size event can be a late one of a wider frame: the layout's own width decides.
-  if (s_short_titles && !(g_options.main_flags & LAYOUT_COMPACT) && size.x >= layout.x &&
-      layout.x >= long_titles_width(this))
-    show_short_titles(false);
-  static SizePutBack put_back;
   if (g_layout_flags & LAYOUT_AFTER_ICON) {
     g_layout_flags &= ~LAYOUT_AFTER_ICON;
     lay_out_main_window(0);
   } else {
-    put_back.Take(size);
+    drag_undo().Sized(event.GetSize());
   }
+}
+
+void QelFrame::OnMove(wxMoveEvent& event) {
+  if (g_layout_flags & LAYOUT_DONE) drag_undo().Moved();
+  event.Skip();
 }
 
 void QelFrame::OnMaximize(wxMaximizeEvent&) {

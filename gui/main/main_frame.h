@@ -30,6 +30,7 @@ class QelFrame : public wxFrame {
   void OnKey(wxKeyEvent& event);
   void OnIconize(wxIconizeEvent& event);
   void OnSize(wxSizeEvent& event);
+  void OnMove(wxMoveEvent& event);
   void OnMaximize(wxMaximizeEvent& event);
   // Menu commands go to one of the two dispatchers or to the window openers.
   void OnMenuSelected(wxCommandEvent& event);

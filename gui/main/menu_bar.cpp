@@ -106,9 +106,14 @@ bool run_menu_accelerator(wxMenuBar* bar, int key_code, bool ctrl, bool alt, boo
 void set_menu_bar_titles(int short_titles) {
   wxMenuBar* bar = g_main_frame ? g_main_frame->GetMenuBar() : nullptr;
   if (!bar) return;
-  for (int j = 0; j < TOP_MENUS && j < (int)bar->GetMenuCount(); j++)
-    bar->SetMenuLabel(j, MENU_TITLES[j][short_titles ? 1 : 0]);
-  bar->Refresh();
+  bool relabelled = false;
+  for (int j = 0; j < TOP_MENUS && j < (int)bar->GetMenuCount(); j++) {
+    const char* title = MENU_TITLES[j][short_titles ? 1 : 0];
+    if (bar->GetMenuLabel(j) == title) continue;
+    bar->SetMenuLabel(j, title);
+    relabelled = true;
+  }
+  if (relabelled) bar->Refresh();
 }
 
 static void enable_items(std::initializer_list<int> ids, bool on) {

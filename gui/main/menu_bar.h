@@ -18,7 +18,8 @@ bool run_menu_accelerator(wxMenuBar* bar, int key_code, bool ctrl, bool alt, boo
 // True while the menu event being handled was sent by run_menu_accelerator: its modifier keys
 // are the accelerator's own, not ones held with the command.
 bool menu_event_from_accelerator();
-// Relabels the eleven top-level menus, short titles when short_titles is non-zero.
+// Relabels the eleven top-level menus not titled so yet, short titles when short_titles is
+// non-zero.
 void set_menu_bar_titles(int short_titles);
 
 // Item groups; ids without an item are skipped.

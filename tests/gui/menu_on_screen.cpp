@@ -1,15 +1,21 @@
 #include "menu_on_screen.h"
 
 #include <dlfcn.h>
+#include <wx/uiaction.h>
 #include <wx/utils.h>
 
 #include <algorithm>
 #include <cstring>
 #include <map>
+#include <memory>
+#include <string>
 #include <vector>
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+
+#include "gui/main/main_frame.h"
+#include "grid_events.h"
 
 namespace {
 
@@ -43,6 +49,14 @@ wxRect widget_on_screen(void* widget) {
 wxRect menu_item_on_screen(wxMenuItem* item) { return item ? widget_on_screen(item->GetMenuItem()) : wxRect(); }
 
 wxRect menu_title_on_screen(wxMenu* menu) { return menu ? widget_on_screen(menu->m_owner) : wxRect(); }
+
+int menu_title_natural_width(wxMenu* menu) {
+  using PreferredWidth = void (*)(void*, int*, int*);
+  static auto preferred_width = (PreferredWidth)dlsym(RTLD_DEFAULT, "gtk_widget_get_preferred_width");
+  int least = 0, natural = 0;
+  if (preferred_width && menu && menu->m_owner) preferred_width(menu->m_owner, &least, &natural);
+  return natural;
+}
 
 wxImage screen_pixels(const wxRect& area) {
   Display* display = wxGetX11Display();
@@ -109,4 +123,57 @@ wxColour patch_colour(const wxImage& image, int at_least) {
   if (by_count.size() < 2 || by_count[1].first < at_least) return wxNullColour;
   unsigned c = by_count[1].second;
   return wxColour(c >> 16, (c >> 8) & 0xFF, c & 0xFF);
+}
+
+namespace {
+
+constexpr int MENU_LOOK_MS = 100;  // an open menu is painted while the loop is idle: look now and then
+
+wxPoint middle_of(const wxRect& r) { return r.GetPosition() + wxPoint(r.width / 2, r.height / 2); }
+
+wxMenuItem* bar_item(int id) { return g_main_frame->GetMenuBar()->FindItem(id); }
+
+// The rows to click after the title: each submenu's on the way down, then the item's own.
+std::vector<wxMenuItem*> rows_to(wxMenuItem* item) {
+  std::vector<wxMenuItem*> rows = {item};
+  for (wxMenu* menu = item->GetMenu(); menu->GetParent(); menu = menu->GetParent())
+    for (wxMenuItem* holder : menu->GetParent()->GetMenuItems())
+      if (holder->GetSubMenu() == menu) rows.insert(rows.begin(), holder);
+  return rows;
+}
+
+wxMenu* top_menu_of(wxMenuItem* item) {
+  wxMenu* menu = item->GetMenu();
+  while (menu->GetParent()) menu = menu->GetParent();
+  return menu;
+}
+
+}  // namespace
+
+std::vector<ScriptStep> choose_from_menu_bar(int id) {
+  std::string name = "menu item " + std::to_string(id);
+  auto last = std::make_shared<wxLongLong>(0);
+  auto stir = std::make_shared<int>(0);
+  return {do_step("open the menu of " + name,
+                  [id] { click_screen_at(middle_of(menu_title_on_screen(top_menu_of(bar_item(id))))); }),
+          {"click the rows down to " + name,
+           [id, last, stir] {
+             if (wxGetLocalTimeMillis() - *last < MENU_LOOK_MS) return false;
+             *last = wxGetLocalTimeMillis();
+             std::vector<wxMenuItem*> rows = rows_to(bar_item(id));
+             size_t shown = rows.size();
+             while (shown > 0 && menu_item_on_screen(rows[shown - 1]).IsEmpty()) shown--;
+             if (shown == 0) return false;
+             wxRect row = menu_item_on_screen(rows[shown - 1]);
+             if (shown == rows.size()) {
+               click_screen_at(middle_of(row));
+               return true;
+             }
+             // A submenu opens under the pointer resting on its row: the pointer stirs there
+             // until it does.
+             *stir = 4 - *stir;
+             wxUIActionSimulator().MouseMove(middle_of(row) + wxPoint(*stir, 0));
+             return false;
+           }},
+          {"the menu closed after " + name, [id] { return menu_item_on_screen(bar_item(id)).IsEmpty(); }}};
 }

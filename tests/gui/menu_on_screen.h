@@ -1,14 +1,21 @@
 // What an open menu shows on the screen: where GTK placed an item or a menu's title, the X
-// server's pixels there, and whether a picture is among them. All run in the program's child
-// process on the GUI thread.
+// server's pixels there, and whether a picture is among them; real clicks through the menu bar.
+// All run in the program's child process on the GUI thread.
 #pragma once
 #include <wx/image.h>
 #include <wx/menu.h>
+
+#include <vector>
+
+#include "program_run.h"
 
 // The screen rectangle of the item's row (an item of a menu bar: of its title, through
 // wxMenu::m_owner); empty while the item is not shown.
 wxRect menu_item_on_screen(wxMenuItem* item);
 wxRect menu_title_on_screen(wxMenu* menu);
+// The width the toolkit would give the title of the menu bar's menu as it reads now (0 when it
+// cannot tell): a title laid out narrower shows what it read before, or is cut.
+int menu_title_natural_width(wxMenu* menu);
 // The screen's pixels of the rectangle as the X server has them (popup menus included), read
 // from the root window; an empty image when the rectangle lies off the screen.
 wxImage screen_pixels(const wxRect& area);
@@ -18,3 +25,6 @@ bool shows_picture(const wxImage& image, const wxImage& picture);
 // The colour that covers most pixels of the image after its most frequent one (a row's
 // background); invalid when it covers fewer than at_least pixels.
 wxColour patch_colour(const wxImage& image, int at_least);
+// Script steps: a real click on the menu bar's title of the item's menu, then, each once GTK
+// shows it, on every submenu's row on the way and on the item; done when the menu is closed again.
+std::vector<ScriptStep> choose_from_menu_bar(int id);

@@ -32,7 +32,6 @@ namespace {
 
 constexpr int ROW_SOLVER = 12, ROW_AUTO_LINKS = 14, ROW_TRUTHS_AND_LINKS = 15, ROW_PREVIOUS_PATH = 21;
 constexpr int PLACED_MS = 300;     // time the window manager is given to place a shown window
-constexpr int MENU_LOOK_MS = 100;  // an open menu is painted while the loop is idle: look now and then
 
 // The logic mode, which the worker writes while it carries out a command.
 int logic_mode() {
@@ -60,27 +59,6 @@ wxPoint middle_of(const wxRect& r) { return r.GetPosition() + wxPoint(r.width / 
 void click_candidate_on_screen(int c) { click_at(g_main_panel->ClientToScreen(candidate_point(c))); }
 
 ScriptStep idle(const std::string& what, int timeout_ms = 30000) { return {what, program_idle, timeout_ms}; }
-
-// A click on the menu bar title of the item's menu, then, once GTK shows the item, on the item;
-// done when the menu is closed again.
-std::vector<ScriptStep> choose_from_menu_bar(int id) {
-  std::string name = "menu item " + std::to_string(id);
-  auto item = [id] { return g_main_frame->GetMenuBar()->FindItem(id); };
-  auto last = std::make_shared<wxLongLong>(0);
-  return {
-      do_step("open the menu of " + name, [item] { click_at(middle_of(menu_title_on_screen(item()->GetMenu()))); }),
-      {"click " + name,
-       [item, last] {
-         if (wxGetLocalTimeMillis() - *last < MENU_LOOK_MS) return false;
-         *last = wxGetLocalTimeMillis();
-         wxRect row = menu_item_on_screen(item());
-         if (row.IsEmpty()) return false;
-         click_at(middle_of(row));
-         return true;
-       }},
-      {"the menu closed after " + name, [item] { return menu_item_on_screen(item()).IsEmpty(); }},
-  };
-}
 
 std::vector<int> ids_of(const SetBitset& b) {
   std::vector<int> out;
