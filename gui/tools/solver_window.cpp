@@ -128,6 +128,29 @@ void flow_row(std::initializer_list<wxWindow*> row) {
   }
 }
 
+// The right end of the windows' texts as the running theme lays them out: a label's text ends
+// where its best width does.
+int text_right(std::initializer_list<wxWindow*> windows) {
+  int right = 0;
+  for (wxWindow* w : windows) right = std::max(right, w->GetPosition().x + w->GetBestSize().x);
+  return right;
+}
+
+// Moves a column of windows right, all by the same distance, so that it starts at left or further
+// right than that.
+void start_column_at(std::initializer_list<wxWindow*> column, int left) {
+  int now = left;
+  for (wxWindow* w : column) now = std::min(now, w->GetPosition().x);
+  if (now >= left) return;
+  for (wxWindow* w : column) w->Move(w->GetPosition().x + left - now, w->GetPosition().y);
+}
+
+// A box's side label moved right of the box where the theme draws the box wider than the layout.
+void label_after_box(wxWindow* box, wxWindow* label) {
+  int left = box->GetRect().GetRight() + 1 + solver_px(2);
+  if (label->GetPosition().x < left) label->Move(left, label->GetPosition().y);
+}
+
 // Labels, boxes and buttons take at least the size their text needs under the running theme, so
 // that nothing is cut; the positions stay.
 void grow_to_best_sizes(wxWindow* parent) {
@@ -558,8 +581,10 @@ void D_POP::CreateControls() {
   m_collapse = new wxBitmapButton(m_body, ID_TREE_COLLAPSE, load_bitmap("bitmaps/tarmin$.bmp"), at(669, 11), span(24, 24));
   m_collapse->SetBitmapPressed(load_bitmap("bitmaps/tarmin$s.bmp"));
   m_collapse->SetToolTip("Expand the Logic Tree");
-  if (!g_tree_panel)
-    for (wxWindow* w : {(wxWindow*)m_expand, (wxWindow*)m_collapse}) w->Hide();
+  if (!g_tree_panel)   // the panel routines reach the window only once it is made
+    for (wxWindow* w : {(wxWindow*)m_expand, (wxWindow*)m_collapse, (wxWindow*)m_tree_sel[0], (wxWindow*)m_tree_sel[1],
+                        (wxWindow*)m_tree_sel[2], (wxWindow*)m_save, (wxWindow*)m_restore})
+      w->Hide();
 
   // Mouse-down on these acts before the control's own handling.
   wxWindow* pushed_on[7] = {m_exit, m_find, m_apply, m_solve, m_save, m_restore, m_list};
@@ -586,12 +611,49 @@ void D_POP::CreateControls() {
   flow_row({L[0], m_num[0], L[1], m_num[1], L[2]});
   flow_row({L[3], m_num[2], L[4], m_num[3], L[5]});
   flow_row({L[6], m_num[4], m_num[5], L[7]});
+  // Where the theme's boxes and texts need more room than the layout gives them, what stands right
+  // of them moves right: each side label past its box, each column past the texts left of it.
+  for (int e = 0; e < 4; e++) label_after_box(m_engine[e], m_engine_label[e]);
+  for (int k = 0; k < 5; k++) label_after_box(m_engine_opt[k], m_engine_opt_label[k]);
+  label_after_box(m_rank0, L[8]);
+  for (int k = 0; k < 4; k++) label_after_box(m_truth_type[k], L[9 + k]);
+  for (int k = 0; k < 4; k++) label_after_box(m_truth_kind[k], L[13 + k]);
+  for (int k = 0; k < 8; k++) label_after_box(m_cand_count[k], L[17 + k]);
+  int gap = solver_px(6);
+  start_column_at({m_engine_opt[0], m_engine_opt[1], m_engine_opt[2], m_engine_opt[3], m_engine_opt[4],
+                   m_engine_opt_label[0], m_engine_opt_label[1], m_engine_opt_label[2], m_engine_opt_label[3],
+                   m_engine_opt_label[4]},
+                  text_right({m_engine_label[0], m_engine_label[1], m_engine_label[2], m_engine_label[3]}) + gap);
+  start_column_at({m_truth_type[0], m_truth_type[1], m_truth_type[2], m_truth_type[3], m_truth_kind[0],
+                   m_truth_kind[1], m_truth_kind[2], m_truth_kind[3], L[9], L[10], L[11], L[12], L[13], L[14],
+                   L[15], L[16]},
+                  text_right({L[2], L[8]}) + gap);
+  start_column_at({m_cand_count[0], m_cand_count[1], m_cand_count[2], m_cand_count[3], m_cand_count[4],
+                   m_cand_count[5], m_cand_count[6], m_cand_count[7], L[17], L[18], L[19], L[20], L[21], L[22],
+                   L[23], L[24]},
+                  text_right({L[9], L[10], L[11], L[12], L[13], L[14], L[15], L[16]}) + gap);
+  start_column_at({m_tree_sel[0], m_tree_sel[1], m_tree_sel[2], g_method_trees[0], g_method_trees[1],
+                   g_method_trees[2], m_expand, m_collapse, m_save, m_restore},
+                  text_right({L[17], L[18], L[19], L[20], L[21], L[22], L[23], L[24], m_engine_opt_label[0],
+                              m_engine_opt_label[1], m_engine_opt_label[2], m_engine_opt_label[3],
+                              m_engine_opt_label[4]}) + gap);
+  start_column_at({m_step_prev, m_step_next, m_step_counter}, text_right({m_step_text}) + gap);
   m_body->Bind(wxEVT_SIZE, &D_POP::OnBodySize, this);
   FitToPanel(SOLVER_MIN_HEIGHT);
+  m_place_asked = GetPosition();
+  Bind(wxEVT_MOVE, &D_POP::OnFirstPlace, this);
   g_solver_built = 1;
   LayoutBody();
   g_solver_button_state = 1;
   Refresh();
+}
+
+// The window manager may take a place at the screen's origin for no place asked at all and put the
+// window where it likes: the first place it gives is corrected once to the place asked for.
+void D_POP::OnFirstPlace(wxMoveEvent& event) {
+  event.Skip();
+  Unbind(wxEVT_MOVE, &D_POP::OnFirstPlace, this);
+  if (GetPosition() != m_place_asked) Move(m_place_asked);
 }
 
 // The window's place into the settings record; a minimised window leaves it as it was.
@@ -677,13 +739,15 @@ void D_POP::FitBodyMinimum() {
 
 // The size limits of the layout with or without the tree panel: from the window's size in
 // Windows pixels, which the scrolled body allows on any screen, up to that size grown with the
-// text height; the window then takes the grown size, within the screen's work area, the given
-// height kept where it fits.
+// text height, or as wide as the body's controls reach; the window then takes the grown size,
+// within the screen's work area, the given height kept where it fits.
 void D_POP::FitToPanel(int height) {
   int width = g_tree_panel ? SOLVER_WIDTH_PANEL : SOLVER_WIDTH_PLAIN;
-  SetSizeHints(width, SOLVER_MIN_HEIGHT, solver_px(width), solver_px(SOLVER_MAX_HEIGHT));
+  FitBodyMinimum();
+  int wide = std::max(solver_px(width), m_body->GetMinSize().x + solver_px(8));   // the window's borders
+  SetSizeHints(width, SOLVER_MIN_HEIGHT, wide, solver_px(SOLVER_MAX_HEIGHT));
   wxRect area = work_area_of(this);
-  SetSize(std::max(width, std::min(solver_px(width), area.width)),
+  SetSize(std::max(width, std::min(wide, area.width)),
           std::max(SOLVER_MIN_HEIGHT, std::min(std::max(height, solver_px(SOLVER_MIN_HEIGHT)), area.height)));
   move_into_work_area(this);
   FitBodyMinimum();

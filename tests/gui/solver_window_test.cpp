@@ -50,7 +50,8 @@ TEST(SolverWindow, BuildsSettingsTreesAndSearchButtons) {
                 CHILD_EXPECT(w != nullptr);
                 CHILD_EXPECT_EQ(w->GetTitle().ToStdString(), std::string("Morva Solver"));
                 CHILD_EXPECT_EQ(g_solver_open, 1);
-                CHILD_EXPECT_EQ(w->GetSize().x, solver_px(SOLVER_WIDTH_PLAIN));
+                CHILD_EXPECT(w->GetSize().x >= solver_px(SOLVER_WIDTH_PLAIN));
+                CHILD_EXPECT(w->m_body->GetMinSize().x <= w->m_scroller->GetClientSize().x);   // nothing cut on the right
                 for (wxWindow* panel_control : {(wxWindow*)w->m_tree_sel[0], (wxWindow*)w->m_save, (wxWindow*)g_method_trees[0]})
                   CHILD_EXPECT(!panel_control->IsShown());   // the hidden panel shows no edge of its controls
                 CHILD_EXPECT(w->m_engine[2]->GetValue());
@@ -95,7 +96,8 @@ TEST(SolverWindow, BuildsSettingsTreesAndSearchButtons) {
                 D_POP* w = g_solver_window;
                 wxCommandEvent toggle(wxEVT_BUTTON, ID_TREE_TOGGLE);
                 w->ProcessWindowEvent(toggle);
-                CHILD_EXPECT_EQ(w->GetSize().x, solver_px(SOLVER_WIDTH_PANEL));
+                CHILD_EXPECT(w->GetSize().x >= solver_px(SOLVER_WIDTH_PANEL));
+                CHILD_EXPECT(w->m_body->GetMinSize().x <= w->m_scroller->GetClientSize().x);
                 CHILD_EXPECT(g_options.solver_options & 0x2000);
                 PTree* tree = g_method_trees[0];
                 CHILD_EXPECT(tree->IsShown() && !g_method_trees[1]->IsShown());
@@ -127,7 +129,7 @@ TEST(SolverWindow, BuildsSettingsTreesAndSearchButtons) {
                 w->Update();
                 save_screen_picture(w->GetScreenRect(), MORVA_SHOT_DIR "/solver_window.png");
               }),
-      do_step("every label, box and button whole in both modes; the number fields show their numbers",
+      do_step("every label, box and button whole and uncovered in both modes; the number fields show their numbers",
               [] {
                 D_POP* w = g_solver_window;
                 auto check_whole = [w](const std::string& mode) {
@@ -143,6 +145,15 @@ TEST(SolverWindow, BuildsSettingsTreesAndSearchButtons) {
                   for (STextCtrl* field : w->m_num)
                     if (field->IsShown())
                       CHILD_EXPECT(field->GetSize().x >= field->GetSizeFromTextSize(field->GetTextExtent("500").x).x);
+                  // No control covers a label's text: its best size from where it stands.
+                  for (wxWindow* label : w->m_body->GetChildren()) {
+                    if (!label->IsShown() || !dynamic_cast<wxStaticText*>(label)) continue;
+                    wxRect text(label->GetPosition(), label->GetBestSize());
+                    for (wxWindow* control : w->m_body->GetChildren())
+                      if (control->IsShown() && !dynamic_cast<wxStaticText*>(control) &&
+                          control->GetRect().Intersects(text))
+                        child_fail(mode + ": a control covers \"" + label->GetLabel().ToStdString() + "\"");
+                  }
                 };
                 check_whole("automatic");
                 wxCommandEvent box(wxEVT_CHECKBOX, ID_AUTO);
