@@ -391,6 +391,12 @@ void QelFrame::OnClose(wxCloseEvent& event) {
   if (g_explorer_mode != EXPLORER_CLOSED && g_explorer_window) g_explorer_window->Close(true);
   while (GetEventHandler() != this) PopEventHandler(true);
   thread_control(2);
+  {
+    // The writes the windows handed over while the last pass ran are done before the settings
+    // are saved: the worker that would have taken them at its next poll has ended.
+    EngineLockGuard held;
+    engine_take_posted();
+  }
   Destroy();
 }
 

@@ -80,6 +80,7 @@ static MenuStateWords copy_words() {
   w.logic_visibility = g_logic_visibility;
   w.slider_scale = g_slider_scale;
   w.chaos_cmd = g_chaos_cmd;
+  w.ncand_truth = g_ncand_truth;
   return w;
 }
 

@@ -18,6 +18,7 @@ struct MenuStateWords {
   int saved_diag_state, file_version, puzzle_has_url;
   float logic_visibility, slider_scale;
   int chaos_cmd;
+  int ncand_truth;           // the solver's truth sizes, which a puzzle load sets
 };
 
 struct MenuMark {

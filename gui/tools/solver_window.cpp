@@ -128,6 +128,29 @@ void flow_row(std::initializer_list<wxWindow*> row) {
   }
 }
 
+// The right end of the windows' texts as the running theme lays them out: a label's text ends
+// where its best width does.
+int text_right(std::initializer_list<wxWindow*> windows) {
+  int right = 0;
+  for (wxWindow* w : windows) right = std::max(right, w->GetPosition().x + w->GetBestSize().x);
+  return right;
+}
+
+// Moves a column of windows right, all by the same distance, so that it starts at left or further
+// right than that.
+void start_column_at(std::initializer_list<wxWindow*> column, int left) {
+  int now = left;
+  for (wxWindow* w : column) now = std::min(now, w->GetPosition().x);
+  if (now >= left) return;
+  for (wxWindow* w : column) w->Move(w->GetPosition().x + left - now, w->GetPosition().y);
+}
+
+// A box's side label moved right of the box where the theme draws the box wider than the layout.
+void label_after_box(wxWindow* box, wxWindow* label) {
+  int left = box->GetRect().GetRight() + 1 + solver_px(2);
+  if (label->GetPosition().x < left) label->Move(left, label->GetPosition().y);
+}
+
 // Labels, boxes and buttons take at least the size their text needs under the running theme, so
 // that nothing is cut; the positions stay.
 void grow_to_best_sizes(wxWindow* parent) {
@@ -142,6 +165,75 @@ void grow_to_best_sizes(wxWindow* parent) {
 
 const int NUM_LO[6] = {0, 0, 1, 1, 1, 1};
 const int NUM_HI[6] = {23, 24, 50, 500, 5, 5};
+
+// The solver words the window edits. The worker reads them while it solves, so the window never
+// writes them itself: it keeps what the user set here (GUI thread only), shows and reads this
+// record, and hands over every change (done at once when the engine is free, else at the worker's
+// next poll, in order).
+struct SolverWords {
+  u16 options, choice, engine_flags[4], ncand_truth;
+  i16 min_truths, max_truths, min_perms, max_perms;
+  i8 link_width, forward_width;
+};
+SolverWords s_given;
+bool s_given_known;                    // s_given was taken from the engine's words once
+std::atomic<int> s_given_pending{0};   // records handed over and not yet written
+
+int chosen_engine(u16 choice) { return std::min((choice >> 4) & 7, g_max_engine); }
+int given_engine() { return chosen_engine(s_given.choice); }
+u16 given_engine_flags() { return s_given.engine_flags[given_engine()]; }
+
+// The caller holds the exclusion, or no record was handed over yet (then the options record's
+// words were written on the GUI thread only) and truth_sizes is the handed-over copy.
+SolverWords engine_solver_words(u16 truth_sizes) {
+  const OptionsRecord& o = g_options;
+  SolverWords w{o.solver_options, o.solver_choice, {}, truth_sizes, o.min_truths, o.max_truths,
+                o.min_perms, o.max_perms, o.link_width, o.forward_width};
+  std::copy(std::begin(o.engine_flags), std::end(o.engine_flags), w.engine_flags);
+  return w;
+}
+
+// The record into the engine's words, under the exclusion; engine as the window chose it.
+void put_engine_solver_words(const SolverWords& w, int engine) {
+  OptionsRecord& o = g_options;
+  o.solver_options = w.options;
+  o.solver_choice = w.choice;
+  std::copy(std::begin(w.engine_flags), std::end(w.engine_flags), o.engine_flags);
+  o.min_truths = w.min_truths;
+  o.max_truths = w.max_truths;
+  o.min_perms = w.min_perms;
+  o.max_perms = w.max_perms;
+  o.link_width = w.link_width;
+  o.forward_width = w.forward_width;
+  g_ncand_truth = w.ncand_truth;
+  g_unchecked_policy = (w.options & SO_POLICY) ? 1 : 0;
+  g_solver_engine = engine;
+  g_engine_flags = w.engine_flags[engine];
+}
+
+void hand_over_given() {
+  s_given_pending++;
+  hand_over_write([w = s_given, engine = given_engine()] {
+    put_engine_solver_words(w, engine);
+    s_given_pending--;
+  });
+}
+
+// The record taken from the engine's words where they can be read and no record handed over
+// waits (at the window's opening, after a puzzle load, which sets the truth sizes); else it stays
+// as the user last set it. Before any record was handed over, a pass does not keep it from being
+// read: only the truth sizes are the worker's, and they come from the copy the last pass handed
+// over.
+void take_engine_solver_words() {
+  GuiEngineLock lock;
+  if (lock.in_turn() && s_given_pending == 0)
+    s_given = engine_solver_words(g_ncand_truth);
+  else if (!s_given_known)
+    s_given = engine_solver_words((u16)applied_menu_state_words().ncand_truth);
+  else
+    return;
+  s_given_known = true;
+}
 
 }  // namespace
 
@@ -238,20 +330,19 @@ wxPoint clamp_window_position(int x, int y, int screen_w, int screen_h) {
 void D_POP::CreateControls() {
   m_perm_group_shown = -1;
   SetTitle("Morva Solver");
+  g_solver_built = 0;
+  g_favor_smaller = 0;
+  g_solver_posted = 0;
   hand_over_write([] {   // the worker reads the solver words while it draws and solves
     g_solver_list_line = 0;
     g_solver_flag = 0;
-    g_solver_built = 0;
     g_solver_sel = -1;
-    g_favor_smaller = 0;
-    g_solver_posted = 0;
     history_save(1, 1);
   });
   g_max_engine = 2;
-  g_solver_engine = (g_options.solver_choice >> 4) & 7;
-  if (g_solver_engine > g_max_engine) g_solver_engine = g_max_engine;
-  g_engine_flags = g_options.engine_flags[g_solver_engine];
-  g_options.solver_options &= (u16)~SO_NOTATION;
+  take_engine_solver_words();
+  s_given.options &= (u16)~SO_NOTATION;
+  hand_over_given();
 
   // The controls lie on a body inside a scrolled window that fills the frame: a frame made smaller
   // than the body's layout scrolls it, so no control is out of reach and no label is cut.
@@ -441,7 +532,7 @@ void D_POP::CreateControls() {
   m_menus->Append(favor, " Favor ");
   m_menus->Append(print, " Print ");
   SetMenuBar(m_menus);
-  m_menus->EnableTop(1, g_solver_engine == 0);
+  m_menus->EnableTop(1, given_engine() == 0);
 
   hand_over_write([] {
     g_solver_open = 1;
@@ -464,7 +555,7 @@ void D_POP::CreateControls() {
   // Position and size.
   wxRect screen = wxDisplay(0u).GetGeometry();
   SetPosition(clamp_window_position((i16)g_options.solver_x, (i16)g_options.solver_y, screen.width, screen.height));
-  solver_enable_trees(g_solver_engine == 0);
+  solver_enable_trees(given_engine() == 0);
 
   const char* sel_files[3] = {"bitmaps/tres0$.bmp", "bitmaps/tres1$.bmp", "bitmaps/tres2$.bmp"};
   for (int t = 0; t < 3; t++) {
@@ -490,8 +581,10 @@ void D_POP::CreateControls() {
   m_collapse = new wxBitmapButton(m_body, ID_TREE_COLLAPSE, load_bitmap("bitmaps/tarmin$.bmp"), at(669, 11), span(24, 24));
   m_collapse->SetBitmapPressed(load_bitmap("bitmaps/tarmin$s.bmp"));
   m_collapse->SetToolTip("Expand the Logic Tree");
-  if (!g_tree_panel)
-    for (wxWindow* w : {(wxWindow*)m_expand, (wxWindow*)m_collapse}) w->Hide();
+  if (!g_tree_panel)   // the panel routines reach the window only once it is made
+    for (wxWindow* w : {(wxWindow*)m_expand, (wxWindow*)m_collapse, (wxWindow*)m_tree_sel[0], (wxWindow*)m_tree_sel[1],
+                        (wxWindow*)m_tree_sel[2], (wxWindow*)m_save, (wxWindow*)m_restore})
+      w->Hide();
 
   // Mouse-down on these acts before the control's own handling.
   wxWindow* pushed_on[7] = {m_exit, m_find, m_apply, m_solve, m_save, m_restore, m_list};
@@ -501,7 +594,7 @@ void D_POP::CreateControls() {
     pushed_on[k]->PushEventHandler(m_pushed[k]);
   }
 
-  SetModeLayout(g_options.solver_options & SO_AUTO);
+  SetModeLayout(s_given.options & SO_AUTO);
   SetEngineOptionLabels(0);
   m_menus->Check(ID_MENU_SMALLER, g_favor_smaller != 0);
   {
@@ -518,12 +611,49 @@ void D_POP::CreateControls() {
   flow_row({L[0], m_num[0], L[1], m_num[1], L[2]});
   flow_row({L[3], m_num[2], L[4], m_num[3], L[5]});
   flow_row({L[6], m_num[4], m_num[5], L[7]});
+  // Where the theme's boxes and texts need more room than the layout gives them, what stands right
+  // of them moves right: each side label past its box, each column past the texts left of it.
+  for (int e = 0; e < 4; e++) label_after_box(m_engine[e], m_engine_label[e]);
+  for (int k = 0; k < 5; k++) label_after_box(m_engine_opt[k], m_engine_opt_label[k]);
+  label_after_box(m_rank0, L[8]);
+  for (int k = 0; k < 4; k++) label_after_box(m_truth_type[k], L[9 + k]);
+  for (int k = 0; k < 4; k++) label_after_box(m_truth_kind[k], L[13 + k]);
+  for (int k = 0; k < 8; k++) label_after_box(m_cand_count[k], L[17 + k]);
+  int gap = solver_px(6);
+  start_column_at({m_engine_opt[0], m_engine_opt[1], m_engine_opt[2], m_engine_opt[3], m_engine_opt[4],
+                   m_engine_opt_label[0], m_engine_opt_label[1], m_engine_opt_label[2], m_engine_opt_label[3],
+                   m_engine_opt_label[4]},
+                  text_right({m_engine_label[0], m_engine_label[1], m_engine_label[2], m_engine_label[3]}) + gap);
+  start_column_at({m_truth_type[0], m_truth_type[1], m_truth_type[2], m_truth_type[3], m_truth_kind[0],
+                   m_truth_kind[1], m_truth_kind[2], m_truth_kind[3], L[9], L[10], L[11], L[12], L[13], L[14],
+                   L[15], L[16]},
+                  text_right({L[2], L[8]}) + gap);
+  start_column_at({m_cand_count[0], m_cand_count[1], m_cand_count[2], m_cand_count[3], m_cand_count[4],
+                   m_cand_count[5], m_cand_count[6], m_cand_count[7], L[17], L[18], L[19], L[20], L[21], L[22],
+                   L[23], L[24]},
+                  text_right({L[9], L[10], L[11], L[12], L[13], L[14], L[15], L[16]}) + gap);
+  start_column_at({m_tree_sel[0], m_tree_sel[1], m_tree_sel[2], g_method_trees[0], g_method_trees[1],
+                   g_method_trees[2], m_expand, m_collapse, m_save, m_restore},
+                  text_right({L[17], L[18], L[19], L[20], L[21], L[22], L[23], L[24], m_engine_opt_label[0],
+                              m_engine_opt_label[1], m_engine_opt_label[2], m_engine_opt_label[3],
+                              m_engine_opt_label[4]}) + gap);
+  start_column_at({m_step_prev, m_step_next, m_step_counter}, text_right({m_step_text}) + gap);
   m_body->Bind(wxEVT_SIZE, &D_POP::OnBodySize, this);
   FitToPanel(SOLVER_MIN_HEIGHT);
+  m_place_asked = GetPosition();
+  Bind(wxEVT_MOVE, &D_POP::OnFirstPlace, this);
   g_solver_built = 1;
   LayoutBody();
   g_solver_button_state = 1;
   Refresh();
+}
+
+// The window manager may take a place at the screen's origin for no place asked at all and put the
+// window where it likes: the first place it gives is corrected once to the place asked for.
+void D_POP::OnFirstPlace(wxMoveEvent& event) {
+  event.Skip();
+  Unbind(wxEVT_MOVE, &D_POP::OnFirstPlace, this);
+  if (GetPosition() != m_place_asked) Move(m_place_asked);
 }
 
 // The window's place into the settings record; a minimised window leaves it as it was.
@@ -580,7 +710,7 @@ void D_POP::SetModeLayout(int automatic) {
   UpdateEnableState();
   for (wxWindow* b : {(wxWindow*)m_find, (wxWindow*)m_apply, (wxWindow*)m_solve}) b->Refresh();
   bool manual = !automatic;
-  EnableTruthTypes(manual && g_solver_engine == 3);
+  EnableTruthTypes(manual && given_engine() == 3);
   m_rank0->Show(manual);
   m_num[0]->Show(manual);
   m_num[1]->Show(manual);
@@ -609,13 +739,15 @@ void D_POP::FitBodyMinimum() {
 
 // The size limits of the layout with or without the tree panel: from the window's size in
 // Windows pixels, which the scrolled body allows on any screen, up to that size grown with the
-// text height; the window then takes the grown size, within the screen's work area, the given
-// height kept where it fits.
+// text height, or as wide as the body's controls reach; the window then takes the grown size,
+// within the screen's work area, the given height kept where it fits.
 void D_POP::FitToPanel(int height) {
   int width = g_tree_panel ? SOLVER_WIDTH_PANEL : SOLVER_WIDTH_PLAIN;
-  SetSizeHints(width, SOLVER_MIN_HEIGHT, solver_px(width), solver_px(SOLVER_MAX_HEIGHT));
+  FitBodyMinimum();
+  int wide = std::max(solver_px(width), m_body->GetMinSize().x + solver_px(8));   // the window's borders
+  SetSizeHints(width, SOLVER_MIN_HEIGHT, wide, solver_px(SOLVER_MAX_HEIGHT));
   wxRect area = work_area_of(this);
-  SetSize(std::max(width, std::min(solver_px(width), area.width)),
+  SetSize(std::max(width, std::min(wide, area.width)),
           std::max(SOLVER_MIN_HEIGHT, std::min(std::max(height, solver_px(SOLVER_MIN_HEIGHT)), area.height)));
   move_into_work_area(this);
   FitBodyMinimum();
@@ -631,7 +763,7 @@ void D_POP::EnableTruthTypes(int show) {
 void solver_layout_list_height() {
   D_POP* w = g_solver_window;
   if (!w || !w->m_list) return;
-  int automatic = g_options.solver_options & SO_AUTO;
+  int automatic = s_given.options & SO_AUTO;
   int h = w->m_body->GetSize().y;
   int height = g_solver_built ? h - solver_px(automatic ? 215 : 345) : solver_px(automatic ? 345 : 215);
   if (height < 20) height = 20;
@@ -698,12 +830,15 @@ void solver_enable_trees(int enable) {
 
 void D_POP::SettingsToControls(int part) {
   if (part == 0) {
-    if (g_options.min_perms <= 0) g_options.min_perms = 1;
-    if (g_options.max_perms <= 0) g_options.max_perms = 1;
-    if (g_options.forward_width <= 0) g_options.forward_width = 1;
-    if (g_options.link_width <= 0) g_options.link_width = 1;
-    int values[6] = {g_options.min_truths, g_options.max_truths, g_options.min_perms,
-                     g_options.max_perms, g_options.link_width, g_options.forward_width};
+    take_engine_solver_words();
+    SolverWords& w = s_given;
+    bool raised = w.min_perms <= 0 || w.max_perms <= 0 || w.forward_width <= 0 || w.link_width <= 0;
+    w.min_perms = std::max<i16>(w.min_perms, 1);
+    w.max_perms = std::max<i16>(w.max_perms, 1);
+    w.forward_width = std::max<i8>(w.forward_width, 1);
+    w.link_width = std::max<i8>(w.link_width, 1);
+    if (raised) hand_over_given();
+    int values[6] = {w.min_truths, w.max_truths, w.min_perms, w.max_perms, w.link_width, w.forward_width};
     for (int k = 0; k < 6; k++) {
       long caret = m_num[k]->GetInsertionPoint();
       m_num[k]->ChangeValue(wxString::Format("%d", values[k]));
@@ -711,27 +846,24 @@ void D_POP::SettingsToControls(int part) {
     }
   }
   if (part == 0 || part == 3)
-    for (int k = 0; k < 8; k++) m_cand_count[k]->SetValue((g_ncand_truth >> (k + 1)) & 1);
+    for (int k = 0; k < 8; k++) m_cand_count[k]->SetValue((s_given.ncand_truth >> (k + 1)) & 1);
   if (part == 0 || part == 1) {
-    u16 opts = g_options.solver_options;
-    int type = g_options.solver_choice & 0xF;
+    u16 opts = s_given.options;
+    int type = s_given.choice & 0xF;
     for (int k = 0; k < 4; k++) m_truth_type[k]->SetValue(false);
     if (type <= 3) m_truth_type[type]->SetValue(true);
-    g_solver_engine = (g_options.solver_choice >> 4) & 7;
-    if (g_solver_engine > g_max_engine) g_solver_engine = g_max_engine;
+    int engine = given_engine();
     for (int e = 0; e < 4; e++) m_engine[e]->SetValue(false);
-    m_engine[g_solver_engine]->SetValue(true);
-    g_engine_flags = g_options.engine_flags[g_solver_engine];
+    m_engine[engine]->SetValue(true);
     m_auto->SetValue(opts & SO_AUTO);
     m_rank0->SetValue(opts & SO_RANK0);
-    for (int k = 0; k < 5; k++) m_engine_opt[k]->SetValue(g_engine_flags & ENGINE_OPT_BITS[k]);
-    m_boxes_engine = g_solver_engine;
+    for (int k = 0; k < 5; k++) m_engine_opt[k]->SetValue(given_engine_flags() & ENGINE_OPT_BITS[k]);
+    m_boxes_engine = engine;
     m_menus->Check(ID_MENU_NOTATION, opts & SO_NOTATION);
     for (int k = 0; k < 4; k++) m_truth_kind[k]->SetValue((opts >> (8 + k)) & 1);
-    g_unchecked_policy = (opts & SO_POLICY) ? 1 : 0;
     g_tree_panel = (opts & SO_PANEL) ? 1 : 0;
     g_favor_smaller = (opts & SO_SMALLER) ? 1 : 0;
-    m_menus->Check(g_unchecked_policy ? ID_MENU_DONT_FIND : ID_MENU_FIND_LAST, true);
+    m_menus->Check((opts & SO_POLICY) ? ID_MENU_DONT_FIND : ID_MENU_FIND_LAST, true);
     m_menus->Check(ID_MENU_SMALLER, g_favor_smaller != 0);
     bool types = !m_auto->GetValue() && m_truth_type[3]->GetValue();
     for (auto* c : m_truth_kind) {
@@ -747,7 +879,7 @@ void D_POP::SettingsToControls(int part) {
   }
   m_menus->Check(ID_MENU_SKIP_BOXLINE, (mode & LM_SKIP_BOX_LINE) != 0);
   m_menus->Check(ID_MENU_MULTI_ELIM, (mode & LM_FAVOUR_ELIMS) != 0);
-  if (g_keep_logic && g_solver_built) SetModeLayout(g_options.solver_options & SO_AUTO);
+  if (g_keep_logic && g_solver_built) SetModeLayout(s_given.options & SO_AUTO);
 }
 
 void D_POP::ControlsToSettings(int part) {
@@ -755,7 +887,7 @@ void D_POP::ControlsToSettings(int part) {
     u16 bits = 0;
     for (int k = 0; k < 8; k++)
       if (m_cand_count[k]->GetValue()) bits |= (u16)(1 << (k + 1));
-    g_ncand_truth = bits;
+    s_given.ncand_truth = bits;
   }
   if (part == 0 || part == 1) {
     u16 opts = 0;
@@ -766,11 +898,11 @@ void D_POP::ControlsToSettings(int part) {
     if (m_menus->IsChecked(ID_MENU_NOTATION)) opts |= SO_NOTATION;
     for (int k = 0; k < 4; k++)
       if (m_truth_kind[k]->GetValue()) opts |= (u16)(0x100 << k);
-    if (g_unchecked_policy) opts |= SO_POLICY;
+    if (m_menus->IsChecked(ID_MENU_DONT_FIND)) opts |= SO_POLICY;
     if (g_tree_panel) opts |= SO_PANEL;
     if (g_favor_smaller) opts |= SO_SMALLER;
-    g_options.solver_options = opts;
-    g_options.engine_flags[m_boxes_engine] = opts & ENGINE_WORD_MASK;
+    s_given.options = opts;
+    s_given.engine_flags[m_boxes_engine] = opts & ENGINE_WORD_MASK;
     int type = 0;
     for (int k = 0; k < 4; k++)
       if (m_truth_type[k]->GetValue()) {
@@ -787,47 +919,44 @@ void D_POP::ControlsToSettings(int part) {
         engine = e;
         break;
       }
-    g_options.solver_choice = (u16)(type + (engine << 4));
-    g_solver_engine = engine;
-    g_engine_flags = g_options.engine_flags[engine];
-    UpdateEnableState();
+    s_given.choice = (u16)(type + (engine << 4));
   }
+  hand_over_given();
+  if (part == 0 || part == 1) UpdateEnableState();
 }
 
 void D_POP::UpdateEnableState() {
-  bool manual = !(g_options.solver_options & SO_AUTO);
+  bool manual = !(s_given.options & SO_AUTO);
   bool types = !m_auto->GetValue() && m_truth_type[3]->GetValue();
   m_num[0]->Enable(manual);
   m_num[1]->Enable(manual);
   m_rank0->Enable(manual);
   for (auto* r : m_truth_type) r->Enable(manual);
   for (auto* c : m_cand_count) c->Enable(manual);
-  bool perms = manual && g_solver_engine == 3;
+  bool perms = manual && given_engine() == 3;
   m_num[2]->Enable(perms);
   m_num[3]->Enable(perms);
-  m_num[4]->Enable(perms && (g_engine_flags & 0x40));
-  m_num[5]->Enable(perms && (g_engine_flags & 0x80));
+  m_num[4]->Enable(perms && (given_engine_flags() & 0x40));
+  m_num[5]->Enable(perms && (given_engine_flags() & 0x80));
   for (auto* c : m_truth_kind) c->Enable(types);
   m_solve->Enable(!manual);
 }
 
 void D_POP::SetEngineOptionLabels(int refresh) {
-  g_solver_engine = (g_options.solver_choice >> 4) & 7;
-  if (g_solver_engine > g_max_engine) g_solver_engine = g_max_engine;
-  g_engine_flags = g_options.engine_flags[g_solver_engine];
-  const EngineLabels& labels = ENGINE_LABELS[g_solver_engine];
+  int engine = given_engine();
+  const EngineLabels& labels = ENGINE_LABELS[engine];
   for (int k = 0; k < 5; k++) {
     m_engine_opt_label[k]->SetLabel(labels.text[k]);
     m_engine_opt_label[k]->SetForegroundColour(labels.colour[k]);
     m_engine_opt[k]->SetToolTip(labels.tip[k]);
     m_engine_opt[k]->SetHelpText(labels.help[k]);
-    bool shown = k < 3 || g_solver_engine == 3;
+    bool shown = k < 3 || engine == 3;
     m_engine_opt[k]->Show(shown);
     m_engine_opt_label[k]->Show(shown);
   }
-  m_menus->EnableTop(1, g_solver_engine == 0);
-  solver_enable_trees(g_solver_engine == 0);
-  EnableTruthTypes(!(g_options.solver_options & SO_AUTO) && g_solver_engine == 3);
+  m_menus->EnableTop(1, engine == 0);
+  solver_enable_trees(engine == 0);
+  EnableTruthTypes(!(s_given.options & SO_AUTO) && engine == 3);
   if (refresh) Refresh();
 }
 
@@ -836,17 +965,18 @@ int D_POP::TakeNumericField(int id) {
   if (k < 0 || k > 5) return 0;
   int value = atoi(m_num[k]->GetValue().mb_str());
   int hi = NUM_HI[k];
-  if (k < 2 && g_solver_engine != 0) hi = k == 0 ? 39 : 40;
+  if (k < 2 && given_engine() != 0) hi = k == 0 ? 39 : 40;
   if (value < NUM_LO[k]) value = NUM_LO[k];
   if (value > hi) value = hi;
   switch (k) {
-    case 0: g_options.min_truths = (i16)value; break;
-    case 1: g_options.max_truths = (i16)value; break;
-    case 2: g_options.min_perms = (i16)value; break;
-    case 3: g_options.max_perms = (i16)value; break;
-    case 4: g_options.link_width = (i8)value; break;
-    case 5: g_options.forward_width = (i8)value; break;
+    case 0: s_given.min_truths = (i16)value; break;
+    case 1: s_given.max_truths = (i16)value; break;
+    case 2: s_given.min_perms = (i16)value; break;
+    case 3: s_given.max_perms = (i16)value; break;
+    case 4: s_given.link_width = (i8)value; break;
+    case 5: s_given.forward_width = (i8)value; break;
   }
+  hand_over_given();
   long caret = m_num[k]->GetInsertionPoint();
   m_num[k]->ChangeValue(wxString::Format("%d", value));
   m_num[k]->SetInsertionPoint(caret);
@@ -856,14 +986,14 @@ int D_POP::TakeNumericField(int id) {
 void D_POP::OnOptionChanged(wxCommandEvent& event) {
   event.Skip();
   if (!g_solver_built) return;
-  u16 notation_before = g_options.solver_options & SO_NOTATION;
+  u16 notation_before = s_given.options & SO_NOTATION;
   int id = event.GetId();
   if (event.GetEventType() == wxEVT_TEXT) return;
   if (id == ID_ENGINE_RADIO) {
-    int engine_before = (g_options.solver_choice >> 4) & 7;
+    int engine_before = given_engine();
     ControlsToSettings(1);
     SettingsToControls(1);
-    if (((g_options.solver_choice >> 4) & 7) != engine_before) {
+    if (given_engine() != engine_before) {
       SetEngineOptionLabels(1);
       UpdateEnableState();
     }
@@ -874,18 +1004,19 @@ void D_POP::OnOptionChanged(wxCommandEvent& event) {
     ControlsToSettings(3);
     SettingsToControls(3);
   } else if (id == ID_AUTO) {
-    if (m_auto->GetValue()) g_options.solver_options |= SO_AUTO;
-    else g_options.solver_options &= (u16)~SO_AUTO;
-    SetModeLayout(g_options.solver_options & SO_AUTO);
+    if (m_auto->GetValue()) s_given.options |= SO_AUTO;
+    else s_given.options &= (u16)~SO_AUTO;
+    hand_over_given();
+    SetModeLayout(s_given.options & SO_AUTO);
   }
-  if ((g_options.solver_options & SO_NOTATION) != notation_before) write_solution_list(4, 0);
+  if ((s_given.options & SO_NOTATION) != notation_before) write_solution_list(4, 0);
 }
 
 void D_POP::OnMenu(wxCommandEvent& event) {
   event.Skip();
   switch (event.GetId()) {
-    case ID_MENU_FIND_LAST: g_unchecked_policy = 0; ControlsToSettings(1); break;
-    case ID_MENU_DONT_FIND: g_unchecked_policy = 1; ControlsToSettings(1); break;
+    case ID_MENU_FIND_LAST:
+    case ID_MENU_DONT_FIND: ControlsToSettings(1); break;
     case ID_MENU_NOTATION: ControlsToSettings(1); write_solution_list(8, 0); break;
     case ID_MENU_SKIP_BOXLINE:
     case ID_MENU_MULTI_ELIM: {
@@ -898,7 +1029,7 @@ void D_POP::OnMenu(wxCommandEvent& event) {
       });
       break;
     }
-    case ID_MENU_TREE_PANEL: solver_toggle_tree_panel(); ControlsToSettings(1); break;
+    case ID_MENU_TREE_PANEL: solver_toggle_tree_panel(); break;
     case ID_MENU_SMALLER: g_favor_smaller = m_menus->IsChecked(ID_MENU_SMALLER); ControlsToSettings(1); break;
     case ID_MENU_PRINT:
       append_dump_text("\nVUV solver solution:\n", 1);
@@ -921,7 +1052,7 @@ void D_POP::SetSearchButtons(int idle, int apply_enabled) {
     g_solver_button_state &= ~1;
     m_find->SetBackgroundColour(BUSY);
     m_find->SetLabel("Stop ..");
-    if (g_options.solver_options & SO_AUTO) {
+    if (s_given.options & SO_AUTO) {
       m_solve->SetBackgroundColour(BUSY);
       m_solve->SetLabel("Stop ..");
     }
@@ -977,22 +1108,21 @@ void D_POP::OnLeftDown(wxMouseEvent& event) {
   wxObject* from = event.GetEventObject();
   if (from == m_exit) {
     request_stop();
+    ControlsToSettings(0);
     hand_over_write([] {
       g_solver_open = 0;
       g_solver_engine = 0;
     });
-    ControlsToSettings(0);
     Close();
-  } else if (from == m_save) {
-    if (g_tree_sel == 0 || g_tree_sel == 1) {
-      int refilled = logic_settings_copy(g_tree_sel == 0 ? 1 : 0, g_tree_sel);
+  } else if (from == m_save || from == m_restore) {
+    // The method orders are the worker's while it solves: no copy during a search.
+    if (g_tree_sel != 0 && g_tree_sel != 1) return;
+    int index = from == m_save ? (g_tree_sel == 0 ? 1 : 0) : g_tree_sel;
+    int operation = from == m_save ? g_tree_sel : 2;
+    run_or_refuse(from == m_save ? "Save" : "Restore", [index, operation] {
+      int refilled = logic_settings_copy(index, operation);
       if (refilled >= 0 && g_method_trees[refilled]) g_method_trees[refilled]->ShowModel();
-    }
-  } else if (from == m_restore) {
-    if (g_tree_sel == 0 || g_tree_sel == 1) {
-      int refilled = logic_settings_copy(g_tree_sel, 2);
-      if (refilled >= 0 && g_method_trees[refilled]) g_method_trees[refilled]->ShowModel();
-    }
+    });
   } else if (from == m_solve || from == m_find) {
     // The counters as the last pass handed them over: a press that stops a run must not wait
     // for the worker.

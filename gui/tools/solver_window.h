@@ -119,6 +119,7 @@ class D_POP : public wxFrame {
   virtual void MarkOpen();
   void CreateControls();
   void OnBodySize(wxSizeEvent& event);
+  void OnFirstPlace(wxMoveEvent& event);
   void LayoutBody();
   // Size limits and size for the layout with or without the tree panel, kept on the screen.
   void FitToPanel(int height);
@@ -176,6 +177,7 @@ class D_POP : public wxFrame {
   // whatever g_solver_engine says by then.
   int m_boxes_engine = 0;
   int m_perm_group_shown = -1;  // -1 neither shown nor hidden yet
+  wxPoint m_place_asked;   // the stored place, as the window was put on the screen
   int m_saved_scroll = 0;
   long m_saved_caret = 0;
   double m_time_shown = -1;

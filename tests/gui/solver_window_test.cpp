@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <cstring>
+#include <utility>
 
 #include "engine/candidate_model.h"
 #include "engine/candidate_nodes.h"
@@ -49,7 +50,8 @@ TEST(SolverWindow, BuildsSettingsTreesAndSearchButtons) {
                 CHILD_EXPECT(w != nullptr);
                 CHILD_EXPECT_EQ(w->GetTitle().ToStdString(), std::string("Morva Solver"));
                 CHILD_EXPECT_EQ(g_solver_open, 1);
-                CHILD_EXPECT_EQ(w->GetSize().x, solver_px(SOLVER_WIDTH_PLAIN));
+                CHILD_EXPECT(w->GetSize().x >= solver_px(SOLVER_WIDTH_PLAIN));
+                CHILD_EXPECT(w->m_body->GetMinSize().x <= w->m_scroller->GetClientSize().x);   // nothing cut on the right
                 for (wxWindow* panel_control : {(wxWindow*)w->m_tree_sel[0], (wxWindow*)w->m_save, (wxWindow*)g_method_trees[0]})
                   CHILD_EXPECT(!panel_control->IsShown());   // the hidden panel shows no edge of its controls
                 CHILD_EXPECT(w->m_engine[2]->GetValue());
@@ -94,7 +96,8 @@ TEST(SolverWindow, BuildsSettingsTreesAndSearchButtons) {
                 D_POP* w = g_solver_window;
                 wxCommandEvent toggle(wxEVT_BUTTON, ID_TREE_TOGGLE);
                 w->ProcessWindowEvent(toggle);
-                CHILD_EXPECT_EQ(w->GetSize().x, solver_px(SOLVER_WIDTH_PANEL));
+                CHILD_EXPECT(w->GetSize().x >= solver_px(SOLVER_WIDTH_PANEL));
+                CHILD_EXPECT(w->m_body->GetMinSize().x <= w->m_scroller->GetClientSize().x);
                 CHILD_EXPECT(g_options.solver_options & 0x2000);
                 PTree* tree = g_method_trees[0];
                 CHILD_EXPECT(tree->IsShown() && !g_method_trees[1]->IsShown());
@@ -126,7 +129,7 @@ TEST(SolverWindow, BuildsSettingsTreesAndSearchButtons) {
                 w->Update();
                 save_screen_picture(w->GetScreenRect(), MORVA_SHOT_DIR "/solver_window.png");
               }),
-      do_step("every label, box and button whole in both modes; the number fields show their numbers",
+      do_step("every label, box and button whole and uncovered in both modes; the number fields show their numbers",
               [] {
                 D_POP* w = g_solver_window;
                 auto check_whole = [w](const std::string& mode) {
@@ -142,6 +145,15 @@ TEST(SolverWindow, BuildsSettingsTreesAndSearchButtons) {
                   for (STextCtrl* field : w->m_num)
                     if (field->IsShown())
                       CHILD_EXPECT(field->GetSize().x >= field->GetSizeFromTextSize(field->GetTextExtent("500").x).x);
+                  // No control covers a label's text: its best size from where it stands.
+                  for (wxWindow* label : w->m_body->GetChildren()) {
+                    if (!label->IsShown() || !dynamic_cast<wxStaticText*>(label)) continue;
+                    wxRect text(label->GetPosition(), label->GetBestSize());
+                    for (wxWindow* control : w->m_body->GetChildren())
+                      if (control->IsShown() && !dynamic_cast<wxStaticText*>(control) &&
+                          control->GetRect().Intersects(text))
+                        child_fail(mode + ": a control covers \"" + label->GetLabel().ToStdString() + "\"");
+                  }
                 };
                 check_whole("automatic");
                 wxCommandEvent box(wxEVT_CHECKBOX, ID_AUTO);
@@ -306,6 +318,178 @@ TEST(SolverWindow, ModeBitsChosenDuringASolveOutlastIt) {
   RunReport run = run_program(home, script, 90000);
   expect_clean_run(run);
   EXPECT_EQ(run.exit_code, 0);
+}
+
+// Every choice of the solver window during a solve: the menu items, and real clicks on the boxes
+// and the radios and a number typed. The window shows each at once; the worker's solver words
+// stay as the solve found them until the solve has ended, and then hold every choice. A choice
+// made during a solve that the program's close ends is saved with the settings.
+struct WorkerSolverWords {
+  int options, choice, engine_flags[3], ncand_truth, max_truths, engine, flags_in_use, policy;
+  bool operator==(const WorkerSolverWords&) const = default;
+};
+
+std::string words_text(const WorkerSolverWords& w) {
+  char text[200];
+  snprintf(text, sizeof text, "options %#x choice %#x flags %#x %#x %#x truth sizes %#x max truths %d engine %d (%#x) policy %d",
+           w.options, w.choice, w.engine_flags[0], w.engine_flags[1], w.engine_flags[2], w.ncand_truth, w.max_truths,
+           w.engine, w.flags_in_use, w.policy);
+  return text;
+}
+
+WorkerSolverWords worker_solver_words() {
+  const OptionsRecord& o = g_options;
+  return {o.solver_options, o.solver_choice, {o.engine_flags[0], o.engine_flags[1], o.engine_flags[2]}, g_ncand_truth,
+          o.max_truths, g_solver_engine, g_engine_flags, g_unchecked_policy};
+}
+
+// The words when the solve started. While it runs the worker only reads them, and so may the test.
+WorkerSolverWords s_words_at_start;
+
+bool words_kept_by_the_solve() {
+  static bool told;   // the step is polled on; one failure tells it
+  WorkerSolverWords now = worker_solver_words();
+  if (now == s_words_at_start) return true;
+  if (!std::exchange(told, true))
+    child_fail("the worker's words changed during the solve: " + words_text(s_words_at_start) + " became " + words_text(now));
+  return false;
+}
+
+wxPoint middle_of(const wxRect& r) { return r.GetPosition() + wxPoint(r.width / 2, r.height / 2); }
+
+// One simulator for the run: making one moves the keyboard focus.
+wxUIActionSimulator& input() {
+  static wxUIActionSimulator simulator;
+  return simulator;
+}
+
+void click_at(wxPoint p) {
+  input().MouseMove(p);
+  input().MouseClick();
+}
+
+wxMenuItem* solver_menu_item(int id) { return g_solver_window->m_menus->FindItem(id); }
+
+// A click during the solve: the control shows it (shown), the worker's words are as they were.
+void add_click_during_solve(std::vector<ScriptStep>& steps, const std::string& name, std::function<void()> click,
+                            std::function<bool()> shown) {
+  steps.push_back(do_step("click " + name, [click] {
+    g_solver_window->Raise();
+    click();
+  }));
+  steps.push_back({name + " shown, the solve running on the words it found", [shown] {
+                     return shown() && words_kept_by_the_solve() && g_stop == 0;
+                   }});
+}
+
+void add_control_click(std::vector<ScriptStep>& steps, const std::string& name, std::function<wxWindow*()> control,
+                       std::function<bool()> shown) {
+  add_click_during_solve(steps, name, [control] { click_at(middle_of(control()->GetScreenRect())); }, shown);
+}
+
+// The menu item chosen, off before, as its click delivers it: its mark moves, then the menu event
+// arrives.
+void add_menu_choice(std::vector<ScriptStep>& steps, const std::string& name, int id) {
+  add_click_during_solve(
+      steps, name, [id] { choose_solver_menu_item(id, true); }, [id] { return solver_menu_item(id)->IsChecked(); });
+}
+
+void add_repeating_solve(std::vector<ScriptStep>& steps) {
+  steps.push_back(do_step("a solve that repeats until a stop", [] {
+    s_words_at_start = under_engine(worker_solver_words);
+    g_search_repeat = 1;
+    g_job = JOB_SOLVE;
+  }));
+  steps.push_back(held_for("it runs", [] { return g_stop == 0 && g_search_busy != 0; }, 300, 15000));
+}
+
+constexpr int SMALLEST_TRUTH = 1 << 1;   // "1 Cand. Truth"
+constexpr int TOUGH_PUZZLES = 0x4, FIND_MORE_LOGIC = 0x8;   // engine 0's first boxes; engine 1's second is 0x8 too
+constexpr int SO_AUTO = 0x1, SO_RANK0 = 0x2, SO_NOTATION = 0x20, SO_POLICY = 0x1000, SO_SMALLER = 0x4000;
+
+TEST(SolverWindow, ChoicesMadeDuringASolveWaitForItsEndAndAreSaved) {
+  std::string home = make_puzzle_home("solver_choices_in_solve", NOTHING_TO_ELIMINATE);
+  Script script;
+  auto& steps = script.steps;
+  steps = {{"settle", settled, 15000},
+           do_step("manual mode, engine 0, every truth type, no option", [] {
+             under_engine([] {
+               g_options.solver_options = 0;
+               g_options.solver_choice = 0;
+               for (u16& flags : g_options.engine_flags) flags = 0;
+               g_options.max_truths = 20;
+               g_ncand_truth = SMALLEST_TRUTH;
+               return 0;
+             });
+           }),
+           solver_open_and_shown()};
+  add_repeating_solve(steps);
+  add_menu_choice(steps, "Show Logic Notation", ID_MENU_NOTATION);
+  add_menu_choice(steps, "Favor Smaller Logic", ID_MENU_SMALLER);
+  add_menu_choice(steps, "Unchecked Items: Don't Find", ID_MENU_DONT_FIND);
+  D_POP* const* w = &g_solver_window;
+  add_control_click(steps, "Report only Rank 0", [w] { return (*w)->m_rank0; }, [w] { return (*w)->m_rank0->GetValue(); });
+  add_control_click(steps, "1 Cand. Truth", [w] { return (*w)->m_cand_count[0]; },
+                    [w] { return !(*w)->m_cand_count[0]->GetValue(); });
+  add_control_click(steps, "Single Digit", [w] { return (*w)->m_truth_type[1]; },
+                    [w] { return (*w)->m_truth_type[1]->GetValue(); });
+  add_control_click(steps, "Tough Puzzles", [w] { return (*w)->m_engine_opt[0]; },
+                    [w] { return (*w)->m_engine_opt[0]->GetValue(); });
+  add_click_during_solve(
+      steps, "the maximum truths, 9 typed",
+      [w] {
+        click_at(middle_of((*w)->m_num[1]->GetScreenRect()));
+        input().Char('a', wxMOD_CONTROL);
+        input().Char('9');
+      },
+      [w] { return (*w)->m_num[1]->GetValue() == "9"; });
+  // The click takes the focus from the number field, which takes its number then.
+  add_control_click(steps, "Solve with Nrczt Chains", [w] { return (*w)->m_engine[1]; },
+                    [w] { return (*w)->m_engine[1]->GetValue() && (*w)->m_engine_opt_label[0]->GetLabel() == "Group Links"; });
+  add_control_click(steps, "Auto", [w] { return (*w)->m_auto; },
+                    [w] { return (*w)->m_auto->GetValue() && !(*w)->m_rank0->IsShown(); });
+  steps.push_back(do_step("stop", [] {
+    g_search_repeat = 0;
+    request_stop();
+  }));
+  steps.push_back({"stopped", settled, 30000});
+  steps.push_back(do_step("every choice in the worker's words after the solve", [] {
+    wait_for_idle("the hand-overs");
+    WorkerSolverWords after = under_engine(worker_solver_words);
+    const WorkerSolverWords& before = s_words_at_start;
+    int set = SO_AUTO | SO_RANK0 | SO_NOTATION | SO_POLICY | SO_SMALLER;
+    if ((after.options & set) != set) child_fail("options bits lost: " + words_text(after));
+    CHILD_EXPECT_EQ(after.choice, 0x11);   // engine 1, single digit truths
+    CHILD_EXPECT_EQ(after.engine, 1);
+    CHILD_EXPECT(after.engine_flags[0] & TOUGH_PUZZLES);
+    CHILD_EXPECT_EQ(after.flags_in_use, after.engine_flags[1]);
+    CHILD_EXPECT_EQ(after.ncand_truth, before.ncand_truth & ~SMALLEST_TRUTH);
+    CHILD_EXPECT_EQ(after.max_truths, 9);
+    CHILD_EXPECT_EQ(after.policy, 1);
+  }));
+  // Another solve, ended by the program's close: engine 1's second box ticked during it.
+  add_repeating_solve(steps);
+  add_control_click(steps, "No Internal Loops", [w] { return (*w)->m_engine_opt[1]; },
+                    [w] { return (*w)->m_engine_opt[1]->GetValue(); });
+  steps.push_back(close_program());
+  RunReport run = run_program(home, script, 120000);
+  expect_clean_run(run);
+  EXPECT_EQ(run.exit_code, 0);
+
+  Script again;
+  again.steps = {{"settle", settled, 15000}, solver_open_and_shown(),
+                 do_step("the choices saved", [w] {
+                   WorkerSolverWords saved = under_engine(worker_solver_words);
+                   // A start begins with engine 0; each engine keeps its boxes, the truth type stays.
+                   CHILD_EXPECT(saved.engine_flags[1] & FIND_MORE_LOGIC);
+                   CHILD_EXPECT(saved.options & SO_RANK0);
+                   CHILD_EXPECT_EQ(saved.choice, 0x1);
+                   CHILD_EXPECT((*w)->m_truth_type[1]->GetValue());
+                 }),
+                 close_program()};
+  RunReport restart = run_program(home, again, 60000);
+  expect_clean_run(restart);
+  EXPECT_EQ(restart.exit_code, 0);
 }
 
 TEST(SolverWindow, StoredPositionIsClampedIntoTheScreen) {

@@ -307,6 +307,9 @@ TEST(WindowManagerWindowPlaces, MainWindowAndExplorerOpenWhereTheyWereOnEveryClo
 namespace {
 
 const wxPoint MOVED_SOLVER = STORED_SOLVER + wxPoint(300, 60);
+// Where the solver window is dragged in turn: the screen's top left corner, then a place inside
+// the screen.
+const wxPoint SOLVER_PLACES[] = {wxPoint(0, 0), MOVED_SOLVER};
 
 ScriptStep click_solver_button() {
   return do_step("click the solver button", [] {
@@ -330,25 +333,29 @@ ScriptStep close_solver(bool by_close_box) {
 
 // The solver window dragged to a new place, then closed by a real click on its EXIT button (once
 // on its close box) and opened again from the toolbar, several times: it opens where it stood each
-// time, and after the program is closed and started again.
+// time, and after the program is closed and started again; so from the screen's top left corner.
 TEST(WindowManagerWindowPlaces, SolverWindowOpensWhereItStoodAfterEachExit) {
   std::string home = make_puzzle_home("wm_solver_place", NOTHING_TO_ELIMINATE);
   constexpr int REOPENS = 3;
   Script script;
   auto add = [&script](ScriptStep step) { script.steps.push_back(std::move(step)); };
+  auto reopened = [](const wxPoint& place, int i) { return "solver at " + point_text(place) + ", time " + std::to_string(i); };
   add({"settle", grid_settled, 30000});
   add(held_for("the main window placed", [] { return placed(g_main_frame); }, PLACED_MS, 15000));
   add(click_solver_button());
   add(solver_window_placed());
   add(window_at("solver window", solver_window, STORED_SOLVER));
-  for (ScriptStep& step : drag_window("solver window", solver_window, MOVED_SOLVER - STORED_SOLVER, MOVED_SOLVER))
-    add(std::move(step));
-  for (int i = 1; i <= REOPENS; i++) {
-    add(close_solver(i == 2));
-    add({"the solver window closed", [] { return g_solver_window == nullptr; }, 15000});
-    add(click_solver_button());
-    add(solver_window_placed());
-    add(note_place("solver " + std::to_string(i), solver_window));
+  wxPoint from = STORED_SOLVER;
+  for (const wxPoint& place : SOLVER_PLACES) {
+    for (ScriptStep& step : drag_window("solver window", solver_window, place - from, place)) add(std::move(step));
+    from = place;
+    for (int i = 1; i <= REOPENS; i++) {
+      add(close_solver(i == 2));
+      add({"the solver window closed", [] { return g_solver_window == nullptr; }, 15000});
+      add(click_solver_button());
+      add(solver_window_placed());
+      add(note_place(reopened(place, i), solver_window));
+    }
   }
   add(close_solver(false));
   add({"the solver window closed", [] { return g_solver_window == nullptr; }, 15000});
@@ -357,9 +364,10 @@ TEST(WindowManagerWindowPlaces, SolverWindowOpensWhereItStoodAfterEachExit) {
   RunReport run = run_program(home, script, RUN_LIMIT_MS);
   expect_clean_run(run);
   EXPECT_EQ(run.exit_code, 0);
-  for (int i = 1; i <= REOPENS; i++)
-    EXPECT_EQ(run.notes["solver " + std::to_string(i)], point_text(MOVED_SOLVER)) << "opened again, time " << i;
-  EXPECT_EQ(stored_place(home, 760), point_text(MOVED_SOLVER)) << "the solver window's place stored";
+  for (const wxPoint& place : SOLVER_PLACES)
+    for (int i = 1; i <= REOPENS; i++) EXPECT_EQ(run.notes[reopened(place, i)], point_text(place)) << "opened again";
+  const wxPoint& last = SOLVER_PLACES[std::size(SOLVER_PLACES) - 1];
+  EXPECT_EQ(stored_place(home, 760), point_text(last)) << "the solver window's place stored";
 
   Script restart;
   restart.steps = {{"settle", grid_settled, 30000},
@@ -371,5 +379,5 @@ TEST(WindowManagerWindowPlaces, SolverWindowOpensWhereItStoodAfterEachExit) {
                    answer_questions_until_the_end()};
   RunReport again = run_program(home, restart, RUN_LIMIT_MS);
   expect_clean_run(again);
-  EXPECT_EQ(again.notes["solver"], point_text(MOVED_SOLVER)) << "after the program was started again";
+  EXPECT_EQ(again.notes["solver"], point_text(last)) << "after the program was started again";
 }
