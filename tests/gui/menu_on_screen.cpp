@@ -131,8 +131,6 @@ constexpr int MENU_LOOK_MS = 100;  // an open menu is painted while the loop is 
 
 wxPoint middle_of(const wxRect& r) { return r.GetPosition() + wxPoint(r.width / 2, r.height / 2); }
 
-wxMenuItem* bar_item(int id) { return g_main_frame->GetMenuBar()->FindItem(id); }
-
 // The rows to click after the title: each submenu's on the way down, then the item's own.
 std::vector<wxMenuItem*> rows_to(wxMenuItem* item) {
   std::vector<wxMenuItem*> rows = {item};
@@ -150,14 +148,17 @@ wxMenu* top_menu_of(wxMenuItem* item) {
 
 }  // namespace
 
-std::vector<ScriptStep> choose_from_menu_bar(int id) {
+wxMenuBar* main_menu_bar() { return g_main_frame->GetMenuBar(); }
+
+std::vector<ScriptStep> choose_from_menu_bar(int id, std::function<wxMenuBar*()> bar) {
   std::string name = "menu item " + std::to_string(id);
+  auto bar_item = [bar](int id) { return bar()->FindItem(id); };
   auto last = std::make_shared<wxLongLong>(0);
   auto stir = std::make_shared<int>(0);
   return {do_step("open the menu of " + name,
-                  [id] { click_screen_at(middle_of(menu_title_on_screen(top_menu_of(bar_item(id))))); }),
+                  [id, bar_item] { click_screen_at(middle_of(menu_title_on_screen(top_menu_of(bar_item(id))))); }),
           {"click the rows down to " + name,
-           [id, last, stir] {
+           [id, bar_item, last, stir] {
              if (wxGetLocalTimeMillis() - *last < MENU_LOOK_MS) return false;
              *last = wxGetLocalTimeMillis();
              std::vector<wxMenuItem*> rows = rows_to(bar_item(id));
@@ -175,5 +176,5 @@ std::vector<ScriptStep> choose_from_menu_bar(int id) {
              wxUIActionSimulator().MouseMove(middle_of(row) + wxPoint(*stir, 0));
              return false;
            }},
-          {"the menu closed after " + name, [id] { return menu_item_on_screen(bar_item(id)).IsEmpty(); }}};
+          {"the menu closed after " + name, [id, bar_item] { return menu_item_on_screen(bar_item(id)).IsEmpty(); }}};
 }

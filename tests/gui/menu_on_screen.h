@@ -5,6 +5,7 @@
 #include <wx/image.h>
 #include <wx/menu.h>
 
+#include <functional>
 #include <vector>
 
 #include "program_run.h"
@@ -25,6 +26,9 @@ bool shows_picture(const wxImage& image, const wxImage& picture);
 // The colour that covers most pixels of the image after its most frequent one (a row's
 // background); invalid when it covers fewer than at_least pixels.
 wxColour patch_colour(const wxImage& image, int at_least);
+// The main window's menu bar.
+wxMenuBar* main_menu_bar();
 // Script steps: a real click on the menu bar's title of the item's menu, then, each once GTK
 // shows it, on every submenu's row on the way and on the item; done when the menu is closed again.
-std::vector<ScriptStep> choose_from_menu_bar(int id);
+// The bar is looked up at each step (its window may be made anew between runs of the script).
+std::vector<ScriptStep> choose_from_menu_bar(int id, std::function<wxMenuBar*()> bar = main_menu_bar);

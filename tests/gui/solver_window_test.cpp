@@ -18,6 +18,7 @@
 #include "gui/tools/solver_window.h"
 #include "platform/engine_lock.h"
 #include "grid_events.h"
+#include "menu_on_screen.h"
 #include "program_run.h"
 #include "solver/method_table.h"
 #include "solver/method_trees.h"
@@ -370,16 +371,19 @@ void click_at(wxPoint p) {
 
 wxMenuItem* solver_menu_item(int id) { return g_solver_window->m_menus->FindItem(id); }
 
-// A click during the solve: the control shows it (shown), the worker's words are as they were.
+// After a choice during the solve: the window shows it (shown), the worker's words are as they were.
+ScriptStep shown_during_solve(const std::string& name, std::function<bool()> shown) {
+  return {name + " shown, the solve running on the words it found",
+          [shown] { return shown() && words_kept_by_the_solve() && g_stop == 0; }};
+}
+
 void add_click_during_solve(std::vector<ScriptStep>& steps, const std::string& name, std::function<void()> click,
                             std::function<bool()> shown) {
   steps.push_back(do_step("click " + name, [click] {
     g_solver_window->Raise();
     click();
   }));
-  steps.push_back({name + " shown, the solve running on the words it found", [shown] {
-                     return shown() && words_kept_by_the_solve() && g_stop == 0;
-                   }});
+  steps.push_back(shown_during_solve(name, shown));
 }
 
 void add_control_click(std::vector<ScriptStep>& steps, const std::string& name, std::function<wxWindow*()> control,
@@ -387,11 +391,12 @@ void add_control_click(std::vector<ScriptStep>& steps, const std::string& name, 
   add_click_during_solve(steps, name, [control] { click_at(middle_of(control()->GetScreenRect())); }, shown);
 }
 
-// The menu item chosen, off before, as its click delivers it: its mark moves, then the menu event
-// arrives.
+// The menu item, off before, chosen with real clicks on the window's own menu bar.
 void add_menu_choice(std::vector<ScriptStep>& steps, const std::string& name, int id) {
-  add_click_during_solve(
-      steps, name, [id] { choose_solver_menu_item(id, true); }, [id] { return solver_menu_item(id)->IsChecked(); });
+  steps.push_back(do_step("raise the window for " + name, [] { g_solver_window->Raise(); }));
+  for (const ScriptStep& step : choose_from_menu_bar(id, [] { return g_solver_window->m_menus; }))
+    steps.push_back(step);
+  steps.push_back(shown_during_solve(name, [id] { return solver_menu_item(id)->IsChecked(); }));
 }
 
 void add_repeating_solve(std::vector<ScriptStep>& steps) {
