@@ -5,6 +5,8 @@
 #include <dlfcn.h>
 #include <wx/uiaction.h>
 
+#include <functional>
+#include <memory>
 #include <string>
 
 #include "files/manual_entry.h"
@@ -55,9 +57,24 @@ wxPoint menu_title_point(int i) {
 
 ScriptStep pause_ms(const std::string& name, int ms) { return held_for(name, [] { return true; }, ms); }
 
+// The menu bar at rest: a layout chooses its titles once the toolkit has laid the bar out, so
+// the titles may still move after the layout's own steps are done.
+ScriptStep menu_bar_at_rest(const std::string& name, std::function<bool()> also) {
+  auto last = std::make_shared<wxPoint>();
+  return held_for(name,
+                  [also, last] {
+                    wxPoint now = menu_title_point(EDIT_MENU);
+                    bool same = now == *last;
+                    *last = now;
+                    return same && also();
+                  },
+                  300);
+}
+
 // "Edit" and then its first item, "Quick Edit Current Puzzle", clicked with the mouse.
 std::vector<ScriptStep> quick_edit_by_mouse() {
   return {
+      menu_bar_at_rest("the menu bar at rest", [] { return true; }),
       do_step("click Edit", [] { click_at(menu_title_point(EDIT_MENU)); }),
       {"the menu opened", [] { return g_menu_open == 1; }, 3000},
       pause_ms("the menu shown", MENU_SHOWN_MS),
@@ -80,14 +97,14 @@ TEST(KeyboardFocus, ViewAndEditorKeysWorkWithoutAClickOnThePanel) {
       {"settle", grid_settled, 15000},
       do_step("a click in the log", [] { click_at(g_log_window->GetScreenRect().GetPosition() + wxPoint(40, 40)); }),
       pause_ms("the click taken", 200),
-      do_step("the maximise box: the compact layout, the log hidden",
+      do_step("the maximise box",
               [] {
                 wxMaximizeEvent maximise(g_main_frame->GetId());
                 maximise.SetEventObject(g_main_frame);
                 g_main_frame->ProcessWindowEvent(maximise);
-                CHILD_EXPECT(!g_log_window->IsShown());
               }),
-      pause_ms("the layout shown", 200),
+      // The switch may wait for the worker's next poll.
+      menu_bar_at_rest("the compact layout shown, the log hidden", [] { return !g_log_window->IsShown(); }),
   };
   append(script.steps, steps_up_moves_the_view("in the compact layout"));
   append(script.steps, quick_edit_by_mouse());
