@@ -641,7 +641,7 @@ void D_POP::CreateControls() {
   m_body->Bind(wxEVT_SIZE, &D_POP::OnBodySize, this);
   FitToPanel(SOLVER_MIN_HEIGHT);
   m_place_asked = GetPosition();
-  Bind(wxEVT_MOVE, &D_POP::OnFirstPlace, this);
+  if (m_place_asked == wxPoint(0, 0)) Bind(wxEVT_MOVE, &D_POP::OnFirstPlace, this);
   g_solver_built = 1;
   LayoutBody();
   g_solver_button_state = 1;
@@ -649,7 +649,9 @@ void D_POP::CreateControls() {
 }
 
 // The window manager may take a place at the screen's origin for no place asked at all and put the
-// window where it likes: the first place it gives is corrected once to the place asked for.
+// window where it likes: there, the first place it gives is corrected once to the origin. Any other
+// place it keeps; and a window it placed where asked may get no move event before the user's first
+// drag, which must not be undone, so the correction is made only for the origin.
 void D_POP::OnFirstPlace(wxMoveEvent& event) {
   event.Skip();
   Unbind(wxEVT_MOVE, &D_POP::OnFirstPlace, this);

@@ -182,9 +182,11 @@ std::vector<ScriptStep> while_the_maker_runs() {
 
 // The window's frame held at place.
 ScriptStep window_at(const std::string& name, std::function<wxWindow*()> window, const wxPoint& place) {
-  return held_for("the " + name + " at " + point_text(place), [window, place] {
+  return held_for("the " + name + " at " + point_text(place), [name, window, place] {
     wxRect outer;
-    return outer_frame(window(), &outer) && outer.GetPosition() == place;
+    bool framed = outer_frame(window(), &outer);
+    child_note("last place of the " + name, framed ? point_text(outer.GetPosition()) : "none");
+    return framed && outer.GetPosition() == place;
   }, PLACED_MS, 15000);
 }
 
@@ -363,7 +365,7 @@ TEST(WindowManagerWindowPlaces, SolverWindowOpensWhereItStoodAfterEachExit) {
   add(answer_questions_until_the_end());
   RunReport run = run_program(home, script, RUN_LIMIT_MS);
   expect_clean_run(run);
-  EXPECT_EQ(run.exit_code, 0);
+  EXPECT_EQ(run.exit_code, 0) << "the solver window last seen at " << run.notes["last place of the solver window"];
   for (const wxPoint& place : SOLVER_PLACES)
     for (int i = 1; i <= REOPENS; i++) EXPECT_EQ(run.notes[reopened(place, i)], point_text(place)) << "opened again";
   const wxPoint& last = SOLVER_PLACES[std::size(SOLVER_PLACES) - 1];
