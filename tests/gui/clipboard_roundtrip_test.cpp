@@ -97,8 +97,8 @@ std::vector<ScriptStep> round_trip(int copy_id, const char* copy_line, const cha
       do_step("paste",
               [] {
                 g_log_window->Clear();
+                // The worker may take the paste before this returns: the steps below check what it did.
                 wxTEST_DIALOG(menu(ID_PASTE_GRID), ConfirmData());
-                CHILD_EXPECT_EQ((int)g_job & JOB_PASTE_GRID, JOB_PASTE_GRID);
               }),
       {"pasted", [input_line] { return settled() && log_has(input_line); }, 10000},
       do_step("same grid",
