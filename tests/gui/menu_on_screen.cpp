@@ -129,7 +129,6 @@ namespace {
 
 constexpr int MENU_LOOK_MS = 100;  // an open menu is painted while the loop is idle: look now and then
 
-wxPoint middle_of(const wxRect& r) { return r.GetPosition() + wxPoint(r.width / 2, r.height / 2); }
 
 // The rows to click after the title: each submenu's on the way down, then the item's own.
 std::vector<wxMenuItem*> rows_to(wxMenuItem* item) {
@@ -149,6 +148,8 @@ wxMenu* top_menu_of(wxMenuItem* item) {
 }  // namespace
 
 wxMenuBar* main_menu_bar() { return g_main_frame->GetMenuBar(); }
+
+wxPoint middle_of(const wxRect& r) { return r.GetPosition() + wxPoint(r.width / 2, r.height / 2); }
 
 std::vector<ScriptStep> choose_from_menu_bar(int id, std::function<wxMenuBar*()> bar) {
   std::string name = "menu item " + std::to_string(id);

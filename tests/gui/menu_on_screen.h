@@ -26,6 +26,8 @@ bool shows_picture(const wxImage& image, const wxImage& picture);
 // The colour that covers most pixels of the image after its most frequent one (a row's
 // background); invalid when it covers fewer than at_least pixels.
 wxColour patch_colour(const wxImage& image, int at_least);
+// The middle of a screen rectangle, where a click lands on what it shows.
+wxPoint middle_of(const wxRect& r);
 // The main window's menu bar.
 wxMenuBar* main_menu_bar();
 // Script steps: a real click on the menu bar's title of the item's menu, then, each once GTK

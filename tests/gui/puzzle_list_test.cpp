@@ -563,7 +563,6 @@ wxUIActionSimulator& pointer() {
 
 wxMenuItem* load_item() { return g_main_frame->GetMenuBar()->FindItem(LOAD_PUZZLE); }
 
-wxPoint middle_of(const wxRect& r) { return r.GetPosition() + wxPoint(r.width / 2, r.height / 2); }
 
 struct HeldKey {
   std::string name;

@@ -356,7 +356,6 @@ bool words_kept_by_the_solve() {
   return false;
 }
 
-wxPoint middle_of(const wxRect& r) { return r.GetPosition() + wxPoint(r.width / 2, r.height / 2); }
 
 // One simulator for the run: making one moves the keyboard focus.
 wxUIActionSimulator& input() {

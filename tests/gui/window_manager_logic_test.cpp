@@ -54,7 +54,6 @@ void click_at(wxPoint p) {
   input().MouseClick();
 }
 
-wxPoint middle_of(const wxRect& r) { return r.GetPosition() + wxPoint(r.width / 2, r.height / 2); }
 
 void click_candidate_on_screen(int c) { click_at(g_main_panel->ClientToScreen(candidate_point(c))); }
 
