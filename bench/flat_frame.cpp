@@ -4,7 +4,6 @@
 // with the most open candidates (about 280, as the cube frame's).
 #include <benchmark/benchmark.h>
 
-
 #include "support/bench_grid.h"
 #include "engine/candidate_model.h"
 #include "engine/candidate_nodes.h"

@@ -38,7 +38,6 @@ static bool meets(const NodeBitset& a, const NodeBitset& b) {
   return false;
 }
 
-
 // ", Dual End": both ends of the chain eliminate (two links more than a single-ended chain).
 static bool dual_end(const ClassStats& st) {
   return st.ntruths + st.rank + 2 == st.nlinks && g_nelims >= 2 && st.nset_stat == 0;

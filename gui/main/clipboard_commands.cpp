@@ -5,6 +5,7 @@
 #include <wx/wx.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstring>
 
 #include "engine/edit_buffer.h"
@@ -66,11 +67,16 @@ int copy_grid_to_clipboard(int kind) {
   return 0;
 }
 
+// Characters that take no room: ZWSP, ZWNJ, ZWJ, the word joiner (which the "Data" box puts into
+// its text, so a text copied from the box is one of them) and the BOM.
+static bool zero_width(unsigned code) { return (code >= 0x200B && code <= 0x200D) || code == 0x2060 || code == 0xFEFF; }
+
 std::string clipboard_text_8bit(const wxString& text) {
   std::string out;
   out.reserve(text.length());
   for (wxUniChar c : text) {
     unsigned code = c.GetValue();
+    if (zero_width(code)) continue;
     out.push_back(code != 0 && code < 256 ? (char)code : '?');
   }
   return out;
@@ -92,6 +98,22 @@ constexpr int BOX_ROUND_TEXT_HEIGHT = 170;
 wxRect g_data_box_area;
 
 static bool ends_line(char c) { return c == '\n' || c == '\r' || c == '\v' || c == '\f' || c == '\x85'; }
+
+// The box's text as one unbreakable run a line. GTK's message box wraps its text at spaces and
+// punctuation to about 60 characters: lines of words would become more lines than were counted
+// here and push the buttons off the screen. A word joiner (U+2060, not drawn) between two
+// characters of a line where a break could fall keeps each line whole; between two letters or
+// digits no break can fall.
+static wxString joined_lines(const std::string& shown) {
+  auto word_char = [](char c) { return isalnum((unsigned char)c) != 0; };
+  wxString joined;
+  for (size_t i = 0; i < shown.size(); i++) {
+    joined += wxUniChar((int)(unsigned char)shown[i]);   // Latin-1: the code point
+    bool next_in_line = i + 1 < shown.size() && shown[i] != '\n' && shown[i + 1] != '\n';
+    if (next_in_line && !(word_char(shown[i]) && word_char(shown[i + 1]))) joined += wxUniChar(0x2060);
+  }
+  return joined;
+}
 
 static wxString text_for_box(const std::string& text, const wxRect& area) {
   wxScreenDC dc;
@@ -129,7 +151,7 @@ static wxString text_for_box(const std::string& text, const wxRect& area) {
     shown += line;
   else
     shown += "\n...";
-  return wxString(shown.c_str(), wxConvISO8859_1);
+  return joined_lines(shown);
 }
 
 // The work area of the display that shows the main window, or the one a test gave.

@@ -14,7 +14,8 @@ int copy_grid_to_clipboard(int kind);
 // + 1 when the paste may go on, else 0. Texts of 2999 characters or more are refused whole. In
 // every case the editor is left in the truth/link edit mode.
 int paste_from_clipboard(int mode);
-// The clipboard text as the program's 8-bit characters: Latin-1 where it can, '?' elsewhere.
+// The clipboard text as the program's 8-bit characters: Latin-1 where it can, '?' elsewhere;
+// zero-width characters are dropped.
 std::string clipboard_text_8bit(const wxString& text);
 // The area the "Data" box of a paste must fit: when empty (as it starts), the work area of the
 // display that shows the main window. Tests give a smaller screen's area here.

@@ -26,7 +26,6 @@
 #include "render/picking.h"
 #include "solver/undo_history.h"
 
-
 static bool image_dir_exists() {
   std::error_code ignored;
   return std::filesystem::is_directory(g_image_dir, ignored);

@@ -109,7 +109,6 @@ wxBitmap load_bitmap(const char* path, int w = 24, int h = 24) {
   return wxBitmap(blank);
 }
 
-
 wxPoint at(int x, int y) { return wxPoint(solver_px(x), solver_px(y)); }
 wxSize span(int w, int h) { return wxSize(solver_px(w), solver_px(h)); }
 

@@ -149,7 +149,6 @@ TEST_F(LogicResave, AnEntryWithTruthsAloneIsLinkedOnLoad) {
   EXPECT_EQ(loaded.eliminated.size(), 5u);
 }
 
-
 // An entry whose stored links lie outside the 324 real sets (the virtual sets 324 and 325) is
 // shown as its truths and real links imply: the load drops those links, and no elimination it
 // shows is a digit of the solution. Truths N r1c1 and N r2c4 alone are linked from the truths.

@@ -31,6 +31,8 @@ void put_on_clipboard(const wxString& text) {
   wxTheClipboard->Close();
 }
 
+wxString s_data_text;   // the text the last "Data" box showed
+
 class AnswerData : public wxExpectModalBase<wxMessageDialog, AnswerData> {
  public:
   explicit AnswerData(int answer) : m_answer(answer) {}
@@ -38,6 +40,7 @@ class AnswerData : public wxExpectModalBase<wxMessageDialog, AnswerData> {
  protected:
   int OnInvoked(wxMessageDialog* box) const override {
     CHILD_EXPECT(box->GetCaption() == "Data");
+    s_data_text = box->GetMessage();
     return m_answer;
   }
 
@@ -104,6 +107,10 @@ const std::vector<DataBoxCase>& data_box_cases() {
         {"999 lines ended by CR LF", repeated("55\r\n", 749)},
         {"a line of tabs", repeated("5\t", 1499)},
         {"lines of tabs", repeated("\t5\t5\t5\t5\t5\t5\t5\t5\r\n", 166)},
+        // A set list of one line and an 80-column chain list: text the toolkit would wrap at
+        // its spaces and punctuation.
+        {"a long line of sets", repeated("{5R3 6c4 12N18} ", 187).substr(0, PASTE_MAX - 1)},
+        {"lines of chains", repeated(repeated("5r3c4=r3c6-6r3c6=r9c6 ", 3) + "=> r9c4<>5\n", 35)},
     };
     for (const auto& [name, text] : texts) list.push_back({name, text, wxSize(0, 0)});
     for (const auto& [name, text] : texts) list.push_back({name, text, wxSize(800, 600)});
@@ -184,6 +191,15 @@ TEST(Clipboard, PasteLimitsConfirmationAndCopyMessages) {
         int got = -1;
         put_on_clipboard(wxString::FromUTF8("r1c1 \xc3\xa9"));   // é is one 8-bit character
         g_logic_mode = LM_CAND_EDIT | LM_COVER_VIEW;
+        wxTEST_DIALOG(got = paste_from_clipboard(0), AnswerData(wxID_OK));
+        CHILD_EXPECT_EQ(got, 7);
+        wxString shown = s_data_text;
+        shown.Replace(wxString(wxUniChar(0x2060)), "");   // the box joins its lines' characters
+        CHILD_EXPECT(shown == wxString::FromUTF8("r1c1 \xc3\xa9"));
+        CHILD_EXPECT_EQ(std::string(g_paste_text), std::string("r1c1 \xe9"));
+        // The box's text copied from it pastes as the same text: zero-width characters (the box's
+        // joins, and those of a page on the web) are dropped.
+        put_on_clipboard(s_data_text + wxUniChar(0x200B) + wxUniChar(0xFEFF));
         wxTEST_DIALOG(got = paste_from_clipboard(0), AnswerData(wxID_OK));
         CHILD_EXPECT_EQ(got, 7);
         CHILD_EXPECT_EQ(std::string(g_paste_text), std::string("r1c1 \xe9"));

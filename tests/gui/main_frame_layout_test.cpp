@@ -4,7 +4,6 @@
 // row's number and the "-->" mark stand. Leaves a picture of the window in the build directory.
 #include <gtest/gtest.h>
 
-
 #include <cstdio>
 #include <string>
 
@@ -45,7 +44,6 @@ void expect_panel_readable(const std::string& when) {
   expect_whole(g_slider_label);
   expect_whole(g_log_label);
 }
-
 
 }  // namespace
 

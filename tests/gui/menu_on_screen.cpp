@@ -129,7 +129,6 @@ namespace {
 
 constexpr int MENU_LOOK_MS = 100;  // an open menu is painted while the loop is idle: look now and then
 
-
 // The rows to click after the title: each submenu's on the way down, then the item's own.
 std::vector<wxMenuItem*> rows_to(wxMenuItem* item) {
   std::vector<wxMenuItem*> rows = {item};

@@ -563,7 +563,6 @@ wxUIActionSimulator& pointer() {
 
 wxMenuItem* load_item() { return g_main_frame->GetMenuBar()->FindItem(LOAD_PUZZLE); }
 
-
 struct HeldKey {
   std::string name;
   int key;   // 0: none

@@ -42,7 +42,6 @@ void click(wxWindow* w) {
   wxYield();
 }
 
-
 ChaosParams params() {
   EngineLockGuard held;
   return g_chaos_params;

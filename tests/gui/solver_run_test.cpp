@@ -6,7 +6,6 @@
 // a solve in the build directory.
 #include <gtest/gtest.h>
 
-
 #include <chrono>
 #include <cstring>
 #include <fstream>

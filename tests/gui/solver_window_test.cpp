@@ -356,7 +356,6 @@ bool words_kept_by_the_solve() {
   return false;
 }
 
-
 // One simulator for the run: making one moves the keyboard focus.
 wxUIActionSimulator& input() {
   static wxUIActionSimulator simulator;

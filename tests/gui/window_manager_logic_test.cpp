@@ -54,7 +54,6 @@ void click_at(wxPoint p) {
   input().MouseClick();
 }
 
-
 void click_candidate_on_screen(int c) { click_at(g_main_panel->ClientToScreen(candidate_point(c))); }
 
 ScriptStep idle(const std::string& what, int timeout_ms = 30000) { return {what, program_idle, timeout_ms}; }
@@ -99,7 +98,6 @@ ScriptStep paste_puzzle(const std::string& when) {
     CHILD_EXPECT(paste_with_ctrl_v());
   });
 }
-
 
 // The steps of a user: a solve in the solver window, then the same puzzle pasted, two truths
 // drawn with auto links, "*Find Base/Cover Sets", [T], "*Find Cover Groups", then every group
