@@ -478,6 +478,7 @@ wxBEGIN_EVENT_TABLE(YList, wxListBox)
   EVT_LEFT_DOWN(YList::OnLeftDown)
   EVT_LEFT_DCLICK(YList::OnLeftDClick)
   EVT_KEY_DOWN(YList::OnKeyDown)
+  EVT_LISTBOX(wxID_ANY, YList::OnSelected)
 wxEND_EVENT_TABLE()
 
 YList::YList(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size, long style, const wxString& name)
@@ -532,6 +533,9 @@ void YList::OnLeftDown(wxMouseEvent& event) {
   m_before[1] = Current();
   m_pressed_last = true;
   m_double_refused = false;
+  m_press_reported = false;
+  int line = HitTest(event.GetPosition());
+  if (line != wxNOT_FOUND && single_selection(this) == line) CallAfter(&YList::ReportPressOnSelected, line);
   event.Skip();
 }
 
@@ -542,12 +546,26 @@ void YList::OnKeyDown(wxKeyEvent& event) {
   event.Skip();
 }
 
+void YList::ReportPressOnSelected(int line) {
+  if (m_press_reported || m_double_refused || single_selection(this) != line) return;
+  SendEvent(wxEVT_LISTBOX, line, true);
+}
+
+// A selection the toolkit reported: noted, and passed on to the frame's handler.
+void YList::OnSelected(wxCommandEvent& event) {
+  m_press_reported = true;
+  event.Skip();
+}
+
 // The double click as the list's own mouse event: refused here while a pass runs, whether or not
 // the toolkit goes on to make a list double click of the presses, and kept from the toolkit.
 void YList::OnLeftDClick(wxMouseEvent& event) {
   if (m_double_refused) return;
   GuiEngineLock pass;
-  if (pass) return event.Skip();
+  if (pass) {
+    m_press_reported = true;   // the second press is the list's double click, not a click of its own
+    return event.Skip();
+  }
   RefuseDoubleClick();
 }
 

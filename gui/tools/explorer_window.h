@@ -151,6 +151,7 @@ class YList : public wxListBox {
   void OnLeftDown(wxMouseEvent& event);
   void OnLeftDClick(wxMouseEvent& event);
   void OnKeyDown(wxKeyEvent& event);
+  void OnSelected(wxCommandEvent& event);
   // A double click given while a pass runs: the log line, once for the gesture however many of
   // its events ask, and the selection put back as before its first click.
   void RefuseDoubleClick();
@@ -193,6 +194,10 @@ class YList : public wxListBox {
   };
   Selection Current() const;
   void TrimLines();   // removes the rows beyond the latest SetLines
+  // A press on the one line already selected: the toolkit reports no selection for it, so the
+  // list reports it, as a press on any other line, once the toolkit has taken the press.
+  void ReportPressOnSelected(int line);
+  bool m_press_reported = false;  // the latest press was reported as a selection or a double click
   unsigned m_lines = 0;         // lines of the latest SetLines
   bool m_trim_pending = false;
   Selection m_before[2];        // [1] at the latest press or key, [0] at the press before it

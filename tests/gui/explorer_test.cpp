@@ -52,6 +52,13 @@ bool menu_item_enabled(int id) {
 
 ExplorerPane& pane(int p) { return g_explorer_panes[p]; }
 
+// The list's selected lines.
+std::vector<int> selected_lines(wxListBox* list) {
+  wxArrayInt lines;
+  list->GetSelections(lines);
+  return std::vector<int>(lines.begin(), lines.end());
+}
+
 std::string line_of(int p, int k) { return pane(p).list->GetString(k).utf8_string(); }
 
 // The tree item of the entry with this path in pane p, or an unset item.
@@ -298,11 +305,19 @@ TEST(Explorer, LibraryViewerShowsTheGeneratedLibraryAndTheCloseRestores) {
        [] {
          return pane(0).list->GetCount() == 301u && settled() && std::string(g_puzzle_title) == "Top 1465 no. 1"; },
        10000},
-      do_step("a single click loads in the viewer",
+      do_step("the file's current entry selected; Keep and Exit disabled and no line marked until a click",
               [] {
                 CHILD_EXPECT_EQ(g_explorer_window->GetTitle().ToStdString(),
                                 "Sample Library: " + g_home + "/library/02_Top_1465.sud");
+                CHILD_EXPECT(selected_lines(pane(0).list) == std::vector<int>{0});
+                CHILD_EXPECT(!g_explorer_window->m_keep->IsEnabled());
+                CHILD_EXPECT_EQ(YList::FindCurrentLine(pane(0).list), -1);
               }),
+      // The toolkit reports no selection for a click on the line already selected.
+      {"click the selected line 1", [] { return click_list_line(pane(0).list, 0, false); }, 10000},
+      {"Keep and Exit enabled; line 1 marked as the current puzzle",
+       [] { return g_explorer_window->m_keep->IsEnabled() && YList::FindCurrentLine(pane(0).list) == 0 && settled(); },
+       10000},
       {"click line 42", [] { return click_list_line(pane(0).list, 41, false); }, 10000},
       {"entry 42 loaded", [] { return settled() && std::string(g_puzzle_title) == "Top 1465 no. 42"; }, 10000},
       do_step("a picture of the library viewer",
@@ -665,17 +680,6 @@ TEST_P(ExplorerDuringAPass, CommandIsRefusedWholeAndTheWindowStaysWithItsFile) {
 
 INSTANTIATE_TEST_SUITE_P(Explorer, ExplorerDuringAPass, ::testing::Range(0, (int)std::size(DURING_PASS)),
                          [](const ::testing::TestParamInfo<int>& info) { return DURING_PASS[info.param].name; });
-
-namespace {
-
-// The list's selected lines.
-std::vector<int> selected_lines(wxListBox* list) {
-  wxArrayInt lines;
-  list->GetSelections(lines);
-  return std::vector<int>(lines.begin(), lines.end());
-}
-
-}  // namespace
 
 // During a solve a real double click on another line of the list is refused, and its first click,
 // which selected that line, is undone: the highlight, the pane's line and the list word stay on

@@ -4,44 +4,66 @@
 # itself (-displayfd), so several runs can start at once without taking the same display.
 # With MORVA_WINDOW_MANAGER=openbox a window manager runs on the server too (decorations, placing,
 # the size and move events a desktop sends), for the tests that check the windows under one.
-# Whatever ends the script, its server and manager are ended and its folder removed; a server or
-# manager that cannot start ends the script at once with its log. A manager that ends before it
-# manages the screen is started again, three starts in all, each restart said on stderr.
+# The command runs in a process group of its own. Whatever ends the script, that whole group, the
+# server and the manager are ended and its folder removed; a signal that comes during that cleanup
+# does not cut it short. A server or manager that cannot start ends the script at once with its
+# log. A manager that ends before it manages the screen is started again, three starts in all,
+# each restart said on stderr.
 # No -e: every failure is handled where it happens, and the cleanup runs to its end.
 set -uo pipefail
 home=$(mktemp -d)
 server=""
 manager=""
 command=""
+starting=""
+signals=(HUP INT TERM)
 
-# A child that has not ended (a zombie has).
+# A process that has not ended (a zombie has).
 running() {
   local state
   state=$(awk '{print $3}' "/proc/$1/stat" 2>/dev/null) && [ "$state" != Z ]
 }
 
-# Ends a child: SIGTERM, then SIGKILL after 5 s.
+# A process of the group that has not ended. No program is started for it: it is polled often.
+group_running() {
+  kill -0 -- "-$1" 2>/dev/null || return 1
+  local stat line fields
+  for stat in /proc/[0-9]*/stat; do
+    read -r line 2>/dev/null <"$stat" || continue
+    fields=(${line##*) })   # state, parent, group: after the name, which may hold anything
+    [ "${fields[2]}" = "$1" ] && [ "${fields[0]}" != Z ] && return 0
+  done
+  return 1
+}
+
+# Ends a child, or with -group the process group it leads: SIGTERM, then SIGKILL after 5 s.
 stop() {
-  [ -n "$1" ] || return 0
-  kill "$1" 2>/dev/null
-  for _ in $(seq 100); do
-    running "$1" || break
+  local pid=${!#} alive=running target
+  [ -n "$pid" ] || return 0
+  target=$pid
+  [ "$1" = -group ] && alive=group_running target=-$pid
+  kill -- "$target" 2>/dev/null
+  local deadline=$((${EPOCHREALTIME/[.,]/} + 5000000))
+  while "$alive" "$pid" && [ "${EPOCHREALTIME/[.,]/}" -lt "$deadline" ]; do
     sleep 0.05
   done
-  kill -9 "$1" 2>/dev/null
-  wait "$1" 2>/dev/null
+  kill -9 -- "$target" 2>/dev/null
+  wait "$pid" 2>/dev/null
   return 0
 }
 
 cleanup() {
-  stop "$command"
+  trap '' "${signals[@]}"
+  # A signal that came between the command's start and the note of its pid.
+  [ -z "$command" ] && [ -n "$starting" ] && [ "$!" != "$server" ] && [ "$!" != "$manager" ] && command=$!
+  stop -group "$command"
   stop "$manager"
   stop "$server"
   rm -rf "$home"
 }
 trap cleanup EXIT
 for signal in HUP:129 INT:130 TERM:143; do
-  trap "echo 'run_under_xvfb: ended by SIG${signal%:*}' >&2; exit ${signal#*:}" "${signal%:*}"
+  trap "trap '' ${signals[*]}; echo 'run_under_xvfb: ended by SIG${signal%:*}' >&2; exit ${signal#*:}" "${signal%:*}"
 done
 
 fail() {
@@ -70,20 +92,27 @@ done
 [ -s "$display_file" ] || fail "Xvfb took no display within $((polls / 20)) s:" "$home/.xvfb.log"
 export DISPLAY=":$(head -n 1 "$display_file")" HOME="$home" GDK_BACKEND=x11 NO_AT_BRIDGE=1
 
-manager_named() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
+# The manager is ready once its process runs and the root window names its check window, which
+# names itself. With -noreset the root's property outlives a manager that ended, naming a window
+# that went with it.
+manager_ready() {
+  local check
+  check=$(xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | sed -n 's/.*window id # \(0x[0-9a-f]*\).*/\1/p')
+  [ -n "$check" ] && xprop -id "$check" _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id # $check\$" &&
+    running "$manager"
+}
 
 if [ "${MORVA_WINDOW_MANAGER:-}" = openbox ]; then
   starts=3
   for start in $(seq "$starts"); do
     openbox --sm-disable >"$home/.openbox.log" 2>&1 </dev/null &
     manager=$!
-    # Ready once it names itself on the root window.
     for _ in $(seq "$polls"); do
-      manager_named && break
+      manager_ready && break
       running "$manager" || break
       sleep 0.05
     done
-    manager_named && break
+    manager_ready && break
     if running "$manager"; then
       fail "openbox did not manage the screen of $DISPLAY within $((polls / 20)) s:" "$home/.openbox.log"
     fi
@@ -96,10 +125,12 @@ if [ "${MORVA_WINDOW_MANAGER:-}" = openbox ]; then
     sleep 0.2
   done
 fi
-# In the background, so that a signal to the runner ends it (and the command) at once.
+# In the background, so that a signal to the runner ends it at once; in a process group of its own
+# (job control on for its start), so that its children end with it.
+starting=1
+set -m
 "$@" &
 command=$!
+set +m
 wait "$command"
-code=$?
-command=""
-exit "$code"
+exit $?

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
-# The GUI runner (run_under_xvfb.sh): whatever ends it, its X server and window manager end with it
+# The GUI runner (run_under_xvfb.sh): whatever ends it, even a second signal during its cleanup, its
+# X server, its window manager and the command with every process the command started end with it
 # and its folder is gone; a manager that cannot start fails the run at once, with its log; one that
-# failed once is started again; the wrapped command's exit code is the run's.
+# failed once, or ended after it named itself on the root window, is started again; the wrapped
+# command's exit code is the run's.
 # Each case runs under `timeout`, a limit only a hung runner reaches.
 set -uo pipefail
 runner="$(cd "$(dirname "$0")" && pwd)/run_under_xvfb.sh"
@@ -10,15 +12,34 @@ trap 'rm -rf "$work"' EXIT
 failures=0
 passed=0
 
-# A stand-in openbox early on PATH: records its display, fails its first FAILS starts with a line of
-# its own, then runs the real one.
+# A stand-in openbox early on PATH: records its display and its pid, fails its first FAILS starts
+# with a line of its own, then runs the real one. With STAND_IN_DIES=1 its first start is a manager
+# that names itself on the root window and ends: the runner held stopped meanwhile, so that it sees
+# only the property left behind, once the window the property names has gone.
 real_openbox=$(command -v openbox)
 mkdir -p "$work/bin"
 cat >"$work/bin/openbox" <<EOF
 #!/usr/bin/env bash
 echo "\$DISPLAY" >>"$work/displays"
+echo \$\$ >>"$work/pids"
 count=\$(wc -l <"$work/displays")
 if [ "\$count" -le "\${STAND_IN_FAILS:-0}" ]; then echo "stand-in openbox refused start \$count"; exit 1; fi
+if [ "\$count" = 1 ] && [ "\${STAND_IN_DIES:-}" = 1 ]; then
+  kill -STOP \$PPID
+  "$real_openbox" "\$@" &
+  named=""
+  for _ in \$(seq 600); do
+    named=\$(xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | sed -n 's/.*window id # //p')
+    [ -n "\$named" ] && break
+    sleep 0.05
+  done
+  kill -9 \$!
+  wait \$!
+  while xprop -id "\$named" >/dev/null 2>&1; do sleep 0.05; done
+  echo "stand-in openbox named \$named and ended"
+  kill -CONT \$PPID
+  exit 1
+fi
 exec "$real_openbox" "\$@"
 EOF
 chmod +x "$work/bin/openbox"
@@ -35,15 +56,17 @@ servers_left() {
 }
 
 # case NAME MANAGER FAILS EXPECTED_EXIT EXPECTED_STARTS OUTPUT_PATTERN -- COMMAND...
+# The command and the stand-in write the pids of their processes into $work/pids: none may be left
+# running.
 run_case() {
   local name=$1 manager=$2 fails=$3 want_exit=$4 want_starts=$5 pattern=$6
   shift 7
-  rm -f "$work/displays"
+  rm -f "$work/displays" "$work/pids"
   local tmp="$work/tmp-$name"
   mkdir -p "$tmp"
   local started=$SECONDS
-  TMPDIR="$tmp" PATH="$work/bin:$PATH" MORVA_WINDOW_MANAGER="$manager" STAND_IN_FAILS="$fails" \
-    timeout -k 10 300 "$runner" "$@" >"$work/out" 2>&1
+  TMPDIR="$tmp" PATH="$work/bin:$PATH" MORVA_WINDOW_MANAGER="$manager" STAND_IN_FAILS="$fails" STAND_IN_DIES="${STAND_IN_DIES:-}" \
+    PIDS="$work/pids" timeout -k 10 300 "$runner" "$@" >"$work/out" 2>&1
   local code=$? problems=""
   local starts=0
   [ -s "$work/displays" ] && starts=$(wc -l <"$work/displays")
@@ -54,6 +77,11 @@ run_case() {
   local left
   left=$(servers_left "$tmp")
   [ -z "$left" ] || { problems="$problems X servers left:$left;"; kill $left; }
+  left=""
+  for pid in $(cat "$work/pids" 2>/dev/null); do
+    [ -d "/proc/$pid" ] && [ "$(awk '{print $3}' "/proc/$pid/stat" 2>/dev/null)" != Z ] && left="$left $pid"
+  done
+  [ -z "$left" ] || { problems="$problems processes left running:$left;"; kill -9 $left; }
   if [ -n "$problems" ]; then
     failures=$((failures + 1))
     echo "FAILED $name ($((SECONDS - started)) s):$problems"
@@ -78,8 +106,21 @@ run_case command_fails "" 0 5 0 "display reached" -- sh -c "$check_display; exit
 # then).
 side_by_side='for loop in 1 2; do (for _ in $(seq 150); do xprop -root _NET_SUPPORTING_WM_CHECK >/dev/null 2>&1 || echo dropped; done) & done; wait'
 run_case clients_side_by_side "" 0 0 0 "^0$" -- sh -c "($side_by_side) | grep -c dropped; true"
-# A runner ended by a signal while its command runs still ends its server.
-run_case ended_by_signal openbox 0 143 1 "run_under_xvfb: ended by SIGTERM" -- sh -c 'kill -TERM $PPID; exec sleep 60'
+# Ended by a signal, or by its command's exit, the runner ends the command and every process the
+# command started; a second signal during the cleanup (the command ignores SIGTERM, so the cleanup
+# waits for it) does not cut the cleanup short.
+leave_child='sleep 300 & echo $! $$ >>"$PIDS"'
+run_case ended_by_signal openbox 0 143 1 "run_under_xvfb: ended by SIGTERM" -- \
+  sh -c "$leave_child; kill -TERM \$PPID; sleep 300"
+run_case command_exits_leaving_a_child "" 0 4 0 "display reached" -- sh -c "$leave_child; $check_display; exit 4"
+run_case signal_during_cleanup openbox 0 143 1 "run_under_xvfb: ended by SIGTERM" -- \
+  sh -c "trap '' TERM; $leave_child; kill -TERM \$PPID; sleep 1; kill -TERM \$PPID; sleep 300"
+# A manager that named itself on the root window and ended is not taken as running: it is started
+# again, and the command finds the manager the property names.
+check_manager='named=$(xprop -root _NET_SUPPORTING_WM_CHECK) && xprop -id "${named##* }" >/dev/null && echo "manager reached"'
+STAND_IN_DIES=1 run_case manager_ended_after_naming openbox 0 0 2 \
+  "openbox ended before it managed the screen of :[0-9]+ \(start 1 of 3\)" -- sh -c "$check_manager"
+grep -q "manager reached" "$work/out" || { failures=$((failures + 1)); echo "FAILED: the command found no manager"; }
 
 echo "$passed passed, $failures failed"
 [ "$failures" -eq 0 ]
