@@ -118,15 +118,33 @@ static void log_in_the_way(const char* temp) {
   log_printf(3, "Not saved: %s is in the way (not a temp file of an unfinished save)\n", temp);
 }
 
+// A name in rw's folder as a directory descriptor and a path relative to it: the folder held,
+// wherever it was moved meanwhile, or path itself when no folder is held.
+struct InFolder {
+  int at;
+  const char* name;
+};
+static InFolder in_folder(const Rewrite* rw, const char* name, const char* path) {
+  return rw->dir_fd >= 0 ? InFolder{rw->dir_fd, name} : InFolder{AT_FDCWD, path};
+}
+
+// lstat of a name in rw's folder.
+static int stat_in_folder(const Rewrite* rw, const char* name, const char* path, struct stat* st) {
+  InFolder f = in_folder(rw, name, path);
+  return fstatat(f.at, f.name, st, AT_SYMLINK_NOFOLLOW);
+}
+
 // Makes room at the temp name: nothing there, or, with the folder's turn held, a leftover of a
 // save that no longer runs, removed. Anything else stays as it is and refuses the rewrite; so
 // does any file there without the turn, since it may be another save's: the line says what to
 // remove (the file, or lock_in_the_way, what took the turn file's name) when no other save runs.
 // 1 when the name is free.
-static int clear_temp_name(const char* temp, bool turn_held, const char* lock_in_the_way) {
+static int clear_temp_name(const Rewrite* rw, bool turn_held, const char* lock_in_the_way) {
+  const char* temp = rw->temp;
+  InFolder f = in_folder(rw, TEMP_FILE_NAME, temp);
   struct stat st;
-  if (lstat(temp, &st) != 0) return errno == ENOENT;
-  if (turn_held && is_leftover_temp(st) && unlink(temp) == 0) return 1;
+  if (fstatat(f.at, f.name, &st, AT_SYMLINK_NOFOLLOW) != 0) return errno == ENOENT;
+  if (turn_held && is_leftover_temp(st) && unlinkat(f.at, f.name, 0) == 0) return 1;
   if (turn_held || !is_leftover_temp(st)) {
     log_in_the_way(temp);
   } else {
@@ -141,10 +159,12 @@ static int clear_temp_name(const char* temp, bool turn_held, const char* lock_in
 
 // Creates the temp file of rw, new and regular. The descriptor, or -1.
 static int create_temp(Rewrite* rw, const char* lock_in_the_way) {
-  if (!clear_temp_name(rw->temp, rw->lock_fd >= 0, lock_in_the_way)) return -1;
+  if (!clear_temp_name(rw, rw->lock_fd >= 0, lock_in_the_way)) return -1;
+  if (g_io_faults.at_temp) g_io_faults.at_temp();
   // O_EXCL with O_NOFOLLOW: only a new file of our own, never a link's target or a FIFO that
   // appeared meanwhile; O_NONBLOCK so that no open ever waits.
-  int fd = open(rw->temp, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0);
+  InFolder f = in_folder(rw, TEMP_FILE_NAME, rw->temp);
+  int fd = openat(f.at, f.name, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0);
   if (fd < 0) {
     if (errno == EEXIST) log_in_the_way(rw->temp);
     return -1;
@@ -162,7 +182,7 @@ static int create_temp(Rewrite* rw, const char* lock_in_the_way) {
 // True when the temp name still holds the file this rewrite created.
 static bool temp_is_ours(const Rewrite* rw) {
   struct stat st;
-  return lstat(rw->temp, &st) == 0 && st.st_dev == rw->dev && st.st_ino == rw->ino;
+  return stat_in_folder(rw, TEMP_FILE_NAME, rw->temp, &st) == 0 && st.st_dev == rw->dev && st.st_ino == rw->ino;
 }
 
 // How long a save waits for another save in the same directory (of this program or another)
@@ -201,10 +221,11 @@ static LockResult lock_until(int fd, long start) {
   }
 }
 
-// Opens the turn file at path: made when missing (mode 0600, so that no other user can open it
-// to hold the turn), never through a link, and only a regular file of this user with one name.
-static int open_turn_file(const char* path, struct stat* st) {
-  int fd = open(path, O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600);
+// Opens the turn file of rw's folder: made when missing (mode 0600, so that no other user can open
+// it to hold the turn), never through a link, and only a regular file of this user with one name.
+static int open_turn_file(const Rewrite* rw, struct stat* st) {
+  InFolder f = in_folder(rw, TURN_FILE_NAME, rw->lock);
+  int fd = openat(f.at, f.name, O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600);
   if (fd < 0) return -1;
   if (fstat(fd, st) != 0 || !S_ISREG(st->st_mode) || st->st_uid != geteuid() || st->st_nlink > 1) {
     close(fd);
@@ -214,11 +235,11 @@ static int open_turn_file(const char* path, struct stat* st) {
   return fd;
 }
 
-// What lies at path that no save made as a turn file, said as the reason it is none; null when
-// nothing there is in the way.
-static const char* not_a_turn_file(const char* path) {
+// What lies at the turn file's name that no save made as a turn file, said as the reason it is
+// none; null when nothing there is in the way.
+static const char* not_a_turn_file(const Rewrite* rw) {
   struct stat st;
-  if (lstat(path, &st) != 0) return nullptr;
+  if (stat_in_folder(rw, TURN_FILE_NAME, rw->lock, &st) != 0) return nullptr;
   if (S_ISLNK(st.st_mode)) return "is a symbolic link";
   if (S_ISDIR(st.st_mode)) return "is a directory";
   if (!S_ISREG(st.st_mode)) return "is not a regular file";
@@ -247,10 +268,10 @@ static SaveTurn take_save_turn(Rewrite* rw, const char* dir, bool quiet, bool* i
   long start = monotonic_ms();
   for (;;) {
     struct stat st;
-    int fd = open_turn_file(rw->lock, &st);
+    int fd = open_turn_file(rw, &st);
     if (fd < 0) {
       int error = errno;
-      const char* fault = not_a_turn_file(rw->lock);
+      const char* fault = not_a_turn_file(rw);
       *in_the_way = fault != nullptr;
       // In a folder where nothing can be made no temp file can be either: that failure is told.
       if (quiet) return NO_TURN;
@@ -259,10 +280,12 @@ static SaveTurn take_save_turn(Rewrite* rw, const char* dir, bool quiet, bool* i
         log_printf(4, "Saving without a turn: %s: %s\n", rw->lock, strerror(error));
       return NO_TURN;
     }
+    if (g_io_faults.at_turn_file) g_io_faults.at_turn_file();
     LockResult got = lock_until(fd, start);
     int error = errno;
     struct stat now;
-    if (got == LOCKED && lstat(rw->lock, &now) == 0 && now.st_dev == st.st_dev && now.st_ino == st.st_ino) {
+    if (got == LOCKED && stat_in_folder(rw, TURN_FILE_NAME, rw->lock, &now) == 0 && now.st_dev == st.st_dev &&
+        now.st_ino == st.st_ino) {
       rw->lock_fd = fd;
       rw->lock_dev = (unsigned long)st.st_dev;
       rw->lock_ino = (unsigned long)st.st_ino;
@@ -289,10 +312,10 @@ static SaveTurn take_save_turn(Rewrite* rw, const char* dir, bool quiet, bool* i
 // moved meanwhile.
 static void remove_own_file(const Rewrite* rw, const char* name, const char* path, unsigned long dev,
                             unsigned long ino) {
-  int at = rw->dir_fd >= 0 ? rw->dir_fd : AT_FDCWD;
-  if (rw->dir_fd < 0) name = path;
+  InFolder f = in_folder(rw, name, path);
   struct stat st;
-  if (fstatat(at, name, &st, AT_SYMLINK_NOFOLLOW) == 0 && st.st_dev == dev && st.st_ino == ino) unlinkat(at, name, 0);
+  if (fstatat(f.at, f.name, &st, AT_SYMLINK_NOFOLLOW) == 0 && st.st_dev == dev && st.st_ino == ino)
+    unlinkat(f.at, f.name, 0);
 }
 
 // Ends the save's turn: the turn file is removed while still locked (when its name still holds
@@ -320,14 +343,20 @@ static int hold_folder(Rewrite* rw, const char* target) {
   return 1;
 }
 
+// What became of rw's folder when it is no longer at its name ("renamed" or "removed"); null while
+// it is there.
+static const char* folder_moved(const Rewrite* rw) {
+  struct stat held, now;
+  if (rw->dir_fd < 0 || fstat(rw->dir_fd, &held) != 0) return nullptr;
+  if (held.st_nlink == 0) return "removed";
+  if (stat(rw->dir, &now) != 0 || now.st_dev != held.st_dev || now.st_ino != held.st_ino) return "renamed";
+  return nullptr;
+}
+
 // Logs, when rw's folder is no longer at its name, that it was renamed or removed: the failed
 // save's own cause. 1 logged.
 static int log_folder_moved(const Rewrite* rw) {
-  struct stat held, now;
-  if (rw->dir_fd < 0 || fstat(rw->dir_fd, &held) != 0) return 0;
-  const char* cause = nullptr;
-  if (held.st_nlink == 0) cause = "removed";
-  else if (stat(rw->dir, &now) != 0 || now.st_dev != held.st_dev || now.st_ino != held.st_ino) cause = "renamed";
+  const char* cause = folder_moved(rw);
   if (!cause) return 0;
   log_printf(3, "Not saved: %s: its folder %s was %s during the save\n", rw->target, rw->dir, cause);
   return 1;
@@ -369,7 +398,13 @@ int rewrite_begin(Rewrite* rw, const char* target) {
   bool in_the_way;
   if (take_save_turn(rw, rw->dir, false, &in_the_way) != TURN_BUSY)
     rw->fd = create_temp(rw, in_the_way ? rw->lock : nullptr);
-  return rw->fd >= 0 ? 1 : refuse_begin(rw);
+  // The turn and the temp file are taken in the folder held, wherever it went: a folder moved
+  // before the temp file was made fails the save as one moved later does, and leaves nothing.
+  bool moved = log_folder_moved(rw);
+  if (rw->fd < 0) return refuse_begin(rw);
+  if (!moved) return 1;
+  rewrite_abandon(rw);
+  return 0;
 }
 
 void rewrite_abandon(Rewrite* rw) {
@@ -408,6 +443,8 @@ int rewrite_commit(Rewrite* rw, int no_replace) {
   if (close(rw->fd) != 0) ok = false;
   rw->fd = -1;
   if (ok && g_io_faults.fail_rename) ok = false;
+  // The rename goes by the paths, so it is made only while the folder held is still at its name.
+  if (ok && folder_moved(rw)) ok = false;
   if (ok) ok = no_replace ? rename_no_replace(rw->temp, rw->target) : rename(rw->temp, rw->target) == 0;
   if (!ok) {
     if (ours) log_folder_moved(rw);

@@ -18,7 +18,8 @@ constexpr const char* TURN_FILE_NAME = "___temp.lck";
 // write, so a test can learn how many an operation makes. While lock_errno is set, every try
 // to lock the folder's turn fails with it; at_fsync, when set, runs just before a commit's
 // fsync (after the temp file got its permissions); at_turn, when set, runs just before a save or
-// a change in place asks for its folder's turn.
+// a change in place asks for its folder's turn, at_turn_file just after it opened (or made) the
+// turn file, before it locks it, and at_temp just before a save makes its temp file.
 struct IoFaults {
   int write_fail_at;
   int fail_rename;
@@ -29,6 +30,8 @@ struct IoFaults {
   int lock_errno;
   void (*at_fsync)();
   void (*at_turn)();
+  void (*at_turn_file)();
+  void (*at_temp)();
 };
 extern IoFaults g_io_faults;
 
@@ -69,8 +72,10 @@ struct Rewrite {
 // link, refuses the rewrite with a logged line naming it. Where no turn can be had (a file system
 // without locks, or what no save made at the turn file's name), that is logged with the cause,
 // the save goes on, and any file at the temp name refuses it, since a leftover cannot then be told
-// from another save's temp file. A target nobody may read gets 0644. Returns 1, or 0 with nothing
-// created.
+// from another save's temp file. A target nobody may read gets 0644. The turn file and the temp
+// file are made in the folder as it was when the save began: a folder renamed or removed before
+// the temp file is made fails the save with a line naming the folder, as one moved later does,
+// and nothing of the save is left in it. Returns 1, or 0 with nothing created.
 int rewrite_begin(Rewrite* rw, const char* target);
 // Gives the file its permissions, fsyncs, closes and renames the temp file over the target
 // (no_replace 1: fail instead when the target exists, so a user's file is never replaced); the

@@ -4,8 +4,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <climits>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
 
 #include "engine/candidate_model.h"
 #include "engine/edit_buffer.h"
@@ -222,31 +226,70 @@ static int load_backup() {
   return 1;
 }
 
-// Stores the id that a load gave entry n, read as entry_read without one, into the file at path:
-// under the folder's turn, so that no save reads or replaces the file meanwhile, and only while
-// entry n is still that entry, byte for byte. Otherwise another program changed the file since
-// the read: it is left as it is, and the id lives on in memory only. 0 then (or when the file
-// cannot be opened for writing), else 1; a failed write is logged.
+// Writes n as the case number into the header of the open file fd. 1 written.
+static int write_case_num(int fd, int n) {
+  u8 case_num[4];
+  put_u32(case_num, (u32)n);
+  return write_at(fd, 4, case_num, 4);
+}
+
+// Writes n as the case number of the file at path (through a link), in place. A failed write is
+// logged; a file that cannot be opened is left as it is.
+static void store_case_num(const char* path, int n) {
+  int fd = open(path, O_RDWR | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) return;
+  if (!write_case_num(fd, n)) log_message("Can't store case number in puzzle file\n", 4);
+  close(fd);
+}
+
+// 1 when the folders of the files at a and b are one folder.
+static bool same_folder(const char* a, const char* b) {
+  std::error_code error;
+  std::filesystem::path dir_a = std::filesystem::path(a).parent_path(), dir_b = std::filesystem::path(b).parent_path();
+  return std::filesystem::equivalent(dir_a.empty() ? "." : dir_a, dir_b.empty() ? "." : dir_b, error) && !error;
+}
+
+// Stores the id that a load gave entry n, read as entry_read without one, and n as the case
+// number into the file at path, in place; a link is written through into the file it names. Both
+// are written under the turn of that file's folder, where the saves that replace it run, and of
+// the link's folder, where the saves through the link read it, so that no save reads or replaces
+// the file meanwhile; and only into a regular file whose entry n is still that entry, byte for
+// byte. Otherwise the file is left as it is, the id lives on in memory only, and a warning says
+// why. 1 stored.
 static int store_new_id(const char* path, int n, const u8* entry_read, const EntryHeader& e) {
-  int unchanged = 1;
-  Rewrite turn;
-  if (take_folder_turn(&turn, path)) {
-    int fd = open(path, O_RDWR | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+  char real[PATH_MAX];
+  const char* why = nullptr;
+  if (!realpath(path, real)) why = strerror(errno);
+  else if (strlen(real) >= FILE_PATH_LEN) why = "its path is too long";
+  Rewrite link_turn, turn;
+  link_turn.lock_fd = link_turn.dir_fd = turn.lock_fd = turn.dir_fd = -1;
+  bool two_turns = !why && !same_folder(path, real);
+  if (!why && ((two_turns && !take_folder_turn(&link_turn, path)) || !take_folder_turn(&turn, real)))
+    why = "another save in its folder is still under way";
+  int fd = -1;
+  if (!why) {
+    fd = open(real, O_RDWR | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
     struct stat st;
     u8 count[4], now[ENTRY_SIZE];
-    bool regular = fd >= 0 && fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
-    unchanged = regular && read_at(fd, 0, count, 4) == 4 && n < get_i32(count) && read_entry(fd, n, now) &&
-                memcmp(now, entry_read, ENTRY_SIZE) == 0;
+    if (fd < 0) why = strerror(errno);
+    else if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) why = "not a regular file";
+    else if (read_at(fd, 0, count, 4) != 4 || n >= get_i32(count) || !read_entry(fd, n, now) ||
+             memcmp(now, entry_read, ENTRY_SIZE) != 0)
+      why = "the file was changed since the entry was read";
+  }
+  if (!why) {
     u8 image[ENTRY_HEADER_SIZE];
     memcpy(image, entry_read, ENTRY_HEADER_SIZE);
     put_u32(image + 4, e.flags);
     put_u64(image + 16, (u64)e.id);
-    if (unchanged && !write_at(fd, entry_offset(n), image, ENTRY_HEADER_SIZE))
-      log_message("Can't store puzzle id in puzzle file\n", 4);
-    if (fd >= 0) close(fd);
+    if (!write_at(fd, entry_offset(n), image, ENTRY_HEADER_SIZE)) why = "the write failed";
+    else if (!write_case_num(fd, n)) log_message("Can't store case number in puzzle file\n", 4);
   }
+  if (fd >= 0) close(fd);
   end_folder_turn(&turn);
-  return unchanged;
+  end_folder_turn(&link_turn);
+  if (why) log_printf(4, "Puzzle id of entry %d kept in memory only, not stored in %s: %s\n", n, path, why);
+  return !why;
 }
 
 int load_puzzle_entry(int n, char* title, int mode) {
@@ -320,15 +363,8 @@ int load_puzzle_entry(int n, char* title, int mode) {
 
   // Record the id and the case number in the file. Both write bytes inside the file in place;
   // a failure loses only this bookkeeping, never an entry.
-  fd = new_id && !store_new_id(path, n, entry, e) ? -1 : open(path, O_RDWR | O_CLOEXEC);
-  bool stored = fd >= 0;
-  if (stored) {
-    u8 case_num[4];
-    put_u32(case_num, (u32)n);
-    stored = write_at(fd, 4, case_num, 4);
-  }
-  if (fd >= 0) close(fd);
-  if (fd >= 0 && !stored) log_message("Can't store case number in puzzle file\n", 4);
+  if (new_id) store_new_id(path, n, entry, e);
+  else store_case_num(path, n);
 
   g_keep_logic = 1;
   g_logic_loaded = mode != 0 ? carried_logic() : 0;
@@ -544,9 +580,7 @@ void save_case_num() {
   close(fd);
   check_file_version(h);
   if (g_puzzle_num < 0 || g_puzzle_num >= h.count) return;
-  u8 case_num[4];
-  put_u32(case_num, (u32)g_puzzle_num);
   fd = open(path, O_RDWR | O_CLOEXEC);
-  if (fd < 0 || !write_at(fd, 4, case_num, 4)) log_message("Can't set default case\n", 3);
+  if (fd < 0 || !write_case_num(fd, g_puzzle_num)) log_message("Can't set default case\n", 3);
   if (fd >= 0) close(fd);
 }

@@ -82,7 +82,9 @@ int read_puzzle_index();
 // Loads entry n of the current file (mode 1 grid and settings block, 0 grid only, 3 grid and
 // block from the backup file with n ignored) and writes its title into title (room for 200).
 // The whole entry is read and checked before anything changes: a refused entry leaves the grid
-// and the settings as they were. 1 loaded, 0 not.
+// and the settings as they were. The case number is stored into the file, and so is the id that
+// an entry without one gets, written through a link into the file it names; an id that cannot be
+// stored is kept in memory only, with a warning that says why. 1 loaded, 0 not.
 int load_puzzle_entry(int n, char* title, int mode);
 
 // Makes a new empty puzzle file dir/name; never replaces an existing file. 1 made, 0 not.

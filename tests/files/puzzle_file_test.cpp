@@ -1,5 +1,6 @@
 // The puzzle file format: writing an entry at its offsets, reading the index, loading in the
 // three modes, the load fixes, new and default files, title and URL edits, and damaged files.
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -21,7 +22,10 @@
 #include "files/settings_block.h"
 #include "render/logic_diagram.h"
 #include "render/pixel_buffers.h"
+#include "support/temp_name_states.h"
 #include "temp_home.h"
+
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -193,29 +197,164 @@ TEST_F(PuzzleFile, LoadFlagsALogicThatTheEntryCarried) {
   EXPECT_EQ(g_logic_loaded, 1);
 }
 
+// Where the current file lies: the file itself, or a link to it. make puts the file's bytes where
+// they belong and returns the path of the file that holds them.
+struct FileSite {
+  const char* what;
+  std::string (*make)(const std::string& current, const Bytes& image);
+};
+
+std::string file_elsewhere(const std::string& current, const Bytes& image) {
+  const fs::path elsewhere = fs::path(current).parent_path().parent_path() / "elsewhere";
+  fs::create_directories(elsewhere);
+  write_bytes((elsewhere / "real.sud").string(), image);
+  return (elsewhere / "real.sud").string();
+}
+
+const FileSite FILE_SITES[] = {
+    {"the file itself",
+     [](const std::string& current, const Bytes& image) {
+       write_bytes(current, image);
+       return current;
+     }},
+    {"a link to a file in another folder",
+     [](const std::string& current, const Bytes& image) {
+       std::string real = file_elsewhere(current, image);
+       fs::create_symlink(real, current);
+       return real;
+     }},
+    {"a relative link to a file in another folder",
+     [](const std::string& current, const Bytes& image) {
+       std::string real = file_elsewhere(current, image);
+       fs::create_symlink("../elsewhere/real.sud", current);
+       return real;
+     }},
+    {"a link to a file in its own folder",
+     [](const std::string& current, const Bytes& image) {
+       const std::string real = fs::path(current).replace_filename("real.sud").string();
+       write_bytes(real, image);
+       fs::create_symlink("real.sud", current);
+       return real;
+     }},
+    {"a link to a link",
+     [](const std::string& current, const Bytes& image) {
+       std::string real = file_elsewhere(current, image);
+       const std::string middle = fs::path(real).replace_filename("middle.sud").string();
+       fs::create_symlink("real.sud", middle);
+       fs::create_symlink(middle, current);
+       return real;
+     }},
+};
+
+// What lies at the current file's name, its folder's save files and the other folder's.
+std::string describe_site(const std::string& current) {
+  const fs::path puzzle = fs::path(current).parent_path(), elsewhere = puzzle.parent_path() / "elsewhere";
+  std::string text = describe_path(current).rfind("link", 0) == 0 ? describe_path(current) : "a file";
+  for (const fs::path& folder : {puzzle, elsewhere})
+    for (const char* name : {TEMP_FILE_NAME, TURN_FILE_NAME})
+      if (fs::exists(fs::symlink_status(folder / name))) text += std::string(", ") + (folder / name).string();
+  return text;
+}
+
+// An entry without an id gets one on its first load: the id, its flag and the case number are
+// stored into the file that holds the entry, through any link to it, which stays the link it was;
+// nothing else of the file changes, and the URL flag is kept. The next load keeps the id.
 TEST_F(PuzzleFile, EntryWithoutIdGetsOneOnItsFirstLoadAndKeepsItsUrlFlag) {
-  auto entries = numbered_entries(2);
-  entries[1].flags = 0x2;
-  entries[1].id = 0;
-  make_current(raw_puzzle_file(entries));
-  ASSERT_EQ(load_puzzle_entry(1, title, 1), 1);
-  Bytes f = read_bytes(current_file());
-  EXPECT_EQ(peek32(f, 2128 + 4), 0x3u);
-  EXPECT_NE(g_puzzle_id, 0);
-  EXPECT_EQ((i64)peek64(f, 2128 + 16), g_puzzle_id);
-  EXPECT_EQ(g_puzzle_version, 1);
-  i64 id = g_puzzle_id;
-  ASSERT_EQ(load_puzzle_entry(1, title, 1), 1);
-  EXPECT_EQ(g_puzzle_id, id);  // kept from now on
+  const std::string current = current_file();
+  for (const FileSite& site : FILE_SITES) {
+    for (int n : {0, 3}) {
+      SCOPED_TRACE(std::string(site.what) + ", entry " + std::to_string(n));
+      std::vector<RawEntry> entries = numbered_entries(6);
+      entries[n].flags = 0x2;
+      entries[n].id = 0;
+      std::error_code ignored;
+      fs::remove(current, ignored);
+      fs::remove_all(at("elsewhere"), ignored);
+      const std::string real = site.make(current, raw_puzzle_file(entries, 5));
+      const std::string before = describe_site(current);
+      g_fake_windows.clear();
+      ASSERT_EQ(load_puzzle_entry(n, title, 1), 1);
+      EXPECT_EQ(g_fake_windows.log_text().find("Puzzle id"), std::string::npos) << g_fake_windows.log_text();
+      EXPECT_NE(g_puzzle_id, 0);
+      EXPECT_EQ(g_puzzle_version, 1);
+      entries[n].flags = 0x3;
+      entries[n].id = g_puzzle_id;
+      EXPECT_EQ(read_bytes(real), raw_puzzle_file(entries, n));
+      EXPECT_EQ(describe_site(current), before);
+      const i64 id = g_puzzle_id;
+      ASSERT_EQ(load_puzzle_entry(n, title, 1), 1);
+      EXPECT_EQ(g_puzzle_id, id);  // kept from now on
+      EXPECT_EQ(read_bytes(real), raw_puzzle_file(entries, n));
+      fs::remove(real);
+    }
+  }
+}
+
+// While another save holds the turn of the folder where the entry's file lies, or of the folder of
+// a link to it, the load goes on with its new id in memory, says that the id was not stored, and
+// writes nothing into the file, its case number neither.
+TEST_F(PuzzleFile, ANewIdIsNotStoredWhileAnotherSaveHoldsTheTurn) {
+  const std::string current = current_file();
+  const struct {
+    const char* what;
+    const FileSite& site;
+    bool links_folder;   // the save holds the turn of the link's folder, not the file's
+  } cases[] = {
+      {"the file itself", FILE_SITES[0], false},
+      {"a link, the turn of the file's folder held", FILE_SITES[1], false},
+      {"a link, the turn of its own folder held", FILE_SITES[1], true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<RawEntry> entries = numbered_entries(6);
+    entries[3].flags = entries[3].id = 0;
+    const Bytes image = raw_puzzle_file(entries);
+    std::error_code ignored;
+    fs::remove(current, ignored);
+    fs::remove_all(at("elsewhere"), ignored);
+    const std::string real = c.site.make(current, image);
+    const std::string other = (fs::path(c.links_folder ? current : real).parent_path() / "other.sud").string();
+    Rewrite held;
+    ASSERT_TRUE(rewrite_begin(&held, other.c_str()));
+    g_fake_windows.clear();
+    g_puzzle_id = 0;
+    EXPECT_EQ(load_puzzle_entry(3, title, 1), 1);
+    EXPECT_NE(g_puzzle_id, 0);
+    EXPECT_STREQ(title, "P3");
+    EXPECT_EQ(read_bytes(real), image);
+    EXPECT_TRUE(g_fake_windows.logged("Puzzle id of entry 3 kept in memory only, not stored in " + current +
+                                          ": another save in its folder is still under way\n",
+                                      4))
+        << g_fake_windows.log_text();
+    EXPECT_EQ(error_lines(), 0) << g_fake_windows.log_text();
+    rewrite_abandon(&held);
+    fs::remove(real);
+  }
 }
 
 // The other program of the test below: it waits on go_pipe, changes the file, and answers on
-// done_pipe. The load runs it between its read and the store of the new id.
+// done_pipe. The load runs it between its read and the store of the new id, when it asks for the
+// folder's turn; other_program_asked says that it did.
 int g_go_pipe[2], g_done_pipe[2];
+bool g_other_program_asked;
 void let_the_other_program_change_the_file() {
+  g_other_program_asked = true;
   char byte = 'g';
   (void)!write(g_go_pipe[1], &byte, 1);
   (void)!read(g_done_pipe[0], &byte, 1);
+}
+
+// Waits for the child pid to end, up to a time only a hung child reaches; one still running then
+// is killed. true when it ended by itself.
+bool ends_in_time(pid_t pid) {
+  constexpr int HUNG_MS = 30000, STEP_MS = 10;
+  for (int waited = 0; waited < HUNG_MS; waited += STEP_MS) {
+    if (waitpid(pid, nullptr, WNOHANG) == pid) return true;
+    usleep(STEP_MS * 1000);
+  }
+  kill(pid, SIGKILL);
+  waitpid(pid, nullptr, 0);
+  return false;
 }
 
 // A load stores the id it gave an entry without one only into that entry, still at its place and
@@ -248,24 +387,34 @@ TEST_F(PuzzleFile, ANewIdIsStoredOnlyIntoTheEntryThatWasRead) {
     pid_t other = fork();
     ASSERT_GE(other, 0);
     if (other == 0) {
+      // Only the test's ends stay open here: a load that never asks lets the read end at once.
+      close(g_go_pipe[1]);
+      close(g_done_pipe[0]);
       char byte;
       if (read(g_go_pipe[0], &byte, 1) == 1) c.change();
       (void)!write(g_done_pipe[1], &byte, 1);
       _exit(0);
     }
+    close(g_go_pipe[0]);
+    close(g_done_pipe[1]);
     g_fake_windows.clear();
+    g_other_program_asked = false;
     g_io_faults.at_turn = let_the_other_program_change_the_file;
     int loaded = load_puzzle_entry(3, title, 1);
     g_io_faults = IoFaults{};
-    EXPECT_EQ(waitpid(other, nullptr, 0), other);
-    for (int* p : {g_go_pipe, g_done_pipe}) {
-      close(p[0]);
-      close(p[1]);
-    }
+    close(g_go_pipe[1]);
+    close(g_done_pipe[0]);
+    EXPECT_TRUE(ends_in_time(other)) << "the other program did not end";
+    EXPECT_TRUE(g_other_program_asked) << "the load stored the id without asking for its folder's turn";
     EXPECT_EQ(loaded, 1);
     EXPECT_STREQ(title, "P3");
     EXPECT_NE(g_puzzle_id, 0);
     EXPECT_EQ(error_lines(), 0) << g_fake_windows.log_text();
+    EXPECT_EQ(g_fake_windows.logged("Puzzle id of entry 3 kept in memory only, not stored in " + file +
+                                        ": the file was changed since the entry was read\n",
+                                    4),
+              !c.stored)
+        << g_fake_windows.log_text();
 
     Bytes f = read_bytes(current_file());
     ASSERT_EQ(peek32(f, 0), c.titles.size());

@@ -21,6 +21,7 @@
 #include "engine/candidate_model.h"
 #include "files/entry_ops.h"
 #include "files/file_io.h"
+#include "files/home_dir.h"
 #include "files/puzzle_file.h"
 #include "files/settings.h"
 #include "support/fake_window_ops.h"
@@ -480,50 +481,125 @@ TEST_F(TempName, WhereNoTurnCanBeHadNothingAtTheTempNameIsRemoved) {
   EXPECT_EQ(g_fake_windows.log_text().find("still under way"), std::string::npos);
 }
 
-// A folder renamed or removed while a save in it runs fails the save with a line naming the
-// folder and what happened to it; the file the save would replace stays as it was wherever it
-// still is, and neither the temp file nor the turn file is left behind in it.
+// Moves the folder of the save under test at one moment of it: the saves before it in the same
+// call (the settings file before the method orders) pass that moment untouched.
+std::string g_folder, g_moved;
+void (*g_move_folder)();
+int g_saves_before;
+void move_folder_now() {
+  if (g_saves_before-- == 0) g_move_folder();
+}
+
+// A folder renamed or removed before a save made its temp file (before the save asked for its
+// turn, just after it made the turn file, or just before the temp file) or while its temp file is
+// written fails the save with a line naming the folder and what happened to it, beside the save's
+// own line; the folder moved keeps its files as they were, without the save's temp file or turn
+// file, and nothing is made in a folder made at its name.
 TEST_F(TempName, ASaveWhoseFolderIsMovedDuringItFailsAndSaysSo) {
-  static std::string folder, moved;
-  folder = at("box");
-  moved = at("box moved");
-  const std::string target = folder + "/morva.dfs";
+  const std::string box = at("box"), box_moved = at("box moved");
+  ASSERT_TRUE(init_home_paths(box.c_str()));
+  const std::string puzzle = box + "/puzzle", file = puzzle + "/morvan.sud";
+  const std::string rebuild_failed = "Can't write puzzle file, left unchanged\n";
+  static char title[8], url[PUZZLE_URL_LEN];
+  const struct {
+    const char* what;
+    std::string target;
+    std::function<void()> run;
+    std::string begin_line;    // the save's own line when it cannot begin
+    std::string commit_line;   // and when its commit fails
+    int saves_before = 0;
+    int line_style = 3;
+  } kinds[] = {
+      {"save", file, [] { save_puzzle_entry(2, "s"); }, "Can't open outfile-2\n", rebuild_failed},
+      {"insert", file, [] { insert_puzzle_entry(3, "i"); }, "Can't open temp file-4\n", rebuild_failed},
+      {"delete", file, [] { delete_puzzle_entry(1); }, "Can't open temp file-3\n", rebuild_failed},
+      {"cut", file, [] { const u16 l[] = {1, 4}; cut_puzzle_entries(l, 2, 0); }, "Can't open temp file-3\n",
+       rebuild_failed},
+      {"paste", file, [] { paste_puzzle_entries(2); }, "Can't open out file5\n", rebuild_failed},
+      {"title", file, [file] { strcpy(title, "t"); set_entry_title(title, file.c_str(), 2); },
+       "Can't write title, puzzle file unchanged\n", "Can't write title, puzzle file unchanged\n"},
+      {"url", file, [file] { strcpy(url, "http://a.b/c"); access_entry_url(url, file.c_str(), 2, 1); },
+       "Can't write URL, puzzle file unchanged\n", "Can't write URL, puzzle file unchanged\n"},
+      {"new file", puzzle + "/new.sud", [puzzle] { create_puzzle_file(puzzle.c_str(), "new.sud"); },
+       "Can't open new puzzle file\n", "Can't open new puzzle file\n"},
+      {"default file", file, [puzzle] { create_default_puzzle_file(puzzle.c_str()); },
+       "Can't make " + file + " from the template\n", "Can't make " + file + " from the template\n"},
+      {"copy", box + "/__temp__.cbf", [] { const u16 l[] = {0, 5}; copy_puzzle_entries(l, 2); },
+       "Can't open copy file4\n", rebuild_failed},
+      {"backup", box + "/puzzle.bak", [] { save_puzzle_backup(); }, "Can't open backup file\n",
+       "Can't open backup file\n"},
+      {"settings", box + "/morva.dfs", [] { save_settings_files(); }, "Can't save defs file\n",
+       "Can't save defs file\n"},
+      {"method orders", box + "/mlogic.set", [] { save_settings_files(); }, "can't save settings file\n",
+       "can't save settings file\n", 1, 4},
+  };
+  const struct {
+    const char* what;
+    void (*IoFaults::*hook)();
+  } moments[] = {
+      {"before its turn", &IoFaults::at_turn},
+      {"just after its turn file is made", &IoFaults::at_turn_file},
+      {"before its temp file", &IoFaults::at_temp},
+      {"before its fsync", &IoFaults::at_fsync},
+  };
   const struct {
     const char* what;
     void (*move)();
     const char* cause;
-    std::string original_at;   // where the file replaced still is ("": nowhere)
-  } cases[] = {
-      {"renamed", [] { fs::rename(folder, moved); }, "renamed", moved + "/morva.dfs"},
+    bool folder_made;   // another folder stands at the name afterwards
+  } changes[] = {
+      {"renamed", [] { fs::rename(g_folder, g_moved); }, "renamed", false},
       {"renamed, another folder made at its name",
        [] {
-         fs::rename(folder, moved);
-         fs::create_directory(folder);
+         fs::rename(g_folder, g_moved);
+         fs::create_directory(g_folder);
        },
-       "renamed", moved + "/morva.dfs"},
-      {"removed", [] { fs::remove_all(folder); }, "removed", ""},
+       "renamed", true},
+      {"removed", [] { fs::remove_all(g_folder); }, "removed", false},
   };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.what);
-    fs::create_directory(folder);
-    write_bytes(target, Bytes{'o', 'l', 'd'});
-    g_fake_windows.clear();
-    g_io_faults.at_fsync = c.move;
-    bool saved = replace_file(target.c_str(), "new", 3);
-    g_io_faults = IoFaults{};
-    EXPECT_FALSE(saved);
-    EXPECT_TRUE(g_fake_windows.logged(
-        "Not saved: " + target + ": its folder " + folder + " was " + c.cause + " during the save\n", 3))
-        << g_fake_windows.log_text();
-    if (!c.original_at.empty()) {
-      EXPECT_EQ(describe_path(c.original_at), "file 420: old");
-      EXPECT_EQ(describe_path(moved + "/" + TEMP_FILE_NAME), "nothing");
-      EXPECT_EQ(describe_path(moved + "/" + TURN_FILE_NAME), "nothing");
+  for (const auto& kind : kinds) {
+    for (const auto& moment : moments) {
+      for (const auto& change : changes) {
+        SCOPED_TRACE(std::string(kind.what) + ", folder " + change.what + " " + moment.what);
+        std::error_code ignored;
+        fs::remove_all(box, ignored);
+        fs::remove_all(box_moved, ignored);
+        fs::create_directories(puzzle);
+        if (std::string(kind.what) != "default file") write_bytes(file, raw_puzzle_file(numbered_entries(6)));
+        write_bytes(puzzle + "/__mnew__.su_", raw_puzzle_file(numbered_entries(2)));
+        write_bytes(box + "/__temp__.cbf", raw_puzzle_file(numbered_entries(2)));
+        write_bytes(box + "/puzzle.bak", Bytes(BACKUP_FILE_SIZE, 0x5A));
+        write_bytes(box + "/morva.dfs", Bytes(OPTIONS_FILE_SIZE, 0x11));
+        write_bytes(box + "/mlogic.set", Bytes{'o', 'l', 'd'});
+        g_folder = fs::path(kind.target).parent_path().string();
+        g_moved = g_folder == box ? box_moved : box + "/puzzle moved";
+        const std::string name = fs::path(kind.target).filename().string();
+        const std::string folder_before = describe_path(g_folder), target_before = describe_path(kind.target);
+
+        g_fake_windows.clear();
+        g_move_folder = change.move;
+        g_saves_before = kind.saves_before;
+        g_io_faults.*moment.hook = move_folder_now;
+        kind.run();
+        g_io_faults = IoFaults{};
+        ASSERT_LT(g_saves_before, 0) << "the save never reached the moment";
+
+        EXPECT_TRUE(g_fake_windows.logged(
+            "Not saved: " + kind.target + ": its folder " + g_folder + " was " + change.cause + " during the save\n", 3))
+            << g_fake_windows.log_text();
+        const std::string& own_line = moment.hook == &IoFaults::at_fsync ? kind.commit_line : kind.begin_line;
+        EXPECT_TRUE(g_fake_windows.logged(own_line, kind.line_style)) << g_fake_windows.log_text();
+        if (std::string(change.cause) == "renamed") {
+          EXPECT_EQ(describe_path(g_moved), folder_before);
+          EXPECT_EQ(describe_path(g_moved + "/" + name), target_before);
+        }
+        if (change.folder_made) {
+          EXPECT_TRUE(fs::is_empty(g_folder)) << describe_path(g_folder);
+        } else {
+          EXPECT_EQ(describe_path(g_folder), "nothing");
+        }
+      }
     }
-    EXPECT_EQ(describe_path(target), "nothing");
-    std::error_code ignored;
-    fs::remove_all(folder, ignored);
-    fs::remove_all(moved, ignored);
   }
 }
 
