@@ -20,6 +20,7 @@
 #include "files/puzzle_file.h"
 #include "files/settings.h"
 #include "gui/main/colours_and_help.h"
+#include "gui/main/display_check.h"
 #include "gui/main/frame_place.h"
 #include "gui/main/log_window.h"
 #include "gui/main/main_frame.h"
@@ -183,6 +184,7 @@ static void load_menu_icons() {
 }
 
 bool MyApp::OnInit() {
+  close_display_check();   // the toolkit's own connection is set up by now
   install_assert_handler();
   ignore_frame_extents_of_hidden_windows();
   wxString exe = m_exe_path.empty() ? wxStandardPaths::Get().GetExecutablePath() : m_exe_path;

@@ -6,6 +6,9 @@
 #include <wx/testing.h>
 
 #include <sys/stat.h>
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <signal.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <sys/un.h>
@@ -27,6 +30,7 @@
 #include "engine/requests.h"
 #include "files/puzzle_file.h"
 #include "files/settings.h"
+#include "gui/main/display_check.h"
 #include "gui/main/gui_channel.h"
 #include "gui/main/log_window.h"
 #include "gui/main/main_frame.h"
@@ -231,16 +235,19 @@ TEST(Program, EachStartupErrorShowsItsTextAndEndsBeforeAnyWindow) {
 
 // A stand-in X server on the abstract socket of a display: it takes each connection's set-up
 // request and then closes the connection at once, as a server does while it resets, or answers
-// that the set-up failed, with a reason.
+// that the set-up failed, with a reason. On a socket file, a stand-in Wayland compositor that
+// closes each connection after the client's first request.
 class SetupRefuser {
  public:
-  SetupRefuser(const std::string& display, const char* reason) : m_reason(reason ? reason : "") {
-    std::string name = "/tmp/.X11-unix/X" + display.substr(1);
+  SetupRefuser(const std::string& display, const char* reason)
+      : SetupRefuser("/tmp/.X11-unix/X" + display.substr(1), true, reason) {}
+  SetupRefuser(const std::string& name, bool abstract, const char* reason) : m_reason(reason ? reason : "") {
     m_listener = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
     sockaddr_un address{};
     address.sun_family = AF_UNIX;
-    std::memcpy(address.sun_path + 1, name.data(), name.size());
-    socklen_t length = (socklen_t)(offsetof(sockaddr_un, sun_path) + 1 + name.size());
+    size_t offset = abstract ? 1 : 0;   // an abstract name starts with a NUL byte
+    std::memcpy(address.sun_path + offset, name.data(), name.size());
+    socklen_t length = (socklen_t)(offsetof(sockaddr_un, sun_path) + offset + name.size() + (abstract ? 0 : 1));
     m_listening = m_listener >= 0 && bind(m_listener, (const sockaddr*)&address, length) == 0 && listen(m_listener, 8) == 0;
     if (m_listening) m_thread = std::thread([this] { serve(); });
   }
@@ -277,6 +284,20 @@ class SetupRefuser {
   std::thread m_thread;
 };
 
+// The program run in a fixture home with the environment that env (an "env ..." command) makes:
+// its wait status and its output, stderr included.
+std::pair<int, std::string> run_without_toolkit_check(const std::string& env) {
+  std::string home = make_fixture_home("no_display");
+  std::string command = "cd '" + home + "' && " + env + " '" + std::string(MORVA_HOME_DIR) + "/morva' 2>&1";
+  FILE* child = popen(command.c_str(), "r");
+  if (!child) return {-1, "popen failed"};
+  std::string output;
+  char buffer[4096];
+  size_t n;
+  while ((n = fread(buffer, 1, sizeof buffer, child)) > 0) output.append(buffer, n);
+  return {pclose(child), output};
+}
+
 // Without a display that answers, the program ends at once with exit code 1 and one line that names
 // the display and what its sockets answered, instead of the toolkit's failed message box.
 TEST(Program, WithoutADisplayEndsAtOnceAndSaysWhy) {
@@ -299,16 +320,7 @@ TEST(Program, WithoutADisplayEndsAtOnceAndSaysWhy) {
       server = std::make_unique<SetupRefuser>(display, c.reason);
       ASSERT_TRUE(server->listening());
     }
-    std::string home = make_fixture_home("no_display");
-    std::string command = "cd '" + home + "' && env -u WAYLAND_DISPLAY DISPLAY=" + display + " '" +
-                          std::string(MORVA_HOME_DIR) + "/morva' 2>&1";
-    FILE* child = popen(command.c_str(), "r");
-    ASSERT_TRUE(child);
-    std::string output;
-    char buffer[4096];
-    size_t n;
-    while ((n = fread(buffer, 1, sizeof buffer, child)) > 0) output.append(buffer, n);
-    int status = pclose(child);
+    auto [status, output] = run_without_toolkit_check("env -u WAYLAND_DISPLAY DISPLAY=" + display);
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 1) << output;
     std::string socket = "/tmp/.X11-unix/X" + display.substr(1);
@@ -401,4 +413,100 @@ TEST(Program, ClosingAsksBeforeAbandoningChanges) {
   EXPECT_EQ(run.exit_code, 0);
   EXPECT_LT(run.close_to_exit_ms, scaled_ms(2000));
   EXPECT_EQ(read_file_bytes(home + "/morva.dfs").size(), 808u);
+}
+
+// A display name that does not open gets its reason: a name of no display's form, a number out of
+// range, a host name too long, a TCP port that refuses, a screen the server does not have. The
+// backends are tried as GTK tries them: where a Wayland display answers before X11 or after it,
+// the program leaves the choice to the toolkit; where none answers, it says so.
+TEST(Program, ADisplayThatDoesNotOpenIsNamedWithItsReason) {
+  const std::string own = getenv("DISPLAY");
+  const std::string own_server = own.substr(0, own.rfind('.') > own.rfind(':') ? own.rfind('.') : own.size());
+  // A TCP port on this machine that refuses connections.
+  int refused_number = -1;
+  for (int n = 309; n < 400 && refused_number < 0; n++) {
+    int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons((uint16_t)(6000 + n));
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    if (connect(fd, (const sockaddr*)&address, sizeof address) != 0 && errno == ECONNREFUSED) refused_number = n;
+    close(fd);
+  }
+  ASSERT_GE(refused_number, 0);
+  const std::string refused = std::to_string(refused_number), long_host(298, 'x');
+  // A stand-in Wayland display in a runtime folder of the test's own.
+  std::string runtime = (fs::temp_directory_path() / "morva_wayland_XXXXXX").string();
+  ASSERT_TRUE(mkdtemp(runtime.data()));
+  SetupRefuser wayland(runtime + "/wayland-test", false, nullptr);
+  ASSERT_TRUE(wayland.listening());
+  const std::string wayland_env = "XDG_RUNTIME_DIR='" + runtime + "' WAYLAND_DISPLAY=wayland-test";
+  const struct {
+    std::string env;      // what the program runs with, besides GDK_BACKEND=x11 unless it names one
+    std::string reason;   // the end of its line; empty: the toolkit's own start, which fails
+  } cases[] = {
+      {"DISPLAY=garbage", "cannot open the display garbage (no ':' before a display number: a display name is "
+                          "[host]:number[.screen])"},
+      {"DISPLAY=:99999999999", "cannot open the display :99999999999 (the display number 99999999999 is out of range "
+                               "(0 to 2147483647))"},
+      {"DISPLAY=" + long_host + ":0", "cannot open the display " + long_host + ":0 (the host name has 298 characters, "
+                                      "more than the 255 a host name can have)"},
+      {"DISPLAY=127.0.0.1:" + refused, "cannot open the display 127.0.0.1:" + refused + " (TCP port " +
+                                           std::to_string(6000 + refused_number) + " of 127.0.0.1: 127.0.0.1 Connection refused)"},
+      {"DISPLAY=" + own_server + ".1", "cannot open the display " + own_server + ".1 (screen 1 does not exist: the server of " +
+                                         own_server + " has 1 screen)"},
+      {"-u DISPLAY GDK_BACKEND=wayland,x11 " + wayland_env, ""},
+      {"-u DISPLAY GDK_BACKEND=x11,wayland " + wayland_env, ""},
+      {"-u DISPLAY GDK_BACKEND=wayland XDG_RUNTIME_DIR='" + runtime + "' WAYLAND_DISPLAY=nothing",
+       "no display: GDK_BACKEND=\"wayland\" names no backend that opens here (Wayland: " + runtime +
+           "/nothing: No such file or directory)"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.env.substr(0, 80));
+    bool names_backend = c.env.find("GDK_BACKEND=") != std::string::npos;
+    auto [status, output] = run_without_toolkit_check("env -u WAYLAND_DISPLAY " +
+                                                      std::string(names_backend ? "" : "GDK_BACKEND=x11 ") + c.env);
+    ASSERT_TRUE(WIFEXITED(status)) << output;
+    if (c.reason.empty()) {
+      // Not refused by the check: the toolkit tried Wayland (which closes) and X11 (with no DISPLAY).
+      EXPECT_EQ(output.find("morva: "), std::string::npos) << output;
+      EXPECT_NE(output.find("Unable to initialize GTK+"), std::string::npos) << output;
+      continue;
+    }
+    EXPECT_EQ(WEXITSTATUS(status), 1) << output;
+    std::string line = "morva: " + c.reason + "\n";
+    EXPECT_TRUE(output.size() >= line.size() && output.compare(output.size() - line.size(), line.size(), line) == 0)
+        << "the output does not end with\n" << line << "but is\n" << output;
+  }
+  fs::remove_all(runtime);
+}
+
+// The check's own set-up request, sent to a server that has closed the socket already, gives the
+// error in words: it raises no SIGPIPE, which would end the program with status 141 and no line.
+TEST(Program, TheDisplayCheckSurvivesAServerThatClosedTheSocket) {
+  int pair[2];
+  ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, pair), 0);
+  close(pair[1]);
+  int answer[2];
+  ASSERT_EQ(pipe(answer), 0);
+  pid_t child = fork();
+  if (child == 0) {
+    signal(SIGPIPE, SIG_DFL);
+    std::string text = x_setup_answer(pair[0]);
+    ssize_t ignored = write(answer[1], text.data(), text.size());
+    (void)ignored;
+    _exit(0);
+  }
+  close(answer[1]);
+  close(pair[0]);
+  std::string text;
+  char buffer[256];
+  ssize_t n;
+  while ((n = read(answer[0], buffer, sizeof buffer)) > 0) text.append(buffer, (size_t)n);
+  close(answer[0]);
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
+      << (WIFSIGNALED(status) ? "ended by signal " + std::to_string(WTERMSIG(status)) : "");
+  EXPECT_EQ(text, "set-up not sent: Broken pipe");
 }
