@@ -28,6 +28,7 @@
 #include "gui/main/gui_channel.h"
 #include "gui/main/menu_item_images.h"
 #include "gui/main/menu_state.h"
+#include "gui/main/scroll_bars.h"
 #include "solver/classifier.h"
 #include "solver/method_table.h"
 #include "solver/method_trees.h"
@@ -148,6 +149,14 @@ void start_column_at(std::initializer_list<wxWindow*> column, int left) {
 void label_after_box(wxWindow* box, wxWindow* label) {
   int left = box->GetRect().GetRight() + 1 + solver_px(2);
   if (label->GetPosition().x < left) label->Move(left, label->GetPosition().y);
+}
+
+// A label made at a given width asks the toolkit for at least that width: without that request it
+// takes the width of its text, or the given least width where that is more.
+void fit_label_to_text(wxStaticText* label, int least_width) {
+  label->SetMinSize(wxSize(least_width > 0 ? least_width : -1, -1));
+  label->InvalidateBestSize();
+  label->SetSize(label->GetBestSize().x, label->GetSize().y);
 }
 
 // Labels, boxes and buttons take at least the size their text needs under the running theme, so
@@ -379,6 +388,7 @@ wxPoint clamp_window_position(int x, int y, int screen_w, int screen_h) {
 
 void D_POP::CreateControls() {
   m_perm_group_shown = -1;
+  m_mode_shown = -1;
   SetTitle("Morva Solver");
   g_solver_built = 0;
   g_favor_smaller = 0;
@@ -399,6 +409,7 @@ void D_POP::CreateControls() {
   m_scroller = new wxScrolledWindow(this, wxID_ANY);
   m_scroller->SetBackgroundColour(window_colour());
   m_scroller->SetScrollRate(solver_px(10), solver_px(10));
+  keep_scroll_bars_beside_content(m_scroller);
   m_body = new wxPanel(m_scroller, wxID_ANY);
   m_body->SetBackgroundColour(window_colour());
   auto* scrolled = new wxBoxSizer(wxVERTICAL);
@@ -652,6 +663,17 @@ void D_POP::CreateControls() {
     icon.CopyFromBitmap(load_icon_16("bitmaps/vuv.ico"));
     SetIcon(icon);
   }
+  // The labels of the boxes, radios and fields are as wide as their texts, by which the columns and
+  // the window's width are laid out; an engine option's label as its longest text among the
+  // engines in use.
+  for (wxStaticText* label : m_engine_label) fit_label_to_text(label, 0);
+  for (int k = 0; k < m_nmanual_labels; k++) fit_label_to_text(m_manual_labels[k], 0);
+  for (int k = 0; k < 5; k++) {
+    int widest = 0;
+    for (int e = 0; e <= g_max_engine; e++)
+      widest = std::max(widest, m_engine_opt_label[k]->GetTextExtent(ENGINE_LABELS[e].text[k]).x);
+    fit_label_to_text(m_engine_opt_label[k], widest);
+  }
   grow_to_best_sizes(m_body);
   for (STextCtrl* field : m_num) {
     wxSize size = field->GetSize();
@@ -689,7 +711,7 @@ void D_POP::CreateControls() {
                               m_engine_opt_label[4]}) + gap);
   start_column_at({m_step_prev, m_step_next, m_step_counter}, text_right({m_step_text}) + gap);
   m_body->Bind(wxEVT_SIZE, &D_POP::OnBodySize, this);
-  FitToPanel(SOLVER_MIN_HEIGHT);
+  FitToPanel(solver_px(SOLVER_MIN_HEIGHT));
   m_place_asked = GetPosition();
   if (m_place_asked == wxPoint(0, 0)) Bind(wxEVT_MOVE, &D_POP::OnFirstPlace, this);
   g_solver_built = 1;
@@ -771,7 +793,11 @@ void D_POP::SetModeLayout(int automatic) {
   for (auto* c : m_cand_count) c->Show(manual);
   for (auto* r : m_truth_type) r->Show(manual);
   for (auto* c : m_truth_kind) c->Show(manual);
-  if (g_solver_built) FitBodyMinimum();
+  // The window is as wide as the mode's controls reach, whatever was shown before.
+  int mode = automatic ? 1 : 0;
+  if (g_solver_built && mode != m_mode_shown) FitToPanel(GetSize().y);
+  else if (g_solver_built) FitBodyMinimum();
+  m_mode_shown = mode;
 }
 
 // The body's smallest layout: as wide as its shown controls reach (a label as far as its text
@@ -790,18 +816,23 @@ void D_POP::FitBodyMinimum() {
 }
 
 // The size limits of the layout with or without the tree panel: from the window's size in
-// Windows pixels, which the scrolled body allows on any screen, up to that size grown with the
-// text height, or as wide as the body's controls reach; the window then takes the grown size,
-// within the screen's work area, the given height kept where it fits.
+// Windows pixels without the panel, which the scrolled body allows on any screen, up to the size
+// of the layout grown with the text height, or as wide as the body's controls reach; the window
+// then takes the grown width and the given height, within the screen's work area.
+// The smallest width stays that of the window without the panel: a window manager that is told
+// of a larger smallest width makes the window that wide at once, where it stands, and drops the
+// move and size asked with it.
 void D_POP::FitToPanel(int height) {
   int width = g_tree_panel ? SOLVER_WIDTH_PANEL : SOLVER_WIDTH_PLAIN;
   FitBodyMinimum();
   int wide = std::max(solver_px(width), m_body->GetMinSize().x + solver_px(8));   // the window's borders
-  SetSizeHints(width, SOLVER_MIN_HEIGHT, wide, solver_px(SOLVER_MAX_HEIGHT));
+  SetSizeHints(SOLVER_WIDTH_PLAIN, SOLVER_MIN_HEIGHT, wide, solver_px(SOLVER_MAX_HEIGHT));
   wxRect area = work_area_of(this);
-  SetSize(std::max(width, std::min(wide, area.width)),
-          std::max(SOLVER_MIN_HEIGHT, std::min(std::max(height, solver_px(SOLVER_MIN_HEIGHT)), area.height)));
-  move_into_work_area(this);
+  wxSize size(std::max(width, std::min(wide, area.width)), std::max(SOLVER_MIN_HEIGHT, std::min(height, area.height)));
+  wxPoint at = GetPosition();
+  at.x = std::max(area.x, std::min(at.x, area.GetRight() + 1 - size.x));
+  at.y = std::max(area.y, std::min(at.y, area.GetBottom() + 1 - size.y));
+  SetSize(wxRect(at, size));
   FitBodyMinimum();
 }
 
@@ -817,7 +848,8 @@ void solver_layout_list_height() {
   if (!w || !w->m_list) return;
   int automatic = s_given.options & SO_AUTO;
   int h = w->m_body->GetSize().y;
-  int height = g_solver_built ? h - solver_px(automatic ? 215 : 345) : solver_px(automatic ? 345 : 215);
+  int height = g_solver_built ? h - solver_px(automatic ? SOLVER_ROWS_AUTO : SOLVER_ROWS_MANUAL)
+                              : solver_px(automatic ? SOLVER_ROWS_MANUAL : SOLVER_ROWS_AUTO);
   if (height < 20) height = 20;
   w->m_list->SetSize(solver_px(447), height);
 }
