@@ -16,7 +16,7 @@ char g_cmd_arg[260];
 int g_new_puzzle_file;
 int g_ui_level = 2;
 int g_vset_mode;
-u16 g_ncand_truth;
+std::atomic<u16> g_ncand_truth;
 float g_slider_scale = 1.0f;
 int g_solver_open;
 u16 g_engine_flags;

@@ -37,7 +37,9 @@ extern char g_cmd_arg[260];
 extern int g_new_puzzle_file;
 extern int g_ui_level;
 extern int g_vset_mode;      // virtual-set mode, low nibble 1 to 4
-extern u16 g_ncand_truth;    // solver window's truth-size check boxes, bits 1 to 8
+// The solver window's truth-size check boxes, bits 1 to 8. A load sets them from the entry; the
+// window reads them while the worker runs.
+extern std::atomic<u16> g_ncand_truth;
 extern float g_slider_scale;   // the panel slider / 100 while it scales the search colour levels
 extern int g_solver_open;      // 1 while the solver window is open
 extern u16 g_engine_flags;     // option flags of the solver window's engine (0x4, 0x8, 0x10, 0x40, 0x80)

@@ -28,6 +28,7 @@
 #include "gui/main/gui_channel.h"
 #include "gui/main/menu_item_images.h"
 #include "gui/main/menu_state.h"
+#include "gui/main/scroll_bars.h"
 #include "solver/classifier.h"
 #include "solver/method_table.h"
 #include "solver/method_trees.h"
@@ -150,6 +151,14 @@ void label_after_box(wxWindow* box, wxWindow* label) {
   if (label->GetPosition().x < left) label->Move(left, label->GetPosition().y);
 }
 
+// A label made at a given width asks the toolkit for at least that width: without that request it
+// takes the width of its text, or the given least width where that is more.
+void fit_label_to_text(wxStaticText* label, int least_width) {
+  label->SetMinSize(wxSize(least_width > 0 ? least_width : -1, -1));
+  label->InvalidateBestSize();
+  label->SetSize(label->GetBestSize().x, label->GetSize().y);
+}
+
 // Labels, boxes and buttons take at least the size their text needs under the running theme, so
 // that nothing is cut; the positions stay.
 void grow_to_best_sizes(wxWindow* parent) {
@@ -167,8 +176,9 @@ const int NUM_HI[6] = {23, 24, 50, 500, 5, 5};
 
 // The solver words the window edits. The worker reads them while it solves, so the window never
 // writes them itself: it keeps what the user set here (GUI thread only), shows and reads this
-// record, and hands over every change (done at once when the engine is free, else at the worker's
-// next poll, in order).
+// record, and hands over each change (done at once when the engine is free, else at the worker's
+// next poll, in order). A hand-over carries only the fields the change set: the truth sizes are
+// also set by every load, and a record kept from before the load must not write them back.
 struct SolverWords {
   u16 options, choice, engine_flags[4], ncand_truth;
   i16 min_truths, max_truths, min_perms, max_perms;
@@ -177,61 +187,111 @@ struct SolverWords {
 SolverWords s_given;
 bool s_given_known;                    // s_given was taken from the engine's words once
 std::atomic<int> s_given_pending{0};   // records handed over and not yet written
+std::atomic<int> s_truth_sizes_pending{0};   // of them, those that write the truth sizes
+
+// The fields of the record, a bit each; the per-engine option words have a bit each from
+// GIVEN_ENGINE_FLAGS on, in engine order.
+enum GivenField : unsigned {
+  GIVEN_OPTIONS = 1u << 0,
+  GIVEN_CHOICE = 1u << 1,
+  GIVEN_TRUTH_SIZES = 1u << 2,
+  GIVEN_MIN_TRUTHS = 1u << 3,
+  GIVEN_MAX_TRUTHS = 1u << 4,
+  GIVEN_MIN_PERMS = 1u << 5,
+  GIVEN_MAX_PERMS = 1u << 6,
+  GIVEN_LINK_WIDTH = 1u << 7,
+  GIVEN_FORWARD_WIDTH = 1u << 8,
+  GIVEN_ENGINE_FLAGS = 1u << 9,
+  GIVEN_ANY_ENGINE_FLAGS = 0xFu << 9,
+};
 
 int chosen_engine(u16 choice) { return std::min((choice >> 4) & 7, g_max_engine); }
 int given_engine() { return chosen_engine(s_given.choice); }
 u16 given_engine_flags() { return s_given.engine_flags[given_engine()]; }
 
-// The caller holds the exclusion, or no record was handed over yet (then the options record's
-// words were written on the GUI thread only) and truth_sizes is the handed-over copy.
-SolverWords engine_solver_words(u16 truth_sizes) {
+// The caller holds the exclusion, or no record was handed over yet: then the options record's
+// words were written on the GUI thread only.
+SolverWords engine_solver_words() {
   const OptionsRecord& o = g_options;
-  SolverWords w{o.solver_options, o.solver_choice, {}, truth_sizes, o.min_truths, o.max_truths,
+  SolverWords w{o.solver_options, o.solver_choice, {}, g_ncand_truth, o.min_truths, o.max_truths,
                 o.min_perms, o.max_perms, o.link_width, o.forward_width};
   std::copy(std::begin(o.engine_flags), std::end(o.engine_flags), w.engine_flags);
   return w;
 }
 
-// The record into the engine's words, under the exclusion; engine as the window chose it.
-void put_engine_solver_words(const SolverWords& w, int engine) {
-  OptionsRecord& o = g_options;
-  o.solver_options = w.options;
-  o.solver_choice = w.choice;
-  std::copy(std::begin(w.engine_flags), std::end(w.engine_flags), o.engine_flags);
-  o.min_truths = w.min_truths;
-  o.max_truths = w.max_truths;
-  o.min_perms = w.min_perms;
-  o.max_perms = w.max_perms;
-  o.link_width = w.link_width;
-  o.forward_width = w.forward_width;
-  g_ncand_truth = w.ncand_truth;
-  g_unchecked_policy = (w.options & SO_POLICY) ? 1 : 0;
-  g_solver_engine = engine;
-  g_engine_flags = w.engine_flags[engine];
+// The fields in which the records differ.
+unsigned changed_fields(const SolverWords& a, const SolverWords& b) {
+  unsigned fields = 0;
+  if (a.options != b.options) fields |= GIVEN_OPTIONS;
+  if (a.choice != b.choice) fields |= GIVEN_CHOICE;
+  if (a.ncand_truth != b.ncand_truth) fields |= GIVEN_TRUTH_SIZES;
+  if (a.min_truths != b.min_truths) fields |= GIVEN_MIN_TRUTHS;
+  if (a.max_truths != b.max_truths) fields |= GIVEN_MAX_TRUTHS;
+  if (a.min_perms != b.min_perms) fields |= GIVEN_MIN_PERMS;
+  if (a.max_perms != b.max_perms) fields |= GIVEN_MAX_PERMS;
+  if (a.link_width != b.link_width) fields |= GIVEN_LINK_WIDTH;
+  if (a.forward_width != b.forward_width) fields |= GIVEN_FORWARD_WIDTH;
+  for (int e = 0; e < 4; e++)
+    if (a.engine_flags[e] != b.engine_flags[e]) fields |= GIVEN_ENGINE_FLAGS << e;
+  return fields;
 }
 
-void hand_over_given() {
+// The given fields of the record into the engine's words, under the exclusion; engine as the
+// window chose it. The engine in use follows a change of the choice or of the option words.
+void put_engine_solver_words(const SolverWords& w, unsigned fields, int engine) {
+  OptionsRecord& o = g_options;
+  if (fields & GIVEN_OPTIONS) {
+    o.solver_options = w.options;
+    g_unchecked_policy = (w.options & SO_POLICY) ? 1 : 0;
+  }
+  if (fields & GIVEN_CHOICE) o.solver_choice = w.choice;
+  for (int e = 0; e < 4; e++)
+    if (fields & (GIVEN_ENGINE_FLAGS << e)) o.engine_flags[e] = w.engine_flags[e];
+  if (fields & GIVEN_TRUTH_SIZES) g_ncand_truth = w.ncand_truth;
+  if (fields & GIVEN_MIN_TRUTHS) o.min_truths = w.min_truths;
+  if (fields & GIVEN_MAX_TRUTHS) o.max_truths = w.max_truths;
+  if (fields & GIVEN_MIN_PERMS) o.min_perms = w.min_perms;
+  if (fields & GIVEN_MAX_PERMS) o.max_perms = w.max_perms;
+  if (fields & GIVEN_LINK_WIDTH) o.link_width = w.link_width;
+  if (fields & GIVEN_FORWARD_WIDTH) o.forward_width = w.forward_width;
+  if (fields & (GIVEN_CHOICE | GIVEN_ANY_ENGINE_FLAGS)) {
+    g_solver_engine = engine;
+    g_engine_flags = o.engine_flags[engine];
+  }
+}
+
+void hand_over_given(unsigned fields) {
+  if (!fields) return;
+  bool sizes = fields & GIVEN_TRUTH_SIZES;
   s_given_pending++;
-  hand_over_write([w = s_given, engine = given_engine()] {
-    put_engine_solver_words(w, engine);
+  if (sizes) s_truth_sizes_pending++;
+  hand_over_write([w = s_given, fields, engine = given_engine(), sizes] {
+    put_engine_solver_words(w, fields, engine);
+    if (sizes) s_truth_sizes_pending--;
     s_given_pending--;
   });
 }
 
+// What the user changed in the record since it was before.
+void hand_over_changes(const SolverWords& before) { hand_over_given(changed_fields(before, s_given)); }
+
 // The record taken from the engine's words where they can be read and no record handed over
-// waits (at the window's opening, after a puzzle load, which sets the truth sizes); else it stays
-// as the user last set it. Before any record was handed over, a pass does not keep it from being
-// read: only the truth sizes are the worker's, and they come from the copy the last pass handed
-// over.
+// waits. Else the window's own words stay as the user last set them (only the window writes
+// them; before any was handed over, a pass does not keep them from being read), and the truth
+// sizes, which a load sets, are the engine's word unless a choice of the window waits to be
+// written over it.
 void take_engine_solver_words() {
-  GuiEngineLock lock;
-  if (lock.in_turn() && s_given_pending == 0)
-    s_given = engine_solver_words(g_ncand_truth);
-  else if (!s_given_known)
-    s_given = engine_solver_words((u16)applied_menu_state_words().ncand_truth);
-  else
-    return;
+  {
+    GuiEngineLock lock;
+    if (lock.in_turn() && s_given_pending == 0) {
+      s_given = engine_solver_words();
+      s_given_known = true;
+      return;
+    }
+  }
+  if (!s_given_known) s_given = engine_solver_words();
   s_given_known = true;
+  if (s_truth_sizes_pending == 0) s_given.ncand_truth = g_ncand_truth;
 }
 
 }  // namespace
@@ -328,6 +388,7 @@ wxPoint clamp_window_position(int x, int y, int screen_w, int screen_h) {
 
 void D_POP::CreateControls() {
   m_perm_group_shown = -1;
+  m_mode_shown = -1;
   SetTitle("Morva Solver");
   g_solver_built = 0;
   g_favor_smaller = 0;
@@ -341,13 +402,14 @@ void D_POP::CreateControls() {
   g_max_engine = 2;
   take_engine_solver_words();
   s_given.options &= (u16)~SO_NOTATION;
-  hand_over_given();
+  hand_over_given(GIVEN_OPTIONS | GIVEN_CHOICE);   // the engine in use is the window's
 
   // The controls lie on a body inside a scrolled window that fills the frame: a frame made smaller
   // than the body's layout scrolls it, so no control is out of reach and no label is cut.
   m_scroller = new wxScrolledWindow(this, wxID_ANY);
   m_scroller->SetBackgroundColour(window_colour());
   m_scroller->SetScrollRate(solver_px(10), solver_px(10));
+  keep_scroll_bars_beside_content(m_scroller);
   m_body = new wxPanel(m_scroller, wxID_ANY);
   m_body->SetBackgroundColour(window_colour());
   auto* scrolled = new wxBoxSizer(wxVERTICAL);
@@ -601,6 +663,17 @@ void D_POP::CreateControls() {
     icon.CopyFromBitmap(load_icon_16("bitmaps/vuv.ico"));
     SetIcon(icon);
   }
+  // The labels of the boxes, radios and fields are as wide as their texts, by which the columns and
+  // the window's width are laid out; an engine option's label as its longest text among the
+  // engines in use.
+  for (wxStaticText* label : m_engine_label) fit_label_to_text(label, 0);
+  for (int k = 0; k < m_nmanual_labels; k++) fit_label_to_text(m_manual_labels[k], 0);
+  for (int k = 0; k < 5; k++) {
+    int widest = 0;
+    for (int e = 0; e <= g_max_engine; e++)
+      widest = std::max(widest, m_engine_opt_label[k]->GetTextExtent(ENGINE_LABELS[e].text[k]).x);
+    fit_label_to_text(m_engine_opt_label[k], widest);
+  }
   grow_to_best_sizes(m_body);
   for (STextCtrl* field : m_num) {
     wxSize size = field->GetSize();
@@ -638,7 +711,7 @@ void D_POP::CreateControls() {
                               m_engine_opt_label[4]}) + gap);
   start_column_at({m_step_prev, m_step_next, m_step_counter}, text_right({m_step_text}) + gap);
   m_body->Bind(wxEVT_SIZE, &D_POP::OnBodySize, this);
-  FitToPanel(SOLVER_MIN_HEIGHT);
+  FitToPanel(solver_px(SOLVER_MIN_HEIGHT));
   m_place_asked = GetPosition();
   if (m_place_asked == wxPoint(0, 0)) Bind(wxEVT_MOVE, &D_POP::OnFirstPlace, this);
   g_solver_built = 1;
@@ -720,7 +793,11 @@ void D_POP::SetModeLayout(int automatic) {
   for (auto* c : m_cand_count) c->Show(manual);
   for (auto* r : m_truth_type) r->Show(manual);
   for (auto* c : m_truth_kind) c->Show(manual);
-  if (g_solver_built) FitBodyMinimum();
+  // The window is as wide as the mode's controls reach, whatever was shown before.
+  int mode = automatic ? 1 : 0;
+  if (g_solver_built && mode != m_mode_shown) FitToPanel(GetSize().y);
+  else if (g_solver_built) FitBodyMinimum();
+  m_mode_shown = mode;
 }
 
 // The body's smallest layout: as wide as its shown controls reach (a label as far as its text
@@ -739,18 +816,23 @@ void D_POP::FitBodyMinimum() {
 }
 
 // The size limits of the layout with or without the tree panel: from the window's size in
-// Windows pixels, which the scrolled body allows on any screen, up to that size grown with the
-// text height, or as wide as the body's controls reach; the window then takes the grown size,
-// within the screen's work area, the given height kept where it fits.
+// Windows pixels without the panel, which the scrolled body allows on any screen, up to the size
+// of the layout grown with the text height, or as wide as the body's controls reach; the window
+// then takes the grown width and the given height, within the screen's work area.
+// The smallest width stays that of the window without the panel: a window manager that is told
+// of a larger smallest width makes the window that wide at once, where it stands, and drops the
+// move and size asked with it.
 void D_POP::FitToPanel(int height) {
   int width = g_tree_panel ? SOLVER_WIDTH_PANEL : SOLVER_WIDTH_PLAIN;
   FitBodyMinimum();
   int wide = std::max(solver_px(width), m_body->GetMinSize().x + solver_px(8));   // the window's borders
-  SetSizeHints(width, SOLVER_MIN_HEIGHT, wide, solver_px(SOLVER_MAX_HEIGHT));
+  SetSizeHints(SOLVER_WIDTH_PLAIN, SOLVER_MIN_HEIGHT, wide, solver_px(SOLVER_MAX_HEIGHT));
   wxRect area = work_area_of(this);
-  SetSize(std::max(width, std::min(wide, area.width)),
-          std::max(SOLVER_MIN_HEIGHT, std::min(std::max(height, solver_px(SOLVER_MIN_HEIGHT)), area.height)));
-  move_into_work_area(this);
+  wxSize size(std::max(width, std::min(wide, area.width)), std::max(SOLVER_MIN_HEIGHT, std::min(height, area.height)));
+  wxPoint at = GetPosition();
+  at.x = std::max(area.x, std::min(at.x, area.GetRight() + 1 - size.x));
+  at.y = std::max(area.y, std::min(at.y, area.GetBottom() + 1 - size.y));
+  SetSize(wxRect(at, size));
   FitBodyMinimum();
 }
 
@@ -766,7 +848,8 @@ void solver_layout_list_height() {
   if (!w || !w->m_list) return;
   int automatic = s_given.options & SO_AUTO;
   int h = w->m_body->GetSize().y;
-  int height = g_solver_built ? h - solver_px(automatic ? 215 : 345) : solver_px(automatic ? 345 : 215);
+  int height = g_solver_built ? h - solver_px(automatic ? SOLVER_ROWS_AUTO : SOLVER_ROWS_MANUAL)
+                              : solver_px(automatic ? SOLVER_ROWS_MANUAL : SOLVER_ROWS_AUTO);
   if (height < 20) height = 20;
   w->m_list->SetSize(solver_px(447), height);
 }
@@ -833,12 +916,12 @@ void D_POP::SettingsToControls(int part) {
   if (part == 0) {
     take_engine_solver_words();
     SolverWords& w = s_given;
-    bool raised = w.min_perms <= 0 || w.max_perms <= 0 || w.forward_width <= 0 || w.link_width <= 0;
+    const SolverWords before = w;
     w.min_perms = std::max<i16>(w.min_perms, 1);
     w.max_perms = std::max<i16>(w.max_perms, 1);
     w.forward_width = std::max<i8>(w.forward_width, 1);
     w.link_width = std::max<i8>(w.link_width, 1);
-    if (raised) hand_over_given();
+    hand_over_changes(before);
     int values[6] = {w.min_truths, w.max_truths, w.min_perms, w.max_perms, w.link_width, w.forward_width};
     for (int k = 0; k < 6; k++) {
       long caret = m_num[k]->GetInsertionPoint();
@@ -884,6 +967,7 @@ void D_POP::SettingsToControls(int part) {
 }
 
 void D_POP::ControlsToSettings(int part) {
+  const SolverWords before = s_given;
   if (part == 0 || part == 3) {
     u16 bits = 0;
     for (int k = 0; k < 8; k++)
@@ -922,7 +1006,7 @@ void D_POP::ControlsToSettings(int part) {
       }
     s_given.choice = (u16)(type + (engine << 4));
   }
-  hand_over_given();
+  hand_over_changes(before);
   if (part == 0 || part == 1) UpdateEnableState();
 }
 
@@ -969,6 +1053,7 @@ int D_POP::TakeNumericField(int id) {
   if (k < 2 && given_engine() != 0) hi = k == 0 ? 39 : 40;
   if (value < NUM_LO[k]) value = NUM_LO[k];
   if (value > hi) value = hi;
+  const SolverWords before = s_given;
   switch (k) {
     case 0: s_given.min_truths = (i16)value; break;
     case 1: s_given.max_truths = (i16)value; break;
@@ -977,7 +1062,7 @@ int D_POP::TakeNumericField(int id) {
     case 4: s_given.link_width = (i8)value; break;
     case 5: s_given.forward_width = (i8)value; break;
   }
-  hand_over_given();
+  hand_over_changes(before);
   long caret = m_num[k]->GetInsertionPoint();
   m_num[k]->ChangeValue(wxString::Format("%d", value));
   m_num[k]->SetInsertionPoint(caret);
@@ -1005,9 +1090,10 @@ void D_POP::OnOptionChanged(wxCommandEvent& event) {
     ControlsToSettings(3);
     SettingsToControls(3);
   } else if (id == ID_AUTO) {
+    const SolverWords before = s_given;
     if (m_auto->GetValue()) s_given.options |= SO_AUTO;
     else s_given.options &= (u16)~SO_AUTO;
-    hand_over_given();
+    hand_over_changes(before);
     SetModeLayout(s_given.options & SO_AUTO);
   }
   if ((s_given.options & SO_NOTATION) != notation_before) write_solution_list(4, 0);

@@ -51,7 +51,13 @@ int solver_px(int windows_px);
 constexpr int SOLVER_WIDTH_PANEL = 710;   // window width with the tree panel
 constexpr int SOLVER_WIDTH_PLAIN = 475;
 constexpr int SOLVER_MIN_HEIGHT = 560, SOLVER_MAX_HEIGHT = 1060;
-constexpr int SOLVER_LAYOUT_HEIGHT = 500;   // height of the controls' area at the smallest height
+// The controls above and below the list take this much of the body's height in automatic and in
+// manual mode; the list has the rest.
+constexpr int SOLVER_ROWS_AUTO = 215, SOLVER_ROWS_MANUAL = 345;
+constexpr int SOLVER_LIST_MIN_HEIGHT = 60;   // the list at the body's smallest height: four lines
+// The body's smallest height, below which the window scrolls it: on an 800 x 600 screen the whole
+// body is shown.
+constexpr int SOLVER_LAYOUT_HEIGHT = SOLVER_ROWS_MANUAL + SOLVER_LIST_MIN_HEIGHT;
 constexpr int STEP_LINE_SLOTS = 400;      // step lines whose start the list remembers
 constexpr int PATH_LINE_SLOTS = 100;      // path lines under the current step
 constexpr int PATH_LINES_SHOWN = 99;      // paths listed under the current step at most
@@ -177,6 +183,7 @@ class D_POP : public wxFrame {
   // whatever g_solver_engine says by then.
   int m_boxes_engine = 0;
   int m_perm_group_shown = -1;  // -1 neither shown nor hidden yet
+  int m_mode_shown = -1;        // the mode last laid out: 1 automatic, 0 manual, -1 none yet
   wxPoint m_place_asked;   // the stored place, as the window was put on the screen
   int m_saved_scroll = 0;
   long m_saved_caret = 0;

@@ -2,11 +2,16 @@
 // the solver window with and without its tree panel (also made as small as it allows), the
 // explorer, the library viewer, the navigator and the choice dialog lie within the screen's work
 // area with every control inside their client area, their labels whole; the solver window's
-// controls below its smallest size are reached by scrolling and answer a real click.
+// controls below its smallest size are reached by scrolling and answer a real click. The solver
+// window, driven by real clicks in both modes with its tree panel opened and closed, shows every
+// control, or scrolls to it with a scroll bar that takes room of its own, and keeps one width
+// for each mode.
 #include <gtest/gtest.h>
 
 #include <wx/display.h>
 
+#include <algorithm>
+#include <cctype>
 #include <functional>
 #include <string>
 
@@ -15,10 +20,13 @@
 #include "gui/tools/choice_dialog.h"
 #include "gui/tools/explorer_window.h"
 #include "gui/tools/search_navigator.h"
+#include "gui/main/toolbar.h"
 #include "gui/tools/solver_window.h"
 #include "grid_events.h"
+#include "menu_on_screen.h"
 #include "program_run.h"
 #include "small_screen.h"
+#include "window_frames.h"
 
 namespace {
 
@@ -189,6 +197,162 @@ TEST(WindowManagerSmallScreen, EveryWindowFitsAn800x600Screen) {
   steps.push_back(shown("choice dialog", [] { return (wxTopLevelWindow*)choice; }, [] { return true; }));
   steps.push_back(fits("choice dialog", [] { return (wxTopLevelWindow*)choice; }));
   steps.push_back(do_step("close the choice dialog", [] { choice->Destroy(); }));
+  steps.push_back(close_program());
+  RunReport run = run_program(home, script, 120000);
+  expect_clean_run(run);
+  EXPECT_EQ(run.exit_code, 0);
+  print_notes(run, "");
+}
+
+namespace {
+
+constexpr int ROW_SOLVER = 12;   // the toolbar's solver button
+
+// Where a shown control of the solver window's body must be seen: a label's text, any other
+// control whole.
+wxRect seen_part(wxWindow* control) {
+  if (!dynamic_cast<wxStaticText*>(control)) return control->GetScreenRect();
+  return wxRect(control->GetScreenPosition(), wxSize(control->GetTextExtent(control->GetLabel()).x, control->GetSize().y));
+}
+
+// The part of the screen in which the solver window shows its body: the scrolled window's client
+// area, which leaves out scroll bars that take room of their own, within the work area.
+wxRect body_in_sight() { return client_on_screen(g_solver_window->m_scroller).Intersect(work_area()); }
+
+// The window's frame, as the X server has it, lies in the work area, and every shown control of
+// the body is in sight; or, with scroll_bars, lies beyond an edge towards which the scrolled
+// window scrolls with a bar beside its content. The window's frame width is noted under name.
+void expect_solver_controls_seen(const std::string& name, bool scroll_bars) {
+  D_POP* w = g_solver_window;
+  wxRect frame;
+  if (!outer_frame(w, &frame)) return child_fail(name + ": the window has no frame");
+  child_note(name, rect_text(frame));
+  if (!work_area().Contains(frame)) child_fail(name + ": the frame " + rect_text(frame) + " leaves the work area");
+  wxScrolledWindow* scroller = w->m_scroller;
+  wxSize client = scroller->GetClientSize(), outer = scroller->GetSize(), scrolled = scroller->GetVirtualSize();
+  bool across = scrolled.x > client.x && outer.y > client.y;   // a bar below the content
+  bool down = scrolled.y > client.y && outer.x > client.x;     // a bar right of it
+  wxRect sight = body_in_sight(), whole = children_area(scroller);
+  int right = 0;
+  for (wxWindow* control : w->m_body->GetChildren()) {
+    if (!control->IsShown()) continue;
+    wxRect seen = seen_part(control);
+    right = std::max(right, seen.GetRight());
+    if (sight.Contains(seen)) continue;
+    bool sideways = seen.x < sight.x || seen.GetRight() > sight.GetRight();
+    bool upright = seen.y < sight.y || seen.GetBottom() > sight.GetBottom();
+    if (!scroll_bars || !whole.Contains(seen) || (sideways && !across) || (upright && !down))
+      child_fail(name + ": \"" + control->GetLabel().ToStdString() + "\" at " + rect_text(seen) + " out of sight of " +
+                 rect_text(sight) + (scroll_bars ? ", and no scroll bar beside the content leads to it" : ""));
+  }
+  // A window that scrolls sideways is as wide as the work area; one grown past its width in
+  // Windows pixels is as wide as its controls reach.
+  if (across && frame.width < work_area().width)
+    child_fail(name + ": scrolls sideways at " + std::to_string(frame.width) + " pixels wide, in a work area of " +
+               std::to_string(work_area().width));
+  int windows_width = solver_px(g_tree_panel ? SOLVER_WIDTH_PANEL : SOLVER_WIDTH_PLAIN);
+  if (frame.width > windows_width + solver_px(8) && !across && right < sight.GetRight() - solver_px(16))
+    child_fail(name + ": an empty strip of " + std::to_string(sight.GetRight() - right) + " pixels right of the controls");
+}
+
+ScriptStep solver_seen(const std::string& name, bool scroll_bars) {
+  return do_step(name + ": every control seen", [name, scroll_bars] {
+    expect_solver_controls_seen(name, scroll_bars);
+    std::string file = name;
+    std::replace_if(file.begin(), file.end(), [](char c) { return !isalnum((unsigned char)c); }, '_');
+    screen_pixels(work_area()).SaveFile(MORVA_SHOT_DIR "/solver_small_screen_" + file + ".png", wxBITMAP_TYPE_PNG);
+  });
+}
+
+// Shown, framed by the window manager and laid out as the panel is.
+ScriptStep solver_placed(const std::string& name, bool panel) {
+  return held_for(name,
+                  [panel] {
+                    D_POP* w = g_solver_window;
+                    return w && g_solver_built && placed(w) && w->m_tree_sel[0]->IsShown() == panel && program_idle();
+                  },
+                  PLACED_MS, 15000);
+}
+
+ScriptStep click_solver(const std::string& name, std::function<wxWindow*()> control) {
+  return do_step("click " + name, [control] {
+    wxGetTopLevelParent(control())->Raise();
+    click_screen_at(middle(control()->GetScreenRect()));
+  });
+}
+
+int frame_width() {
+  wxRect frame;
+  return outer_frame(g_solver_window, &frame) ? frame.width : -1;
+}
+
+// The tree panel opened and closed with real clicks on its toggle; with the panel, the third
+// tree's selector, beyond the right edge, is brought into sight by real clicks on the scroll bar
+// below the content and chosen. Closed again, the window is as wide as before.
+void add_panel_steps(std::vector<ScriptStep>& steps, const std::string& mode) {
+  static int width_before;
+  steps.push_back(do_step(mode + ": the width without the panel", [] { width_before = frame_width(); }));
+  steps.push_back(click_solver("the panel toggle", [] { return g_solver_window->m_toggle; }));
+  steps.push_back(solver_placed(mode + " with the panel", true));
+  steps.push_back(solver_seen(mode + " with the panel", true));
+  steps.push_back(click_solver("User 1's selector", [] { return g_solver_window->m_tree_sel[0]; }));
+  steps.push_back({mode + ": User 1's tree chosen", [] { return g_tree_sel == 0 && g_method_trees[0]->IsShown(); }});
+  steps.push_back({mode + ": the Default tree's selector scrolled into sight with the scroll bar",
+                   [] {
+                     D_POP* w = g_solver_window;
+                     if (body_in_sight().Contains(w->m_tree_sel[2]->GetScreenRect())) return true;
+                     // Near the right end of the bar below the content.
+                     wxRect bar = client_on_screen(w->m_scroller);
+                     int bar_height = w->m_scroller->GetSize().y - bar.height;
+                     if (bar_height <= 0) return false;
+                     w->Raise();
+                     click_screen_at(wxPoint(bar.GetRight() - 4, bar.GetBottom() + 1 + bar_height / 2));
+                     return false;
+                   },
+                   15000});
+  steps.push_back(click_solver("the Default tree's selector", [] { return g_solver_window->m_tree_sel[2]; }));
+  steps.push_back({mode + ": the Default tree chosen", [] { return g_tree_sel == 2 && g_method_trees[2]->IsShown(); }});
+  steps.push_back(click_solver("the panel toggle again", [] { return g_solver_window->m_toggle; }));
+  steps.push_back(solver_placed(mode + " without the panel again", false));
+  steps.push_back(solver_seen(mode + " without the panel again", false));
+  steps.push_back(do_step(mode + ": as wide as before the panel", [mode] {
+    if (frame_width() != width_before)
+      child_fail(mode + ": " + std::to_string(frame_width()) + " wide after the panel, " + std::to_string(width_before) +
+                 " before");
+  }));
+}
+
+}  // namespace
+
+TEST(WindowManagerSmallScreen, SolverWindowShowsEveryControlInBothModesWithThePanelOpenedAndClosed) {
+  SmallScreen screen(800, 600);
+  ASSERT_TRUE(screen.ready()) << screen.failure();
+  std::string home = make_fixture_home("wm_small_screen_solver");
+  static int manual_width;
+  Script script;
+  auto& steps = script.steps;
+  steps = {{"settle", grid_settled, 30000},
+           do_step("automatic mode, the panel hidden, a place past the screen's edge", [] {
+             g_options.solver_options = 0x1;
+             g_options.solver_x = 300;
+             g_options.solver_y = 200;
+           }),
+           click_solver("the toolbar's solver button", [] { return (wxWindow*)g_toolbar_buttons[ROW_SOLVER]; }),
+           solver_placed("automatic", false),
+           solver_seen("automatic", false)};
+  add_panel_steps(steps, "automatic");
+  steps.push_back(click_solver("Auto", [] { return g_solver_window->m_auto; }));
+  steps.push_back(solver_placed("manual", false));
+  steps.push_back(do_step("manual mode", [] { CHILD_EXPECT(!g_solver_window->m_auto->GetValue()); }));
+  steps.push_back(solver_seen("manual", false));
+  add_panel_steps(steps, "manual");
+  steps.push_back(do_step("the manual width", [] { manual_width = frame_width(); }));
+  steps.push_back(click_solver("EXIT", [] { return g_solver_window->m_exit; }));
+  steps.push_back({"the solver window closed", [] { return g_solver_window == nullptr && program_idle(); }, 15000});
+  steps.push_back(click_solver("the toolbar's solver button again", [] { return (wxWindow*)g_toolbar_buttons[ROW_SOLVER]; }));
+  steps.push_back(solver_placed("manual, opened again", false));
+  steps.push_back(solver_seen("manual, opened again", false));
+  steps.push_back(do_step("as wide as manual mode was", [] { CHILD_EXPECT_EQ(frame_width(), manual_width); }));
   steps.push_back(close_program());
   RunReport run = run_program(home, script, 120000);
   expect_clean_run(run);
