@@ -271,6 +271,13 @@ void click_screen_at(wxPoint p) {
   mouse.MouseClick();
 }
 
+void type_on_frame(int key, int modifiers) {
+  g_main_frame->Raise();
+  g_main_frame->SetFocus();
+  wxUIActionSimulator keys;
+  keys.Char(key, modifiers);
+}
+
 void save_screen_picture(const wxRect& area, const std::string& path) {
   wxRect r = area.Intersect(wxRect(wxPoint(0, 0), wxGetDisplaySize()));
   if (r.IsEmpty()) return;

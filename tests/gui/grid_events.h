@@ -98,6 +98,8 @@ std::vector<ScriptStep> steps_up_moves_the_view(const std::string& when);
 ScriptStep held_for(const std::string& name, std::function<bool()> cond, int ms, int timeout_ms = 5000);
 // A real left click at the screen point.
 void click_screen_at(wxPoint p);
+// A real key typed on the main frame, raised and focused first, as the user types it.
+void type_on_frame(int key, int modifiers);
 // The screen's pixels of the rectangle (clipped to the screen) into a PNG file.
 void save_screen_picture(const wxRect& area, const std::string& path);
 // Twenty givens of the hardest known puzzle's solution, chosen so that every open candidate lies

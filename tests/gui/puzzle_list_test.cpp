@@ -170,14 +170,6 @@ class CaseNumberBoxes : public wxModalDialogHook {
 
 CaseNumberBoxes s_case_boxes;
 
-// A key typed on the main frame, as the user types it.
-void type_on_frame(int key, int modifiers) {
-  g_main_frame->Raise();
-  g_main_frame->SetFocus();
-  wxUIActionSimulator keys;
-  keys.Char(key, modifiers);
-}
-
 std::string log_text() { return g_log_window->GetValue().ToStdString(); }
 
 const char* const DELETE_CURRENT = "Deleting the current puzzle from file!\nPuzzle can be resaved elsewhere.\nDelete?";

@@ -113,8 +113,6 @@ ScriptStep solver_at_size(const wxSize& size) {
                   PLACED_MS, 15000);
 }
 
-wxPoint middle(const wxRect& r) { return r.GetPosition() + wxPoint(r.width / 2, r.height / 2); }
-
 // The window's scrolled window scrolled to its end, the exit button in sight, then a real click on
 // the button closes the window.
 void add_scrolled_exit(std::vector<ScriptStep>& steps, const std::string& name, std::function<wxWindow*()> button,
@@ -131,7 +129,7 @@ void add_scrolled_exit(std::vector<ScriptStep>& steps, const std::string& name, 
                            PLACED_MS));
   steps.push_back(do_step("click " + name + "'s exit", [button] {
     wxGetTopLevelParent(button())->Raise();
-    click_screen_at(middle(button()->GetScreenRect()));
+    click_screen_at(middle_of(button()->GetScreenRect()));
   }));
   steps.push_back({name + " closed by the click", [closed] { return closed() && program_idle(); }, 15000});
 }
@@ -277,7 +275,7 @@ ScriptStep solver_placed(const std::string& name, bool panel) {
 ScriptStep click_solver(const std::string& name, std::function<wxWindow*()> control) {
   return do_step("click " + name, [control] {
     wxGetTopLevelParent(control())->Raise();
-    click_screen_at(middle(control()->GetScreenRect()));
+    click_screen_at(middle_of(control()->GetScreenRect()));
   });
 }
 

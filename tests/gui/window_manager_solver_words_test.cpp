@@ -80,14 +80,6 @@ void click_on(wxWindow* w) {
   click_screen_at(middle_of(w->GetScreenRect()));
 }
 
-// A key typed on the main frame, as the user types it.
-void type_on_frame(int key, int modifiers) {
-  g_main_frame->Raise();
-  g_main_frame->SetFocus();
-  wxUIActionSimulator keys;
-  keys.Char(key, modifiers);
-}
-
 int log_count(const std::string& line) {
   std::string text = g_log_window ? g_log_window->GetValue().ToStdString() : "";
   int n = 0;
