@@ -18,7 +18,7 @@ int g_ui_level = 2;
 int g_vset_mode;
 std::atomic<u16> g_ncand_truth;
 float g_slider_scale = 1.0f;
-int g_solver_open;
+std::atomic<int> g_solver_open;
 u16 g_engine_flags;
 int g_unchecked_policy;
 int g_solver_sel = -1;

@@ -41,7 +41,7 @@ extern int g_vset_mode;      // virtual-set mode, low nibble 1 to 4
 // window reads them while the worker runs.
 extern std::atomic<u16> g_ncand_truth;
 extern float g_slider_scale;   // the panel slider / 100 while it scales the search colour levels
-extern int g_solver_open;      // 1 while the solver window is open
+extern std::atomic<int> g_solver_open;   // 1 while the solver window is open (handed over)
 extern u16 g_engine_flags;     // option flags of the solver window's engine (0x4, 0x8, 0x10, 0x40, 0x80)
 extern int g_unchecked_policy; // 1 "Unchecked Items: Don't Find": found logics of unchecked methods are dropped
 extern int g_solver_sel;       // the solver list's selected step, -1 none

@@ -534,9 +534,19 @@ void D_POP::CreateControls() {
   m_list = new LTextCtrl(m_body, ID_SOLUTION_LIST, "", at(10, 125), span(447, 345),
                          wxTE_MULTILINE | wxTE_READONLY | wxTE_RICH2 | wxTE_BESTWRAP);
   m_list->SetBackgroundColour(wxColour(244, 240, 236));
+  // The list's first line and the path counter come from words the worker writes during a pass:
+  // read only under the exclusion; a window opened during a pass starts empty, and the pass's
+  // solution list fills it.
+  char class_name[CLASS_NAME_LEN] = "----";
+  int cur_path = 0, npaths = 1;
+  if (GuiEngineLock engine; engine) {
+    snprintf(class_name, sizeof class_name, "%s", g_class_name);
+    cur_path = g_cur_path;
+    npaths = g_npaths;
+  }
   char first[200];
-  if (!g_class_name[0] || !strncmp(g_class_name, "----", 4)) snprintf(first, sizeof first, "[--] %d. %s\n", 1, g_class_name);
-  else snprintf(first, sizeof first, "[%3d] %d. %s  (Apply, All, Solve)\n", 0, 1, g_class_name);
+  if (!class_name[0] || !strncmp(class_name, "----", 4)) snprintf(first, sizeof first, "[--] %d. %s\n", 1, class_name);
+  else snprintf(first, sizeof first, "[%3d] %d. %s  (Apply, All, Solve)\n", 0, 1, class_name);
   m_list->AppendText(first);
 
   // Bottom row.
@@ -561,7 +571,7 @@ void D_POP::CreateControls() {
   m_path_next = bitmap_button(ID_PATH_NEXT, "bitmaps/lbutr$.bmp", "bitmaps/lbutr$s.bmp", 304,
                               "Select the next solution path for this grid");
   char counter[40];
-  snprintf(counter, sizeof counter, "%d of %d", g_cur_path + 1, g_npaths);
+  snprintf(counter, sizeof counter, "%d of %d", cur_path + 1, npaths);
   m_path_counter = new wxStaticText(m_body, wxID_ANY, counter, at(335, 484), span(60, 13));
 
   // Menus.
