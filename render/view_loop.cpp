@@ -265,8 +265,8 @@ void draw_chain_text() {
   }
 }
 
-// The overlays of the wait step's pictures.
-static void draw_wait_overlays() {
+// The overlays of the wait step's pictures; whole: the picture was asked for whole (g_dirty).
+static void draw_wait_overlays(bool whole) {
   int options = g_options.main_flags;
   if (!(options & LAYOUT_COMPACT)) draw_logic_diagram(g_band_x + 270, g_band_y + 140);
   if (!g_steering && g_view3d) {
@@ -278,7 +278,7 @@ static void draw_wait_overlays() {
   draw_chain_text();
   if (g_band_state)
     draw_text(499, 750, "LeftClick to Start, RightClick to Save", 0xCC2203, g_board_colour, FONT_PC6X8);
-  if (g_dirty) {
+  if (whole) {
     g_blink_on = 0;
     g_stats_mode |= 0x4;
   }
@@ -329,20 +329,26 @@ static void draw_picture(int mode) {
     s_display_masked = masked;
     g_dirty = 1;
   }
-  if (g_dirty) compute_box_sizes();
+  // The requests this picture answers are taken here. One the windows make from now on starts the
+  // next picture: the picture's window operations (its hand-over above all) wait for the GUI
+  // thread with the exclusion released, and the windows may then step the path, ask for an
+  // analysis again or turn the wheel.
+  bool whole = g_dirty.exchange(0) != 0;
+  int path = g_cur_path;
+  if (whole) compute_box_sizes();
   // Board, candidates, count filter, the current path's logic, the flat grid picture, the legend
   // and the grid picture on the board face, in both views.
   draw_cube_frame(mode);
   if (!g_view3d && (g_options.main_flags & OPT_COORDINATES)) draw_coordinates();
-  if (mode == 0) draw_wait_overlays();
+  if (mode == 0) draw_wait_overlays(whole || g_dirty);
   if (g_progress_on) draw_progress_bar();
-  blit_frame_to_display();
-  g_dirty = 0;
   g_list_pos = 0;
-  if (mode == 3) return;
-  g_stats_mode |= 0x4;
-  g_last_path_drawn = g_cur_path;
-  g_last_view_flags = g_view_flags;
+  if (mode != 3) {
+    g_stats_mode |= 0x4;
+    g_last_path_drawn = path;
+    g_last_view_flags = g_view_flags;
+  }
+  blit_frame_to_display();
 }
 
 // Every return: an empty board first when a command asked for it.

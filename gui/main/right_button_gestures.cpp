@@ -1,5 +1,6 @@
 #include "gui/main/right_button_gestures.h"
 
+#include <wx/app.h>
 #include <wx/settings.h>
 #include <wx/timer.h>
 
@@ -8,6 +9,7 @@
 #include "gui/main/engine_access.h"
 #include "gui/main/grid_context_menu.h"
 #include "gui/main/picture_panel.h"
+#include "platform/engine_lock.h"
 #include "render/picking.h"
 #include "render/view_loop.h"
 
@@ -24,26 +26,43 @@ struct WaitingMenu {
 bool s_armed;
 bool s_waiting;
 bool s_interval_over;
+int s_menu_serial;   // counts the menus that waited, so that a decision keeps to its own menu
 WaitingMenu s_menu;
 
 void open_waiting_menu();
+void end_interval(int serial);
 
 void end_selection_tint() {
   hand_over_write([] { g_selection_on = 0; });
   g_dirty = 1;
 }
 
+constexpr int RECHECK_MS = 20;   // how soon the interval's end is looked at again
+
+// The interval is over once the input that came before its end has been handled. On a busy
+// machine the second click of a double click may still wait when the timer fires: in the
+// toolkit's queue, which it empties before the calls the application queues for its idle time,
+// or handed over to the worker's next poll (the worker held the exclusion for a picture).
 class IntervalTimer : public wxTimer {
  public:
   void Notify() override {
-    s_interval_over = true;
-    if (!(g_mouse_buttons & 2)) open_waiting_menu();
+    wxTheApp->CallAfter([serial = s_menu_serial] { end_interval(serial); });
   }
 };
 
 IntervalTimer& interval_timer() {
   static IntervalTimer timer;
   return timer;
+}
+
+void end_interval(int serial) {
+  if (!s_waiting || serial != s_menu_serial) return;
+  if (engine_posted_count() > 0) {
+    interval_timer().StartOnce(RECHECK_MS);
+    return;
+  }
+  s_interval_over = true;
+  if (!(g_mouse_buttons & 2)) open_waiting_menu();
 }
 
 int double_click_ms() {
@@ -83,6 +102,7 @@ bool defer_context_menu(int state) {
   }
   s_waiting = true;
   s_interval_over = false;
+  s_menu_serial++;
   interval_timer().StartOnce(double_click_ms());
   return true;
 }

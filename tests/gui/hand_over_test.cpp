@@ -11,13 +11,16 @@
 #include <string>
 #include <vector>
 
+#include "engine/edit_buffer.h"
 #include "engine/requests.h"
 #include "gui/main/engine_access.h"
+#include "gui/main/gui_channel.h"
 #include "gui/main/log_window.h"
 #include "gui/main/main_frame.h"
 #include "gui/main/menu_table.h"
 #include "gui/main/picture_panel.h"
 #include "grid_events.h"
+#include "long_analysis.h"
 #include "platform/engine_lock.h"
 #include "program_run.h"
 #include "render/view_loop.h"
@@ -67,6 +70,7 @@ std::vector<ScriptStep> stop_solve() {
 }
 
 int s_slider;   // where the user left the slider
+int s_truth;    // the candidate put into the logic
 
 TEST(HandOver, ASettingGivenDuringAPassIsTakenBeforeAWriteGivenAfterIt) {
   std::string home = make_puzzle_home("hand_over_order", NOTHING_TO_ELIMINATE);
@@ -158,3 +162,30 @@ TEST(HandOver, NoKeyWaitsLongForTheExclusionWhateverTheWorkerHoldsItFor) {
 }
 
 }  // namespace
+
+// The worker hands each picture over to the GUI thread and waits for it with the exclusion
+// released, so the windows may write meanwhile. A path asked to be analysed again then is
+// analysed at the next picture, not taken as drawn with the picture that was being handed over.
+TEST(HandOver, AnAnalysisAskedForWhileAPictureIsHandedOverIsCarriedOut) {
+  std::string home = make_fixture_home("hand_over_picture");
+  Script script;
+  auto add = [&script](ScriptStep step) { script.steps.push_back(std::move(step)); };
+  for (ScriptStep& step : steps_to_a_logic(&s_truth)) add(std::move(step));
+  add(do_step("a picture; while it is handed over, the path asked to be analysed again", [] {
+    g_dirty = 1;   // as the panel asks for a picture when the pointer crosses it
+    // The GUI thread stays here, so the hand-over goes on waiting for it.
+    for (wxLongLong start = wxGetLocalTimeMillis();
+         gui_waits_pending() == 0 && wxGetLocalTimeMillis() - start < scaled_ms(10000);)
+      wxMilliSleep(1);
+    CHILD_EXPECT(gui_waits_pending() > 0);
+    analyse_again();
+  }));
+  add({"the path analysed again", [] {
+         return under_engine([] { return grid_settled() && (g_paths[g_cur_path].flags & PATH_EVALUATED) != 0; });
+       },
+       15000});
+  add(close_program());
+  RunReport run = run_program(home, script, 120000);
+  expect_clean_run(run);
+  EXPECT_EQ(run.exit_code, 0);
+}

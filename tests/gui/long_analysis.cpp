@@ -36,8 +36,22 @@ std::vector<ScriptStep> paste_long_chain() {
 
 bool analysis_runs() { return engine_work() == WORK_ANALYSIS && g_stop == 0; }
 
-void analyse_again() {
-  EngineLockGuard held;
+// Under the exclusion.
+static void ask_for_analysis() {
   if (g_cur_path >= 0 && g_cur_path < MAX_PATH) g_paths[g_cur_path].flags &= ~PATH_EVALUATED;
   g_dirty = 1;
+}
+
+void analyse_again() {
+  EngineLockGuard held;
+  ask_for_analysis();
+}
+
+bool analysis_seen_running() {
+  if (analysis_runs()) return true;
+  if (engine_work() > WORK_STEP || !engine_try_lock()) return false;
+  bool analysed = g_cur_path >= 0 && g_cur_path < MAX_PATH && (g_paths[g_cur_path].flags & PATH_EVALUATED);
+  if (analysed) ask_for_analysis();
+  engine_unlock();
+  return false;
 }

@@ -16,6 +16,11 @@ std::string make_long_analysis_home(const std::string& name);
 std::vector<ScriptStep> paste_long_chain();
 // The analysis runs and nothing stopped it.
 bool analysis_runs();
-// The current path is analysed again at the next picture. Given once the worker is idle: an
-// analysis asked for then is one the test sees start.
+// The current path is analysed again at the next picture.
 void analyse_again();
+// A poll for the analysis that analyse_again asked for: true while it runs and nothing stopped it.
+// An analysis marks its path analysed when it ends, so a path marked analysed while the worker
+// waits means that the analysis began and ended between two polls (a busy machine can leave the
+// GUI thread unscheduled longer than an analysis takes): it is asked for again, until one is seen
+// running. A request the program dropped leaves the mark off, and the poll stays false.
+bool analysis_seen_running();

@@ -242,7 +242,7 @@ TEST(PassCommands, AGridPressOrAWheelTurnDuringAnAnalysisStopsItAndDoesNothingMo
   for (const auto& in : inputs) {
     std::string name = in.name;
     wxEventType type = in.type;
-    add({name + ": the analysis runs", analysis_runs, 60000});
+    add({name + ": the analysis runs", analysis_seen_running, 60000});
     add(do_step(name + ": given on the grid", [at, path, type, give = in.give] {
       *path = g_cur_path;
       HandlerClock::s_timings.clear();

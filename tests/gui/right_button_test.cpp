@@ -20,6 +20,7 @@
 #include "gui/main/menu_table.h"
 #include "gui/main/picture_panel.h"
 #include "gui/main/right_button_gestures.h"
+#include "engine_hold.h"
 #include "grid_events.h"
 #include "platform/engine_lock.h"
 #include "program_run.h"
@@ -94,12 +95,9 @@ bool showing_flat_grid() {
   return under_engine([] { return grid_settled() && g_view3d == 0 && (g_view_flags & VIEW_FLAT_REQUEST); });
 }
 
-}  // namespace
-
-TEST(RightButton, DoubleClickOnACandidateSwitchesTheViewAndASingleClickOpensTheMenu) {
-  std::string home = make_fixture_home("right_button");
-  Script script;
-  script.steps = {
+// From the start: popups watched, the pointer on the first open candidate.
+std::vector<ScriptStep> pointer_on_a_candidate() {
+  return {
       {"settle", grid_settled, 15000},
       do_step("watch for popups",
               [] {
@@ -109,6 +107,16 @@ TEST(RightButton, DoubleClickOnACandidateSwitchesTheViewAndASingleClickOpensTheM
                 CHILD_EXPECT(s_clicked >= 0);
               }),
       pointer_to("the pointer on an open candidate", [] { return candidate_point(std::max(s_clicked, 0)); }),
+  };
+}
+
+}  // namespace
+
+TEST(RightButton, DoubleClickOnACandidateSwitchesTheViewAndASingleClickOpensTheMenu) {
+  std::string home = make_fixture_home("right_button");
+  Script script;
+  script.steps = pointer_on_a_candidate();
+  script.steps.insert(script.steps.end(), {
       right_double_click(),
       {"the cube", showing_cube, 15000},
       no_menu_after_the_interval(),
@@ -143,7 +151,61 @@ TEST(RightButton, DoubleClickOnACandidateSwitchesTheViewAndASingleClickOpensTheM
                 s_watcher.reset();
               }),
       close_program(),
-  };
+  });
+  RunReport run = run_program(home, script);
+  expect_clean_run(run);
+  EXPECT_EQ(run.exit_code, 0);
+}
+
+namespace {
+
+// At the first release of the right button a thread of the test takes the engine exclusion, as the
+// worker holds it for a picture, and keeps it past the double-click interval, as a busy machine
+// may: the rest of the double click is handed over to the worker's next poll, so it is still
+// waiting there when the interval's timer fires.
+class HoldAtFirstRelease : public wxEvtHandler {
+ public:
+  HoldAtFirstRelease() { Bind(wxEVT_RIGHT_UP, &HoldAtFirstRelease::OnRightUp, this); }
+  EngineHold m_hold;
+
+ private:
+  void OnRightUp(wxMouseEvent& event) {
+    if (!m_held) {
+      m_held = true;
+      m_hold.start(WORK_STEP, QUIET_AFTER_MS);
+    }
+    event.Skip();
+  }
+  bool m_held = false;
+};
+
+HoldAtFirstRelease* s_holder;
+
+}  // namespace
+
+TEST(RightButton, ADoubleClickHandedOverPastTheIntervalStillSwitchesTheView) {
+  std::string home = make_fixture_home("right_button_held");
+  Script script;
+  script.steps = pointer_on_a_candidate();
+  script.steps.insert(script.steps.end(), {
+      do_step("the engine held at the first release",
+              [] {
+                s_holder = new HoldAtFirstRelease;
+                g_main_panel->PushEventHandler(s_holder);
+              }),
+      // The first press is then handled at once, and the interval starts with it.
+      {"the program idle", program_idle, 15000},
+      right_double_click(),
+      {"the hold ended", [] { return s_holder->m_hold.ended(); }, 10000},
+      {"the cube", showing_cube, 15000},
+      no_menu_after_the_interval(),
+      do_step("the holder taken off", [] {
+        delete g_main_panel->PopEventHandler();
+        s_watcher->Stop();
+        s_watcher.reset();
+      }),
+      close_program(),
+  });
   RunReport run = run_program(home, script);
   expect_clean_run(run);
   EXPECT_EQ(run.exit_code, 0);

@@ -4,14 +4,18 @@
 # itself (-displayfd), so several runs can start at once without taking the same display.
 # With MORVA_WINDOW_MANAGER=openbox a window manager runs on the server too (decorations, placing,
 # the size and move events a desktop sends), for the tests that check the windows under one.
-# The command runs in a process group of its own. Whatever ends the script, that whole group, the
-# server and the manager are ended and its folder removed; a signal that comes during that cleanup
-# does not cut it short. A server or manager that cannot start ends the script at once with its
+# The command runs in a process group of its own, and carries a mark of this run in its
+# environment, which every process it starts inherits. Whatever ends the script, that whole group,
+# every process with the mark (also one that left the group or lost its parent, such as the server
+# of a runner started by the command and killed before its own cleanup), the server and the manager
+# are ended and its folder removed; a signal that comes during that cleanup does not cut it short.
+# A runner started under this one makes its folder inside this one's, so it goes with it too. A server or manager that cannot start ends the script at once with its
 # log. A manager that ends before it manages the screen is started again, three starts in all,
 # each restart said on stderr.
 # No -e: every failure is handled where it happens, and the cleanup runs to its end.
 set -uo pipefail
-home=$(mktemp -d)
+home=$(mktemp -d -p "${MORVA_RUNNER_FOLDERS:-${TMPDIR:-/tmp}}")
+mark="MORVA_RUNNER_MARK_$$_${EPOCHREALTIME/[.,]/}=1"
 server=""
 manager=""
 command=""
@@ -36,19 +40,49 @@ group_running() {
   return 1
 }
 
-# Ends a child, or with -group the process group it leads: SIGTERM, then SIGKILL after 5 s.
+# The processes, not ended, that carry the run's mark: only the command and what it started do
+# (the runner, its server and its manager do not). A zombie shows no environment.
+marked() {
+  grep -lsxzF -- "$mark" /proc/[0-9]*/environ | sed 's|^/proc/\([0-9]*\)/environ$|\1|'
+}
+
+# Ends a child: SIGTERM, then SIGKILL after 5 s.
 stop() {
-  local pid=${!#} alive=running target
+  local pid=$1
   [ -n "$pid" ] || return 0
-  target=$pid
-  [ "$1" = -group ] && alive=group_running target=-$pid
-  kill -- "$target" 2>/dev/null
+  kill -- "$pid" 2>/dev/null
   local deadline=$((${EPOCHREALTIME/[.,]/} + 5000000))
-  while "$alive" "$pid" && [ "${EPOCHREALTIME/[.,]/}" -lt "$deadline" ]; do
+  while running "$pid" && [ "${EPOCHREALTIME/[.,]/}" -lt "$deadline" ]; do
     sleep 0.05
   done
-  kill -9 -- "$target" 2>/dev/null
+  kill -9 -- "$pid" 2>/dev/null
   wait "$pid" 2>/dev/null
+  return 0
+}
+
+# Ends the command's process group and every marked process: SIGTERM to all of them at once, so
+# that a runner among them starts its own cleanup; SIGKILL after 5 s to what is left, and again to
+# any that started meanwhile, until none is left.
+stop_command() {
+  local pids
+  [ -n "$command" ] && kill -- "-$command" 2>/dev/null
+  pids=$(marked)
+  [ -n "$pids" ] && kill $pids 2>/dev/null
+  local deadline=$((${EPOCHREALTIME/[.,]/} + 5000000))
+  while { { [ -n "$command" ] && group_running "$command"; } || [ -n "$(marked)" ]; } &&
+    [ "${EPOCHREALTIME/[.,]/}" -lt "$deadline" ]; do
+    sleep 0.05
+  done
+  deadline=$((${EPOCHREALTIME/[.,]/} + 5000000))
+  while :; do
+    [ -n "$command" ] && kill -9 -- "-$command" 2>/dev/null
+    pids=$(marked)
+    [ -n "$pids" ] && kill -9 $pids 2>/dev/null
+    { [ -n "$command" ] && group_running "$command"; } || [ -n "$pids" ] || break
+    [ "${EPOCHREALTIME/[.,]/}" -lt "$deadline" ] || break
+    sleep 0.05
+  done
+  [ -n "$command" ] && wait "$command" 2>/dev/null
   return 0
 }
 
@@ -56,7 +90,7 @@ cleanup() {
   trap '' "${signals[@]}"
   # A signal that came between the command's start and the note of its pid.
   [ -z "$command" ] && [ -n "$starting" ] && [ "$!" != "$server" ] && [ "$!" != "$manager" ] && command=$!
-  stop -group "$command"
+  stop_command
   stop "$manager"
   stop "$server"
   rm -rf "$home"
@@ -126,10 +160,12 @@ if [ "${MORVA_WINDOW_MANAGER:-}" = openbox ]; then
   done
 fi
 # In the background, so that a signal to the runner ends it at once; in a process group of its own
-# (job control on for its start), so that its children end with it.
+# (job control on for its start), so that its children end with it; with the run's mark, and the
+# folder where a runner it starts makes its own.
+mkdir "$home/runners"
 starting=1
 set -m
-"$@" &
+(export "$mark" MORVA_RUNNER_FOLDERS="$home/runners" && exec "$@") &
 command=$!
 set +m
 wait "$command"

@@ -115,6 +115,21 @@ run_case ended_by_signal openbox 0 143 1 "run_under_xvfb: ended by SIGTERM" -- \
 run_case command_exits_leaving_a_child "" 0 4 0 "display reached" -- sh -c "$leave_child; $check_display; exit 4"
 run_case signal_during_cleanup openbox 0 143 1 "run_under_xvfb: ended by SIGTERM" -- \
   sh -c "trap '' TERM; $leave_child; kill -TERM \$PPID; sleep 1; kill -TERM \$PPID; sleep 300"
+# A second runner, started by the command in a process group of its own and killed when its parent
+# ends (as the GUI tests start their child processes): the first runner, ended by a signal, ends
+# the second's server and command too, and its folder goes, though the second runner is killed
+# before its own cleanup.
+cat >"$work/nested" <<EOF
+#!/usr/bin/env bash
+rm -f "$work/nested-ready"
+setsid setpriv --pdeathsig KILL "$runner" sh -c '$leave_child; touch "$work/nested-ready"; sleep 300' &
+echo \$! >>"\$PIDS"
+while [ ! -e "$work/nested-ready" ]; do sleep 0.05; done
+kill -TERM \$PPID
+sleep 300
+EOF
+chmod +x "$work/nested"
+run_case nested_runner_ended_by_signal "" 0 143 0 "run_under_xvfb: ended by SIGTERM" -- "$work/nested"
 # A manager that named itself on the root window and ended is not taken as running: it is started
 # again, and the command finds the manager the property names.
 check_manager='named=$(xprop -root _NET_SUPPORTING_WM_CHECK) && xprop -id "${named##* }" >/dev/null && echo "manager reached"'

@@ -227,7 +227,8 @@ TEST(WindowManagerStrayClicks, APressBesideTheGridLeavesAnAnalysisRunningAndOneO
       for (int i = 0; i < TRIES; i++) {
         wait_for_idle(p.name + ": before the analysis");
         analyse_again();
-        for (wxLongLong start = wxGetLocalTimeMillis(); !analysis_runs() && wxGetLocalTimeMillis() - start < scaled_ms(60000);)
+        for (wxLongLong start = wxGetLocalTimeMillis();
+             !analysis_seen_running() && wxGetLocalTimeMillis() - start < scaled_ms(60000);)
           wxYield();
         if (!analysis_runs()) continue;
         const HandlerClock::Timing& t = click_and_wait(p.on_grid ? at->on_grid : at->beside_grid, p.button);

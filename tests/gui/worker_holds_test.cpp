@@ -181,7 +181,7 @@ Hold set_listing() {
 
 TEST(WorkerHolds, AnAnalysisAListingALoadAndAPictureKeepEveryEventShort) {
   std::vector<Hold> holds = {
-      {"analysis", WORK_ANALYSIS, {}, analysis_runs, analyse_again, "an analysis is running (Stop ends it)",
+      {"analysis", WORK_ANALYSIS, {}, analysis_seen_running, analyse_again, "an analysis is running (Stop ends it)",
        {{"analysis: ended", grid_settled, 30000}}},
       set_listing(),
       held_by_test("load", WORK_LOAD),
