@@ -9,9 +9,9 @@
 # every process with the mark (also one that left the group or lost its parent, such as the server
 # of a runner started by the command and killed before its own cleanup), the server and the manager
 # are ended and its folder removed; a signal that comes during that cleanup does not cut it short.
-# A runner started under this one makes its folder inside this one's, so it goes with it too. A server or manager that cannot start ends the script at once with its
-# log. A manager that ends before it manages the screen is started again, three starts in all,
-# each restart said on stderr.
+# A runner started under this one makes its folder inside this one's, so it goes with it too.
+# A server or manager that cannot start ends the script at once with its log. A manager that ends
+# before it manages the screen is started again, three starts in all, each restart said on stderr.
 # No -e: every failure is handled where it happens, and the cleanup runs to its end.
 set -uo pipefail
 home=$(mktemp -d -p "${MORVA_RUNNER_FOLDERS:-${TMPDIR:-/tmp}}")
