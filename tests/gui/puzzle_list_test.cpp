@@ -680,6 +680,10 @@ TEST(PuzzleList, ResaveOfAPastedPuzzleSaysWhyNothingIsSaved) {
               [] {
                 wxCommandEvent copy(wxEVT_MENU, ID_COPY_PUZZLE);
                 g_main_frame->ProcessWindowEvent(copy);
+                // A copy that met the worker drawing a picture is handed over to its next poll; a
+                // paste reads the clipboard at once.
+                wait_for_hand_overs();
+                CHILD_EXPECT(log_text().find("Copy 81 digit puzzle") != std::string::npos);
                 CHILD_EXPECT(paste_with_ctrl_v());
               }),
       {"the pasted puzzle", [] { return g_puzzle_num == -1 && grid_settled(); }, 15000},
