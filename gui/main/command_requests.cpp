@@ -6,6 +6,7 @@
 #include "engine/requests.h"
 #include "engine/window_ops.h"
 #include "files/settings.h"
+#include "gui/main/engine_access.h"
 
 bool command_request(int id, bool busy, int run_flag, CommandRequest* out) {
   CommandRequest r;
@@ -61,6 +62,8 @@ void store_browser_text(const char* text) {
     log_message("Browser name too long\n", 3);
     return;
   }
-  g_options.main_flags |= OPT_BROWSER_SET;
+  // The text is the GUI thread's alone; the flag shares its word with options the worker reads
+  // while it draws and changes during the maker.
   snprintf(g_options.browser, sizeof g_options.browser, "%s", text);
+  hand_over_write([] { g_options.main_flags |= OPT_BROWSER_SET; });
 }

@@ -88,6 +88,7 @@ std::vector<ScriptStep> round_trip(int copy_id, const char* copy_line, const cha
                 s_copied = grid_now();
                 s_givens = givens_now();
                 menu(copy_id);
+                wait_for_hand_overs();   // a copy that meets a picture waits for the worker's next poll
                 CHILD_EXPECT(g_log_window->GetValue().EndsWith(copy_line));
                 s_text = clipboard_text();
                 CHILD_EXPECT(s_text.length() > 81u);

@@ -7,6 +7,7 @@
 #include <wx/testing.h>
 
 #include <cstring>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -188,9 +189,12 @@ TEST(Clipboard, PasteLimitsConfirmationAndCopyMessages) {
   script.steps = {
       {"settle", grid_settled, 15000},
       do_step("paste", [] {
+        // The worker is kept from drawing for the step: each paste and copy is carried out at
+        // once, none handed over to the worker's next poll.
+        auto held = std::make_unique<EngineLockGuard>();
         int got = -1;
         put_on_clipboard(wxString::FromUTF8("r1c1 \xc3\xa9"));   // é is one 8-bit character
-        g_logic_mode = LM_CAND_EDIT | LM_COVER_VIEW;
+        set_logic_mode(LM_CAND_EDIT | LM_COVER_VIEW);
         wxTEST_DIALOG(got = paste_from_clipboard(0), AnswerData(wxID_OK));
         CHILD_EXPECT_EQ(got, 7);
         wxString shown = s_data_text;
@@ -225,7 +229,7 @@ TEST(Clipboard, PasteLimitsConfirmationAndCopyMessages) {
         CHILD_EXPECT(g_log_window->GetValue().EndsWith("Clipobard: Too long\n"));
 
         put_on_clipboard("x");
-        g_logic_mode = LM_CAND_EDIT;
+        set_logic_mode(LM_CAND_EDIT);
         wxTEST_DIALOG(got = paste_from_clipboard(0), AnswerData(wxID_CANCEL));
         CHILD_EXPECT_EQ(got, 0);
         CHILD_EXPECT(g_log_window->GetValue().EndsWith("Cancel\n"));
@@ -265,6 +269,7 @@ TEST(Clipboard, PasteLimitsConfirmationAndCopyMessages) {
         g_log_window->Clear();
         copy_logic_to_clipboard(2);
         CHILD_EXPECT(g_log_window->GetValue().empty());
+        held.reset();
         g_main_frame->Close();
       }),
   };

@@ -155,7 +155,7 @@ void check_menu_cases() {
   int k = first_open(s_open_cell);
   std::string name = wxString::Format("%dr%dc%d", k + 1, s_open_cell / 9 + 1, s_open_cell % 9 + 1).ToStdString();
   for (const MenuCase& c : MENU_CASES) {
-    g_logic_mode = c.logic_mode;
+    set_logic_mode(c.logic_mode);
     g_key_mods = c.mods;
     auto menu = menu_for(s_open_cell, k);
     std::string title = c.mods ? wxString::Format("Cell r%dc%d", s_open_cell / 9 + 1, s_open_cell % 9 + 1).ToStdString()
@@ -172,7 +172,7 @@ void check_menu_cases() {
       child_fail(std::string(c.name) + ": disabled " + got);
     }
   }
-  g_logic_mode = saved_mode;
+  set_logic_mode(saved_mode);
   g_key_mods = 0;
 }
 

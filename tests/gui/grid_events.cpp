@@ -50,6 +50,17 @@ void wait_for_hand_overs() {
   }
 }
 
+void copy_puzzle() {
+  wxCommandEvent copy(wxEVT_MENU, ID_COPY_PUZZLE);
+  g_main_frame->ProcessWindowEvent(copy);
+  wait_for_hand_overs();
+}
+
+void set_logic_mode(int mode) {
+  EngineLockGuard held;
+  g_logic_mode = mode;
+}
+
 bool program_idle() { return grid_settled() && engine_posted_count() == 0 && !wxTheApp->HasPendingEvents(); }
 
 void wait_for_idle(const std::string& what) {

@@ -20,6 +20,8 @@ auto under_engine(F read) {
   EngineLockGuard held;
   return read();
 }
+// The logic mode word set under the engine exclusion (the worker draws by it).
+void set_logic_mode(int mode);
 // The worker is idle: a frame was shown, no job or pending command waits, nothing runs (the worker
 // is in its wait step and has drawn the first picture there, with its analysis of the shown path).
 bool grid_settled();
@@ -86,6 +88,10 @@ class PopupWatcher : public wxTimer {
 // in *truth) clicked twice into the current logic, and its eliminations shown.
 std::vector<ScriptStep> steps_to_a_logic(int* truth);
 constexpr int ID_COPY_PUZZLE = 157;   // "Copy Puzzle to Clipboard"
+// "Copy Puzzle to Clipboard" given to the main frame and carried out (wait_for_hand_overs): a
+// copy that meets the worker drawing is handed over to its next poll, while a paste reads the
+// clipboard at once.
+void copy_puzzle();
 // Ctrl-V typed on the main frame and the paste's "Data" box answered OK; false when no box came.
 bool paste_with_ctrl_v();
 // The same through a paste command's menu item.

@@ -44,10 +44,7 @@ TEST(PanelFigures, APasteLeavesNoFigureOfTheOldLogic) {
   auto truth = std::make_shared<int>(-1);
   auto frames = std::make_shared<int>(0);
   Script script;
-  script.steps = {{"settle", grid_settled, 15000}, do_step("copy the puzzle", [] {
-                    wxCommandEvent copy(wxEVT_MENU, ID_COPY_PUZZLE);
-                    g_main_frame->ProcessWindowEvent(copy);
-                  })};
+  script.steps = {{"settle", grid_settled, 15000}, do_step("copy the puzzle", copy_puzzle)};
   for (const ScriptStep& step : steps_to_a_logic(truth.get())) script.steps.push_back(step);
   script.steps.push_back({"the panel counts its eliminations", [] {
                             CHILD_EXPECT_EQ(g_stat_names[ROW_ELIMINATIONS]->GetLabel().ToStdString(), std::string("Eliminations"));

@@ -678,11 +678,7 @@ TEST(PuzzleList, ResaveOfAPastedPuzzleSaysWhyNothingIsSaved) {
       {"settle", grid_settled, 15000},
       do_step("the puzzle copied and pasted",
               [] {
-                wxCommandEvent copy(wxEVT_MENU, ID_COPY_PUZZLE);
-                g_main_frame->ProcessWindowEvent(copy);
-                // A copy that met the worker drawing a picture is handed over to its next poll; a
-                // paste reads the clipboard at once.
-                wait_for_hand_overs();
+                copy_puzzle();
                 CHILD_EXPECT(log_text().find("Copy 81 digit puzzle") != std::string::npos);
                 CHILD_EXPECT(paste_with_ctrl_v());
               }),

@@ -312,8 +312,7 @@ TEST(RightButton, ARightClickAfterAPasteOpensTheMenuEveryTime) {
       {"settle", grid_settled, 15000},
       do_step("the puzzle on the clipboard, popups watched",
               [] {
-                wxCommandEvent copy(wxEVT_MENU, ID_COPY_PUZZLE);
-                g_main_frame->ProcessWindowEvent(copy);
+                copy_puzzle();
                 s_watcher = std::make_unique<PopupWatcher>();
                 s_watcher->Watch();
                 s_clicked = open_candidate_after(-1);

@@ -46,10 +46,7 @@ TEST(WindowManagerToolWindows, SolverWindowOpenedTwiceAfterAPaste) {
   Script script;
   script.steps = {
       {"settle", grid_settled, 15000},
-      do_step("copy the puzzle", [] {
-        wxCommandEvent copy(wxEVT_MENU, 157);   // "Copy Puzzle to Clipboard"
-        g_main_frame->ProcessWindowEvent(copy);
-      }),
+      do_step("copy the puzzle", copy_puzzle),
       do_step("Ctrl-V", [frames] {
         *frames = g_frames_presented;
         CHILD_EXPECT(paste_with_ctrl_v());

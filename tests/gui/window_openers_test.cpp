@@ -343,7 +343,7 @@ TEST(WindowOpeners, GotoUrlPassesTheUrlAsOneArgument) {
       {"settle", settled, 15000},
       do_step("no browser set, then a URL without a dot",
               [] {
-                g_options.main_flags &= (u16)~OPT_BROWSER_SET;
+                under_engine([] { return g_options.main_flags &= (u16)~OPT_BROWSER_SET; });
                 // "Set Browser" proposes the empty entry, the desktop's default browser.
                 wxTEST_DIALOG(menu(227), ExpectBrowser(""));
                 CHILD_EXPECT(!(g_options.main_flags & OPT_BROWSER_SET));
