@@ -35,11 +35,19 @@ namespace fs = std::filesystem;
 namespace {
 
 bool settled() { return grid_settled() && g_reload == 0; }
+bool explorer_shown() { return g_explorer_window && g_explorer_window->IsShownOnScreen(); }
 
 void menu(int id) {
   wxCommandEvent event(wxEVT_MENU, id);
   event.SetEventObject(g_main_frame);
   g_main_frame->ProcessWindowEvent(event);
+}
+
+// An opener given with the worker kept from drawing: an opener that meets the worker holding
+// the exclusion longer than a window event waits is refused, and the steps need the window.
+void open_with_engine_held(int id) {
+  EngineLockGuard held;
+  menu(id);
 }
 
 std::string log_text() { return g_log_window ? g_log_window->GetValue().ToStdString() : ""; }
@@ -129,7 +137,7 @@ TEST(Explorer, BrowsesAFixtureTreeAndLoadsEntriesOfA2000EntryFile) {
               [] {
                 CHILD_EXPECT(menu_item_enabled(218));
                 CHILD_EXPECT(g_puzzle_combo->IsEnabled());
-                menu(165);
+                open_with_engine_held(165);
                 CHILD_EXPECT_EQ(g_explorer_mode, 1);
                 CHILD_EXPECT(g_explorer_window != nullptr);
                 CHILD_EXPECT_EQ(g_explorer_window->m_notebook->GetPageCount(), 2u);
@@ -145,7 +153,7 @@ TEST(Explorer, BrowsesAFixtureTreeAndLoadsEntriesOfA2000EntryFile) {
                 menu(166);
                 CHILD_EXPECT(g_explorer_window == first);
               }),
-      {"shown", [] { return g_explorer_window->IsShownOnScreen(); }, 10000},
+      {"shown", explorer_shown, 10000},
       do_step("both trees show the directory, directories first, names sorted, regular puzzle files only",
               [] {
                 const std::vector<std::string> expected = {
@@ -277,14 +285,14 @@ TEST(Explorer, LibraryViewerShowsTheGeneratedLibraryAndTheCloseRestores) {
       do_step("a puzzle only in the buffer opens nothing",
               [] {
                 g_puzzle_num = -1;
-                wxTEST_DIALOG(menu(71), ExpectMessage("Explorer", "Please save the current puzzle first"));
+                wxTEST_DIALOG(open_with_engine_held(71), ExpectMessage("Explorer", "Please save the current puzzle first"));
                 CHILD_EXPECT_EQ(g_explorer_mode, 0);
                 g_puzzle_num = 0;
-                menu(71);
+                open_with_engine_held(71);
                 CHILD_EXPECT_EQ(g_explorer_mode, 2);
                 CHILD_EXPECT_EQ(g_library_mode, 1);
               }),
-      {"shown", [] { return g_explorer_window->IsShownOnScreen(); }, 10000},
+      {"shown", explorer_shown, 10000},
       do_step("one Library page with the generated files under their cleaned names",
               [] {
                 CHILD_EXPECT_EQ(g_explorer_window->m_notebook->GetPageCount(), 1u);
@@ -366,8 +374,8 @@ TEST(Explorer, PanesKeepTheirListsInStepAndTreesRebuild) {
   Script script;
   script.steps = {
       {"settle", settled, 15000},
-      do_step("open", [] { menu(165); }),
-      {"shown", [] { return g_explorer_window->IsShownOnScreen(); }, 10000},
+      do_step("open", [] { open_with_engine_held(165); }),
+      {"shown", explorer_shown, 10000},
       {"double-click line 3 of the default file in pane 0", [] { return click_list_line(pane(0).list, 2, true); }, 10000},
       {"loaded", [] { return settled() && g_puzzle_num == 2 && g_explorer_keep_enabled; }, 10000},
       do_step("both panes show the same file: the marker moved in both lists",
@@ -465,8 +473,8 @@ TEST(Explorer, TreesShowAtMost200Entries) {
   Script script;
   script.steps = {
       {"settle", settled, 15000},
-      do_step("open", [] { menu(165); }),
-      {"shown", [] { return g_explorer_window->IsShownOnScreen(); }, 10000},
+      do_step("open", [] { open_with_engine_held(165); }),
+      {"shown", explorer_shown, 10000},
       do_step("the first 200 entries in their order; the rest and the current file are not shown",
               [] {
                 CHILD_EXPECT_EQ(pane(0).nitems, EXPLORER_MAX_ITEMS);
@@ -550,7 +558,7 @@ void delete_acts_on(const std::string& named, const std::string& untouched) {
 ScriptStep open_with_repeating_solves(int id) {
   return do_step("open the explorer; solves repeat until a stop", [id] {
     g_search_repeat = 1;
-    menu(id);
+    open_with_engine_held(id);
   });
 }
 
@@ -609,7 +617,7 @@ TEST_P(ExplorerDuringAPass, CommandIsRefusedWholeAndTheWindowStaysWithItsFile) {
   script.steps = {
       {"settle", settled, 15000},
       open_with_repeating_solves(165),
-      {"shown and idle", [] { return g_explorer_window->IsShownOnScreen() && g_explorer_ready && settled(); }, 10000},
+      {"shown and idle", [] { return explorer_shown() && g_explorer_ready && settled(); }, 10000},
       {"double-click the current puzzle's line: Keep and Exit enabled",
        [] { return click_list_line(pane(0).list, 0, true); }, 10000},
       {"reloaded", [] { return settled() && g_explorer_keep_enabled; }, 10000},
@@ -691,7 +699,7 @@ TEST(Explorer, RefusedDoubleClickLeavesTheHighlightWhereItWas) {
   script.steps = {
       {"settle", settled, 15000},
       open_with_repeating_solves(165),
-      {"shown and idle", [] { return g_explorer_window->IsShownOnScreen() && g_explorer_ready && settled(); }, 10000},
+      {"shown and idle", [] { return explorer_shown() && g_explorer_ready && settled(); }, 10000},
       {"double-click the current puzzle's line", [] { return click_list_line(pane(0).list, 0, true); }, 10000},
       {"loaded", [] { return settled() && g_explorer_keep_enabled; }, 10000},
       do_step("start a solve", [] { g_job = JOB_SOLVE; }),
@@ -740,7 +748,7 @@ TEST(Explorer, ForcedCloseDuringAPassStopsItAndClosesWhole) {
   script.steps = {
       {"settle", settled, 15000},
       open_with_repeating_solves(71),
-      {"shown", [] { return g_explorer_window->IsShownOnScreen() && g_explorer_ready; }, 10000},
+      {"shown", [] { return explorer_shown() && g_explorer_ready; }, 10000},
       do_step("start a solve", [] { g_job = JOB_SOLVE; }),
       {"it runs", [] { return pass_runs() && worker_holds_engine(); }, 10000},
       do_step("close with force, as the shutdown does",
@@ -811,7 +819,7 @@ TEST(Explorer, PageKeysInTheLibraryViewerMoveAPageAndLoadTheLine) {
   Script script;
   script.steps = {
       {"settle", settled, 15000},
-      do_step("open the library viewer", [] { menu(71); }),
+      do_step("open the library viewer", [] { open_with_engine_held(71); }),
       {"shown", [] { return g_explorer_window && g_explorer_ready && g_explorer_window->IsShownOnScreen(); }, 10000},
       do_step("the title names the selected root, not the main window's file; Top 1465 clicked",
               [] {
@@ -869,7 +877,7 @@ TEST(WindowManagerExplorer, PageKeysInTheLibraryViewerAfterItsFileGrewAndShrank)
   Script script;
   script.steps = {
       {"settle", settled, 15000},
-      do_step("open the library viewer", [] { menu(71); }),
+      do_step("open the library viewer", [] { open_with_engine_held(71); }),
       {"shown; the file clicked",
        [] {
          return g_explorer_window && g_explorer_ready && g_explorer_window->IsShownOnScreen() &&
