@@ -22,6 +22,6 @@ struct CommandRequest {
 bool command_request(int id, bool busy, int run_flag, CommandRequest* out);
 
 // Keeps text as the browser command line and sets the browser flag (under the exclusion, or at
-// the worker's next poll while it holds it); text longer than BROWSER_MAX
-// logs "Browser name too long" (style 3) and changes nothing.
+// the worker's next poll while it holds it); text longer than BROWSER_MAX logs "Browser name too
+// long" (style 3) and changes nothing.
 void store_browser_text(const char* text);
