@@ -245,6 +245,13 @@ EngineNext engine_after_wait(int code, int* singles_mask) {
   return engine_dispatch(code, singles_mask);
 }
 
+// The exclusion is kept from the pass into the wait step and back: its entry drops the request
+// words, so a window that took the exclusion in between would lose the request it wrote there.
+int engine_wait_step() {
+  EngineBusyMark step(WORK_STEP);
+  return run_view_loop(0);
+}
+
 void engine_main() {
   EngineLockGuard held;
   EngineBusyMark running(WORK_PASS);   // all but the wait step may run long
@@ -258,12 +265,7 @@ void engine_main() {
     EngineNext next = NEXT_PASS;
     while (next != NEXT_LOAD && !g_quit) {
       if (next == NEXT_PASS) engine_pass(singles_mask);
-      int code;
-      {
-        EngineBusyMark step(WORK_STEP);   // marked before the exclusion is released
-        EngineUnlockScope waiting;
-        code = run_view_loop(0);
-      }
+      int code = engine_wait_step();
       if (g_quit) break;
       next = engine_after_wait(code, &singles_mask);
     }

@@ -11,6 +11,8 @@ void engine_startup();
 void engine_load_puzzle();
 // One pass of the inner loop. singles_mask: planes forced for this pass (15 after CMD_SINGLES).
 void engine_pass(int singles_mask);
+// The wait step (run_view_loop (0)), entered and left holding the caller's exclusion.
+int engine_wait_step();
 
 // What the loop does after a wait-step code.
 enum EngineNext { NEXT_PASS, NEXT_WAIT, NEXT_LOAD };

@@ -3,17 +3,20 @@
 // pictures of the set lists that the analyses show with "Run the Visualizer".
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <climits>
 #include <cmath>
 #include <cstring>
 #include <future>
+#include <thread>
 #include <vector>
 
 #include "cube_support.h"
 #include "engine/candidate_model.h"
 #include "engine/candidate_nodes.h"
 #include "engine/edit_buffer.h"
+#include "engine/engine_loop.h"
 #include "engine/logic_commands.h"
 #include "engine/logic_eval.h"
 #include "engine/window_words.h"
@@ -130,6 +133,37 @@ TEST_F(ViewLoop, WordsArePolledInTheirOrder) {
     g_job = 0;
     g_pending_cmd = 0;
   }
+}
+
+// The worker goes from one wait step to the next holding the exclusion, as it does around its
+// passes: a window that takes the exclusion the moment it is free writes its request into a wait
+// step that carries it out, never just before a step's entry drops what a pass left.
+TEST_F(ViewLoop, ARequestWrittenTheMomentTheExclusionIsFreeIsCarriedOut) {
+  std::atomic<int> carried_out{0};
+  auto worker = std::async(std::launch::async, [&carried_out] {
+    EngineLockGuard pass;
+    while (!g_quit)
+      if (engine_wait_step() == CMD_RECOMPUTE) carried_out++;
+  });
+  bool waiting = wait_pictures(1);
+  EXPECT_TRUE(waiting);
+  // Each request is written at the first take of the exclusion after the last one was carried out.
+  int sent = 0, lost_at = -1;
+  auto written = std::chrono::steady_clock::now();
+  while (waiting && sent < 200 && lost_at < 0) {
+    if (!engine_try_lock()) continue;
+    if (carried_out.load() == sent) {
+      g_pending_cmd = PENDING_RECOMPUTE;
+      sent++;
+      written = std::chrono::steady_clock::now();
+    }
+    engine_unlock();
+    if (carried_out.load() < sent && std::chrono::steady_clock::now() - written > 10s) lost_at = sent - 1;
+  }
+  g_quit = 1;
+  worker.wait();
+  EXPECT_EQ(lost_at, -1) << "request " << lost_at << " was dropped";
+  g_pending_cmd = 0;
 }
 
 // The chain recorder's text is one of the waiting pictures' overlays: there while it is on.
