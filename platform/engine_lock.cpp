@@ -164,7 +164,10 @@ bool engine_take_posted_if_idle() {
 }
 
 bool engine_hand_over(bool held, std::function<void()> write) {
-  if (held && engine_posted_count() == 0) {
+  // A worker that waits inside its work (for the GUI thread, during a load or a pass that is
+  // ending) takes the write at its next poll: done at once it would land in the middle of that
+  // work, and a request there would be dropped when the wait step begins.
+  if (held && engine_work() <= WORK_STEP && engine_posted_count() == 0) {
     write();
     return true;
   }

@@ -80,8 +80,9 @@ void engine_take_posted();
 bool engine_take_posted_if_idle();
 // Writes queued or being taken, and not yet done.
 int engine_posted_count();
-// Does write at once when the caller holds the exclusion (held) and no earlier write waits that
-// it may not take now, else queues it. Returns true when it was done at once.
+// Does write at once when the caller holds the exclusion (held), the worker is in its wait step
+// or idle, and no earlier write waits that it may not take now, else queues it. Returns true when
+// it was done at once.
 bool engine_hand_over(bool held, std::function<void()> write);
 
 struct EngineLockGuard {

@@ -118,10 +118,10 @@ TEST(EngineLock, QueuedWritesAreTakenOnlyAtTheWorkersPollOrWhileItIsIdleAndKeepT
     SCOPED_TRACE(work);
     done.clear();
     worker.enter(work);
-    engine_queue_write(write(1));
-    // The exclusion is free (the worker waits inside its work): a holder takes nothing, and a later
-    // write joins the queue behind the first.
+    // The exclusion is free (the worker waits inside its work): a holder's write is queued even
+    // with nothing before it, a holder takes nothing, and a later write joins the queue.
     ASSERT_TRUE(engine_try_lock());
+    EXPECT_FALSE(engine_hand_over(true, write(1)));
     EXPECT_FALSE(engine_take_posted_if_idle());
     EXPECT_FALSE(engine_hand_over(true, write(2)));
     engine_unlock();
