@@ -20,6 +20,7 @@
 #include "files/puzzle_file.h"
 #include "files/settings.h"
 #include "gui/main/colours_and_help.h"
+#include "gui/main/command_requests.h"
 #include "gui/main/display_check.h"
 #include "gui/main/frame_place.h"
 #include "gui/main/log_window.h"
@@ -83,6 +84,7 @@ int check_home(const char* exe_path, const char* argument) {
   if (failed || home.empty() || !is_directory(home.c_str()) || chdir(home.c_str()) != 0) return STARTUP_HOME;
   if (!init_home_paths(home.c_str())) return STARTUP_HOME;
   if (!load_settings_files()) return settings_file_not_regular() ? STARTUP_SETTINGS_KIND : STARTUP_HOME;
+  note_loaded_browser_setting();
   char dir[FILE_PATH_LEN];
   if (!joined_directory_exists(dir, "puzzle")) return STARTUP_PUZZLE_DIR;
   if (!joined_directory_exists(g_library_root, "library")) return STARTUP_LIBRARY_DIR;

@@ -44,7 +44,7 @@ static void save_image(wxWindow* frame, int kind) {
 // An empty setting stands for the desktop's default browser, which is also what is proposed
 // while none is set.
 void edit_browser_dialog(wxWindow* frame) {
-  const char* current = (g_options.main_flags & OPT_BROWSER_SET) ? g_options.browser : "";
+  const char* current = browser_set() ? g_options.browser : "";
   wxTextEntryDialog box(frame, "Edit Browser Setting", "Edit ", wxString(current, wxConvISO8859_1), wxOK | wxCANCEL);
   box.SetSize(400, -1);
   if (box.ShowModal() != wxID_OK) return;

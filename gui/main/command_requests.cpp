@@ -57,13 +57,20 @@ bool command_request(int id, bool busy, int run_flag, CommandRequest* out) {
   return true;
 }
 
+static bool s_browser_set;   // GUI thread only
+
+bool browser_set() { return s_browser_set; }
+
+void note_loaded_browser_setting() { s_browser_set = (g_options.main_flags & OPT_BROWSER_SET) != 0; }
+
 void store_browser_text(const char* text) {
   if (strlen(text) > (size_t)BROWSER_MAX) {
     log_message("Browser name too long\n", 3);
     return;
   }
   // The text is the GUI thread's alone; the flag shares its word with options the worker reads
-  // while it draws and changes during the maker.
+  // while it draws and changes during the maker, so the windows go by their own record of it.
   snprintf(g_options.browser, sizeof g_options.browser, "%s", text);
+  s_browser_set = true;
   hand_over_write([] { g_options.main_flags |= OPT_BROWSER_SET; });
 }

@@ -21,7 +21,12 @@ struct CommandRequest {
 // caller does that).
 bool command_request(int id, bool busy, int run_flag, CommandRequest* out);
 
-// Keeps text as the browser command line and sets the browser flag (under the exclusion, or at
-// the worker's next poll while it holds it); text longer than BROWSER_MAX logs "Browser name too
-// long" (style 3) and changes nothing.
+// Keeps text as the browser command line and sets the browser flag: the windows' record of it at
+// once, the options word under the exclusion, or at the worker's next poll while it holds it; text
+// longer than BROWSER_MAX logs "Browser name too long" (style 3) and changes nothing.
 void store_browser_text(const char* text);
+// Whether a browser command line is set, as the windows know it (GUI thread): the options word is
+// the worker's, which a pass may rewrite, and a flag handed over may not be in it yet.
+bool browser_set();
+// The windows' record taken from the options as loaded, before the worker starts.
+void note_loaded_browser_setting();

@@ -222,7 +222,7 @@ static std::vector<std::string> browser_words(const char* setting) {
 
 int explorer_goto_url() {
   char url[PUZZLE_URL_LEN];
-  if (!url_for_browser(g_options.main_flags & OPT_BROWSER_SET, g_puzzle_url, PUZZLE_URL_LEN, url, sizeof url))
+  if (!url_for_browser(browser_set(), g_puzzle_url, PUZZLE_URL_LEN, url, sizeof url))
     return 0;
   char setting[sizeof g_options.browser];
   snprintf(setting, sizeof setting, "%.*s", (int)sizeof setting - 1, g_options.browser);

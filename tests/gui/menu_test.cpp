@@ -383,6 +383,7 @@ TEST(Menus, BrowserLineUpTo199Characters) {
   store_browser_text(fits.c_str());
   EXPECT_EQ(std::string(g_options.browser), fits);
   EXPECT_TRUE(g_options.main_flags & OPT_BROWSER_SET);
+  EXPECT_TRUE(browser_set());
   store_browser_text(std::string(200, 'c').c_str());
   EXPECT_EQ(std::string(g_options.browser), fits);
 }

@@ -1,7 +1,7 @@
 // The openers of the tool windows and the main frame's small dialogs: one solver window however
 // often it is asked for, the refreshes the worker asks for reaching it, the About box, the image
-// name, directory and index dialogs and the overwrite question, and "Goto URL" handing the URL to
-// the browser as one argument.
+// name, directory and index dialogs and the overwrite question, and "Goto URL": the URL handed to
+// the browser as one argument, and the browser just set seen whatever the worker does.
 #include <gtest/gtest.h>
 #include <wx/testing.h>
 
@@ -16,11 +16,13 @@
 #include "files/puzzle_file.h"
 #include "files/settings.h"
 #include "gui/main/command_requests.h"
+#include "gui/main/gui_channel.h"
 #include "gui/main/log_window.h"
 #include "gui/main/main_frame.h"
 #include "gui/main/window_openers.h"
 #include "gui/tools/solver_window.h"
 #include "platform/engine_lock.h"
+#include "engine_hold.h"
 #include "grid_events.h"
 #include "program_run.h"
 #include "gui/main/picture_panel.h"
@@ -343,10 +345,10 @@ TEST(WindowOpeners, GotoUrlPassesTheUrlAsOneArgument) {
       {"settle", settled, 15000},
       do_step("no browser set, then a URL without a dot",
               [] {
-                under_engine([] { return g_options.main_flags &= (u16)~OPT_BROWSER_SET; });
+                CHILD_EXPECT(!browser_set());
                 // "Set Browser" proposes the empty entry, the desktop's default browser.
                 wxTEST_DIALOG(menu(227), ExpectBrowser(""));
-                CHILD_EXPECT(!(g_options.main_flags & OPT_BROWSER_SET));
+                CHILD_EXPECT(!browser_set());
                 snprintf(g_puzzle_url, sizeof g_puzzle_url, "http://example.org/p");
                 menu(226);
                 store_browser_text((browser + " --new-window").c_str());
@@ -385,6 +387,65 @@ TEST(WindowOpeners, GotoUrlPassesTheUrlAsOneArgument) {
   };
   RunReport run = run_program(home, script);
   expect_clean_run(run);
+}
+
+// "Set Browser", then its box and "Goto URL" at once, while the worker cannot take the browser
+// flag: it holds the exclusion as a long picture does, or a load waits for this thread. Both see
+// the browser just set: the box proposes it, and a URL without a dot is judged, not the browser
+// asked for.
+TEST(WindowOpeners, GotoUrlAndTheBrowserBoxSeeTheBrowserJustSetWhateverTheWorkerDoes) {
+  static EngineHold hold;
+  static std::string browser;
+  const struct {
+    const char* name;
+    std::function<void()> occupy_worker;
+  } cases[] = {
+      {"browser_during_picture", [] { hold.start(WORK_STEP, 1500); }},
+      {"browser_during_load",
+       [] {
+         wait_for_idle("before the load");
+         g_reload = 1;
+         auto load_waits = [] { return engine_work() == WORK_LOAD && gui_waits_pending() > 0; };
+         for (wxLongLong start = wxGetLocalTimeMillis(); wxGetLocalTimeMillis() - start < scaled_ms(10000);) {
+           if (load_waits()) break;
+           // A picture begun before the load waits for this thread too: it is handed over; what
+           // the load asks for is not.
+           if (gui_waits_pending() > 0 && engine_work() != WORK_LOAD)
+             wxYield();
+           else
+             wxMilliSleep(1);
+         }
+         CHILD_EXPECT(load_waits());
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string home = make_fixture_home(c.name);
+    browser = write_browser(home);
+    Script script;
+    script.steps = {
+        {"settle", settled, 15000},
+        do_step("Set Browser, its box and Goto URL while the worker is kept",
+                [occupy = c.occupy_worker] {
+                  CHILD_EXPECT(!browser_set());
+                  occupy();
+                  store_browser_text(browser.c_str());
+                  wxTEST_DIALOG(menu(227), ExpectBrowser(browser));
+                  snprintf(g_puzzle_url, sizeof g_puzzle_url, "http://localhost/p");
+                  menu(226);
+                }),
+        {"Goto URL answered", [] { return logged("Invalid URL") || logged("Please Set Browser"); }, 10000},
+        do_step("the URL judged, no browser asked for",
+                [] {
+                  CHILD_EXPECT(logged("Invalid URL"));
+                  CHILD_EXPECT(!logged("Please Set Browser"));
+                }),
+        {"the worker settled", settled, 15000},
+        close_program(),
+    };
+    RunReport run = run_program(home, script);
+    expect_clean_run(run);
+  }
 }
 
 }  // namespace
