@@ -72,6 +72,7 @@ static void now_current(int n) {
   fill_puzzle_list(0);
   select_current_in_puzzle_list();
   enable_puzzle_resave_items(1);
+  sync_menu_state(1);   // "Goto UR" follows whether the stored entry has a URL
 }
 
 // Stores the grid as entry n with the text the user typed (with_url: the URL, else the title

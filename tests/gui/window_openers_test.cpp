@@ -1,7 +1,8 @@
 // The openers of the tool windows and the main frame's small dialogs: one solver window however
 // often it is asked for, the refreshes the worker asks for reaching it, the About box, the image
 // name, directory and index dialogs and the overwrite question, and "Goto URL": the URL handed to
-// the browser as one argument, and the browser just set seen whatever the worker does.
+// the browser as one argument, the browser just set seen whatever the worker does, and the item
+// enabled by a save that gives the entry a URL.
 #include <gtest/gtest.h>
 #include <wx/testing.h>
 
@@ -19,6 +20,7 @@
 #include "gui/main/gui_channel.h"
 #include "gui/main/log_window.h"
 #include "gui/main/main_frame.h"
+#include "gui/main/menu_table.h"
 #include "gui/main/window_openers.h"
 #include "gui/tools/solver_window.h"
 #include "platform/engine_lock.h"
@@ -35,6 +37,11 @@ namespace {
 constexpr int SOLVER_AUTO = 0x1;   // solver_options: the solver window's automatic mode
 
 bool settled() { return grid_settled() && g_job == 0; }
+
+bool goto_url_enabled() {
+  wxMenuItem* item = g_main_frame->GetMenuBar()->FindItem(ID_GOTO_URL);
+  return item && item->IsEnabled();
+}
 
 void menu(int id) {
   wxCommandEvent event(wxEVT_MENU, id);
@@ -131,6 +138,24 @@ class ExpectBrowser : public wxExpectModalBase<wxTextEntryDialog, ExpectBrowser>
 
  private:
   std::string m_shown;
+};
+
+// The box of "Resave and Edit URL": the URL is typed and the box said OK.
+class TypeUrl : public wxExpectModalBase<wxTextEntryDialog, TypeUrl> {
+ public:
+  TypeUrl(std::string typed, bool* answered) : m_typed(std::move(typed)), m_answered(answered) {}
+
+ protected:
+  int OnInvoked(wxTextEntryDialog* box) const override {
+    CHILD_EXPECT_EQ(box->GetTitle().ToStdString(), std::string("Resave Puzzle with URL"));
+    box->SetValue(wxString::FromUTF8(m_typed));
+    *m_answered = true;
+    return wxID_OK;
+  }
+
+ private:
+  std::string m_typed;
+  bool* m_answered;
 };
 
 class AnswerName : public wxExpectModalBase<wxTextEntryDialog, AnswerName> {
@@ -446,6 +471,55 @@ TEST(WindowOpeners, GotoUrlAndTheBrowserBoxSeeTheBrowserJustSetWhateverTheWorker
     RunReport run = run_program(home, script);
     expect_clean_run(run);
   }
+}
+
+// "Resave and Edit URL" gives the entry a URL: "Goto UR" is enabled as the save is done, and
+// Ctrl+G, typed as the user types it, hands the URL to the browser.
+TEST(WindowOpeners, ResaveWithAUrlEnablesGotoUrlForCtrlG) {
+  std::string home = make_fixture_home("resave_url");
+  static std::string dir, browser;
+  static bool answered;
+  dir = home;
+  browser = write_browser(home);
+  static const std::string url = "http://example.org/saved";
+  Script script;
+  script.steps = {
+      {"settle", settled, 15000},
+      do_step("an entry without a URL; Ctrl+U answered with one",
+              [] {
+                CHILD_EXPECT(!goto_url_enabled());
+                store_browser_text(browser.c_str());
+                answered = false;
+                auto give = [] {
+                  type_on_frame('U', wxMOD_CONTROL);
+                  for (wxLongLong start = wxGetLocalTimeMillis();
+                       !answered && wxGetLocalTimeMillis() - start < scaled_ms(5000);)
+                    wxYield();
+                };
+                wxTEST_DIALOG(give(), TypeUrl(url, &answered));
+                CHILD_EXPECT(answered);
+              }),
+      {"saved with the URL, and Goto UR enabled then",
+       [] {
+         if (!under_engine([] { return g_puzzle_version == 1; })) return false;
+         CHILD_EXPECT(goto_url_enabled());
+         return true;
+       },
+       10000},
+      do_step("Ctrl+G", [] { type_on_frame('G', wxMOD_CONTROL); }),
+      {"the browser ran", [] { return fs::exists(dir + "/args"); }, 10000},
+      do_step("it got the URL",
+              [] {
+                std::ifstream in(dir + "/args");
+                std::string first, more;
+                std::getline(in, first);
+                CHILD_EXPECT_EQ(first, url);
+                CHILD_EXPECT(!std::getline(in, more));
+              }),
+      close_program(),
+  };
+  RunReport run = run_program(home, script);
+  expect_clean_run(run);
 }
 
 }  // namespace
