@@ -162,7 +162,8 @@ namespace {
 // At the first release of the right button a thread of the test takes the engine exclusion, as the
 // worker holds it for a picture, and keeps it past the double-click interval, as a busy machine
 // may: the rest of the double click is handed over to the worker's next poll, so it is still
-// waiting there when the interval's timer fires.
+// waiting there when the interval's timer fires. The hold ends just after that: a menu that the
+// timer would open then finds the exclusion free.
 class HoldAtFirstRelease : public wxEvtHandler {
  public:
   HoldAtFirstRelease() { Bind(wxEVT_RIGHT_UP, &HoldAtFirstRelease::OnRightUp, this); }
@@ -172,10 +173,12 @@ class HoldAtFirstRelease : public wxEvtHandler {
   void OnRightUp(wxMouseEvent& event) {
     if (!m_held) {
       m_held = true;
-      m_hold.start(WORK_STEP, QUIET_AFTER_MS);
+      m_hold.start(WORK_STEP, scaled_ms(HUNG_HOLD_MS),
+                   [fired = interval_timer_firings()] { return interval_timer_firings() > fired; });
     }
     event.Skip();
   }
+  static constexpr int HUNG_HOLD_MS = 5000;   // the timer has not fired: its program is hung
   bool m_held = false;
 };
 
