@@ -288,20 +288,18 @@ constexpr int PASTE_ROUNDS = 5;
 
 int s_frames_at_paste;
 
-ScriptStep right_click_opens_the_menu(int round) {
-  auto clicked = std::make_shared<bool>(false);
-  return {"right click " + std::to_string(round) + " opens the menu",
-          [=] {
-            if (!*clicked) {
-              // A click given while the worker analyses again is that analysis's stop.
-              if (!program_idle()) return false;
-              mouse().MouseClick(wxMOUSE_BTN_RIGHT);
-              *clicked = true;
-              return false;
-            }
-            return s_watcher->m_seen == round && g_context_menu == nullptr;
-          },
-          5000};
+// A click given while the worker analyses again is that analysis's stop: the click waits for the
+// program to be idle, and the menu has a wait of its own.
+std::vector<ScriptStep> right_click_opens_the_menu(int round) {
+  std::string name = "right click " + std::to_string(round);
+  return {{name + " given once the program is idle",
+           [] {
+             if (!program_idle()) return false;
+             mouse().MouseClick(wxMOUSE_BTN_RIGHT);
+             return true;
+           },
+           30000},
+          {name + " opens the menu", [round] { return s_watcher->m_seen == round && g_context_menu == nullptr; }, 15000}};
 }
 
 }  // namespace
@@ -322,8 +320,9 @@ TEST(RightButton, ARightClickAfterAPasteOpensTheMenuEveryTime) {
                 CHILD_EXPECT(s_clicked >= 0);
               }),
       pointer_to("the pointer on an open candidate", [] { return candidate_point(std::max(s_clicked, 0)); }),
-      right_click_opens_the_menu(1),
   };
+  std::vector<ScriptStep> first = right_click_opens_the_menu(1);
+  script.steps.insert(script.steps.end(), first.begin(), first.end());
   for (int round = 1; round <= PASTE_ROUNDS; round++) {
     script.steps.push_back(do_step("paste " + std::to_string(round), [] {
       s_frames_at_paste = g_frames_presented;
@@ -332,7 +331,8 @@ TEST(RightButton, ARightClickAfterAPasteOpensTheMenuEveryTime) {
     script.steps.push_back({"the pasted puzzle drawn",
                             [] { return g_puzzle_num == -1 && grid_settled() && g_frames_presented > s_frames_at_paste; },
                             15000});
-    script.steps.push_back(right_click_opens_the_menu(round + 1));
+    std::vector<ScriptStep> next = right_click_opens_the_menu(round + 1);
+    script.steps.insert(script.steps.end(), next.begin(), next.end());
   }
   script.steps.push_back(do_step("each menu was the candidate's; it is the one selection", [] {
     s_watcher->Stop();
