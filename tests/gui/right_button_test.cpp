@@ -10,6 +10,7 @@
 #include <chrono>
 #include <memory>
 #include <string>
+#include <thread>
 
 #include "engine/candidate_model.h"
 #include "engine/logic_eval.h"
@@ -212,6 +213,69 @@ TEST(RightButton, ADoubleClickHandedOverPastTheIntervalStillSwitchesTheView) {
   RunReport run = run_program(home, script);
   expect_clean_run(run);
   EXPECT_EQ(run.exit_code, 0);
+}
+
+namespace {
+
+// The close a test gives after a single right click on a candidate, and when.
+struct CloseAfterARightClick {
+  const char* name;
+  ScriptStep close;
+};
+
+constexpr int PAST_THE_INTERVAL_MS = QUIET_AFTER_MS + 1000;   // a second past any double-click interval
+
+const CloseAfterARightClick CLOSES_AFTER_A_RIGHT_CLICK[] = {
+    // The close is queued, then the GUI thread is kept busy past the interval's end: the close
+    // and the interval's end are handled in the same turn of the event loop, the close first.
+    {"as its menu waits for the interval",
+     {"the close queued, the interval passed",
+      [] {
+        // A machine that stalled past the interval opened the menu first: the close meets it open.
+        bool open = g_context_menu != nullptr;
+        if (!open && (!context_menu_waits() || (g_mouse_buttons & 2))) return false;
+        g_close_confirmed = 1;
+        if (open) {
+          g_main_frame->Close();
+          return true;
+        }
+        wxTheApp->CallAfter([] { g_main_frame->Close(); });
+        std::this_thread::sleep_for(std::chrono::milliseconds(PAST_THE_INTERVAL_MS));
+        return true;
+      },
+      15000}},
+    // Polled from inside the popup's own loop.
+    {"while its menu is open",
+     {"the close given in the menu's loop",
+      [] {
+        if (!g_context_menu) return false;
+        g_close_confirmed = 1;
+        g_main_frame->Close();
+        return true;
+      },
+      15000}},
+};
+
+}  // namespace
+
+// Once the main window begins to close no grid menu opens on it, a waiting one is dropped and an
+// open one is closed first: the program ends.
+TEST(RightButton, ACloseAsTheMenuWaitsOrWhileItIsOpenEndsTheProgram) {
+  for (const CloseAfterARightClick& close : CLOSES_AFTER_A_RIGHT_CLICK) {
+    SCOPED_TRACE(std::string("closed ") + close.name);
+    std::string home = make_fixture_home("right_click_close");
+    Script script;
+    script.steps = pointer_on_a_candidate();
+    script.steps.insert(script.steps.end(), {
+        do_step("popups left open", [] { s_watcher.reset(); }),
+        {"the program idle", program_idle, 15000},
+        do_step("a single right click", [] { mouse().MouseClick(wxMOUSE_BTN_RIGHT); }),
+        close.close,
+    });
+    RunReport run = run_program(home, script);
+    expect_clean_run(run);
+    EXPECT_EQ(run.exit_code, 0);
+  }
 }
 
 namespace {
