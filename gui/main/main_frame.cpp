@@ -17,6 +17,7 @@
 #include "gui/main/engine_access.h"
 #include "gui/main/app.h"
 #include "gui/main/frame_place.h"
+#include "gui/main/grid_context_menu.h"
 #include "gui/main/gui_channel.h"
 #include "gui/main/log_window.h"
 #include "gui/main/menu_bar.h"
@@ -372,9 +373,15 @@ static bool abandon_changes(wxWindow* parent, const char* question) {
 }
 
 void QelFrame::OnClose(wxCloseEvent& event) {
+  if (grid_menu_delays_close(!event.CanVeto())) {
+    if (event.CanVeto()) event.Veto();
+    return;
+  }
+  refuse_grid_menus(true);
   if (!g_close_confirmed && (g_hist_count != g_hist_saved || g_puzzle_num == -1) &&
       !abandon_changes(this, "\nAbandon Changes?             \n")) {
     if (event.CanVeto()) {
+      refuse_grid_menus(false);
       event.Veto();
       return;
     }

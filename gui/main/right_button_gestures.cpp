@@ -4,6 +4,8 @@
 #include <wx/settings.h>
 #include <wx/timer.h>
 
+#include <atomic>
+
 #include "engine/requests.h"
 #include "engine/window_ops.h"
 #include "gui/main/engine_access.h"
@@ -28,6 +30,7 @@ bool s_waiting;
 bool s_interval_over;
 int s_menu_serial;   // counts the menus that waited, so that a decision keeps to its own menu
 WaitingMenu s_menu;
+std::atomic<int> s_interval_timer_firings;
 
 void open_waiting_menu();
 void end_interval(int serial);
@@ -46,6 +49,7 @@ constexpr int RECHECK_MS = 20;   // how soon the interval's end is looked at aga
 class IntervalTimer : public wxTimer {
  public:
   void Notify() override {
+    s_interval_timer_firings++;
     wxTheApp->CallAfter([serial = s_menu_serial] { end_interval(serial); });
   }
 };
@@ -119,3 +123,5 @@ void right_button_released() {
 }
 
 bool context_menu_waits() { return s_waiting; }
+
+int interval_timer_firings() { return s_interval_timer_firings; }

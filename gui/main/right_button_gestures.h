@@ -18,3 +18,5 @@ void drop_waiting_context_menu();
 void right_button_released();
 // Whether a menu waits for its interval or for the button to go up.
 bool context_menu_waits();
+// How many times the interval's timer has fired; read from any thread.
+int interval_timer_firings();

@@ -2,15 +2,17 @@
 
 #include <chrono>
 
-void EngineHold::start(EngineWork work, int ms) {
+void EngineHold::start(EngineWork work, int ms, std::function<bool()> ends_early) {
   if (m_thread.joinable()) m_thread.join();
   m_state = 0;
-  m_thread = std::thread([this, work, ms] {
+  m_thread = std::thread([this, work, ms, ends_early] {
     {
       EngineLockGuard held;
       EngineBusyMark marked(work);
       m_state = 1;
-      std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+      auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+      while (std::chrono::steady_clock::now() < end && !(ends_early && ends_early()))
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     m_state = 2;
   });

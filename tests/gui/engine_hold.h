@@ -4,14 +4,16 @@
 // the worker waits for it at its next poll.
 #pragma once
 #include <atomic>
+#include <functional>
 #include <thread>
 
 #include "platform/engine_lock.h"
 
 class EngineHold {
  public:
-  // Starts the hold and returns once it holds the exclusion; it ends by itself after ms.
-  void start(EngineWork work, int ms);
+  // Starts the hold and returns once it holds the exclusion; it ends by itself after ms, or as soon
+  // as ends_early (looked at every millisecond on the hold's thread) gives true.
+  void start(EngineWork work, int ms, std::function<bool()> ends_early = {});
   // The hold has ended and let the exclusion go (its thread is joined then).
   bool ended();
   ~EngineHold();

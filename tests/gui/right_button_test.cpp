@@ -10,6 +10,7 @@
 #include <chrono>
 #include <memory>
 #include <string>
+#include <thread>
 
 #include "engine/candidate_model.h"
 #include "engine/logic_eval.h"
@@ -162,7 +163,8 @@ namespace {
 // At the first release of the right button a thread of the test takes the engine exclusion, as the
 // worker holds it for a picture, and keeps it past the double-click interval, as a busy machine
 // may: the rest of the double click is handed over to the worker's next poll, so it is still
-// waiting there when the interval's timer fires.
+// waiting there when the interval's timer fires. The hold ends just after that: a menu that the
+// timer would open then finds the exclusion free.
 class HoldAtFirstRelease : public wxEvtHandler {
  public:
   HoldAtFirstRelease() { Bind(wxEVT_RIGHT_UP, &HoldAtFirstRelease::OnRightUp, this); }
@@ -172,10 +174,12 @@ class HoldAtFirstRelease : public wxEvtHandler {
   void OnRightUp(wxMouseEvent& event) {
     if (!m_held) {
       m_held = true;
-      m_hold.start(WORK_STEP, QUIET_AFTER_MS);
+      m_hold.start(WORK_STEP, scaled_ms(HUNG_HOLD_MS),
+                   [fired = interval_timer_firings()] { return interval_timer_firings() > fired; });
     }
     event.Skip();
   }
+  static constexpr int HUNG_HOLD_MS = 5000;   // the timer has not fired: its program is hung
   bool m_held = false;
 };
 
@@ -209,6 +213,69 @@ TEST(RightButton, ADoubleClickHandedOverPastTheIntervalStillSwitchesTheView) {
   RunReport run = run_program(home, script);
   expect_clean_run(run);
   EXPECT_EQ(run.exit_code, 0);
+}
+
+namespace {
+
+// The close a test gives after a single right click on a candidate, and when.
+struct CloseAfterARightClick {
+  const char* name;
+  ScriptStep close;
+};
+
+constexpr int PAST_THE_INTERVAL_MS = QUIET_AFTER_MS + 1000;   // a second past any double-click interval
+
+const CloseAfterARightClick CLOSES_AFTER_A_RIGHT_CLICK[] = {
+    // The close is queued, then the GUI thread is kept busy past the interval's end: the close
+    // and the interval's end are handled in the same turn of the event loop, the close first.
+    {"as its menu waits for the interval",
+     {"the close queued, the interval passed",
+      [] {
+        // A machine that stalled past the interval opened the menu first: the close meets it open.
+        bool open = g_context_menu != nullptr;
+        if (!open && (!context_menu_waits() || (g_mouse_buttons & 2))) return false;
+        g_close_confirmed = 1;
+        if (open) {
+          g_main_frame->Close();
+          return true;
+        }
+        wxTheApp->CallAfter([] { g_main_frame->Close(); });
+        std::this_thread::sleep_for(std::chrono::milliseconds(PAST_THE_INTERVAL_MS));
+        return true;
+      },
+      15000}},
+    // Polled from inside the popup's own loop.
+    {"while its menu is open",
+     {"the close given in the menu's loop",
+      [] {
+        if (!g_context_menu) return false;
+        g_close_confirmed = 1;
+        g_main_frame->Close();
+        return true;
+      },
+      15000}},
+};
+
+}  // namespace
+
+// Once the main window begins to close no grid menu opens on it, a waiting one is dropped and an
+// open one is closed first: the program ends.
+TEST(RightButton, ACloseAsTheMenuWaitsOrWhileItIsOpenEndsTheProgram) {
+  for (const CloseAfterARightClick& close : CLOSES_AFTER_A_RIGHT_CLICK) {
+    SCOPED_TRACE(std::string("closed ") + close.name);
+    std::string home = make_fixture_home("right_click_close");
+    Script script;
+    script.steps = pointer_on_a_candidate();
+    script.steps.insert(script.steps.end(), {
+        do_step("popups left open", [] { s_watcher.reset(); }),
+        {"the program idle", program_idle, 15000},
+        do_step("a single right click", [] { mouse().MouseClick(wxMOUSE_BTN_RIGHT); }),
+        close.close,
+    });
+    RunReport run = run_program(home, script);
+    expect_clean_run(run);
+    EXPECT_EQ(run.exit_code, 0);
+  }
 }
 
 namespace {
@@ -285,20 +352,18 @@ constexpr int PASTE_ROUNDS = 5;
 
 int s_frames_at_paste;
 
-ScriptStep right_click_opens_the_menu(int round) {
-  auto clicked = std::make_shared<bool>(false);
-  return {"right click " + std::to_string(round) + " opens the menu",
-          [=] {
-            if (!*clicked) {
-              // A click given while the worker analyses again is that analysis's stop.
-              if (!program_idle()) return false;
-              mouse().MouseClick(wxMOUSE_BTN_RIGHT);
-              *clicked = true;
-              return false;
-            }
-            return s_watcher->m_seen == round && g_context_menu == nullptr;
-          },
-          5000};
+// A click given while the worker analyses again is that analysis's stop: the click waits for the
+// program to be idle, and the menu has a wait of its own.
+std::vector<ScriptStep> right_click_opens_the_menu(int round) {
+  std::string name = "right click " + std::to_string(round);
+  return {{name + " given once the program is idle",
+           [] {
+             if (!program_idle()) return false;
+             mouse().MouseClick(wxMOUSE_BTN_RIGHT);
+             return true;
+           },
+           30000},
+          {name + " opens the menu", [round] { return s_watcher->m_seen == round && g_context_menu == nullptr; }, 15000}};
 }
 
 }  // namespace
@@ -319,8 +384,9 @@ TEST(RightButton, ARightClickAfterAPasteOpensTheMenuEveryTime) {
                 CHILD_EXPECT(s_clicked >= 0);
               }),
       pointer_to("the pointer on an open candidate", [] { return candidate_point(std::max(s_clicked, 0)); }),
-      right_click_opens_the_menu(1),
   };
+  std::vector<ScriptStep> first = right_click_opens_the_menu(1);
+  script.steps.insert(script.steps.end(), first.begin(), first.end());
   for (int round = 1; round <= PASTE_ROUNDS; round++) {
     script.steps.push_back(do_step("paste " + std::to_string(round), [] {
       s_frames_at_paste = g_frames_presented;
@@ -329,7 +395,8 @@ TEST(RightButton, ARightClickAfterAPasteOpensTheMenuEveryTime) {
     script.steps.push_back({"the pasted puzzle drawn",
                             [] { return g_puzzle_num == -1 && grid_settled() && g_frames_presented > s_frames_at_paste; },
                             15000});
-    script.steps.push_back(right_click_opens_the_menu(round + 1));
+    std::vector<ScriptStep> next = right_click_opens_the_menu(round + 1);
+    script.steps.insert(script.steps.end(), next.begin(), next.end());
   }
   script.steps.push_back(do_step("each menu was the candidate's; it is the one selection", [] {
     s_watcher->Stop();
