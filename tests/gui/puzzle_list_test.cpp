@@ -639,6 +639,8 @@ TEST(PuzzleList, TheExplorersShiftWheelLoadAsksForTheCaseNumber) {
       do_step("boxes watched; the explorer opened",
               [] {
                 s_case_boxes.Register();
+                // Kept from drawing: an opener that meets a long picture is refused.
+                EngineLockGuard held;
                 wxCommandEvent open(wxEVT_MENU, OPEN_EXPLORER);
                 open.SetEventObject(g_main_frame);
                 g_main_frame->ProcessWindowEvent(open);
