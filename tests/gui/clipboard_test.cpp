@@ -162,6 +162,7 @@ void add_data_box_case(std::vector<ScriptStep>& steps, const DataBoxCase& c) {
   steps.push_back(do_step(name + ": the whole text in the paste buffer", [c] {
     s_box.Unregister();
     g_data_box_area = wxRect();
+    wait_for_hand_overs();   // a paste that met a picture writes the buffer at the worker's next poll
     CHILD_EXPECT_EQ(under_engine([] { return std::string(g_paste_text); }), c.text);
   }));
 }

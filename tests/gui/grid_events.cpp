@@ -35,8 +35,8 @@ static bool first_picture_drawn() {
 
 bool grid_settled() {
   return g_frames_presented > 0 && gui_waits_pending() == 0 && g_stop == 1 && (g_job & ~JOB_NO_SINGLES) == 0 &&
-         g_pending_cmd == 0 && g_main_frame && g_main_frame->IsShown() && engine_work() <= WORK_STEP &&
-         first_picture_drawn();
+         g_pending_cmd == 0 && engine_posted_count() == 0 && g_main_frame && g_main_frame->IsShown() &&
+         engine_work() <= WORK_STEP && first_picture_drawn();
 }
 
 // A search or a listing keeps the queue until a stop; an analysis ends by itself.
@@ -61,7 +61,7 @@ void set_logic_mode(int mode) {
   g_logic_mode = mode;
 }
 
-bool program_idle() { return grid_settled() && engine_posted_count() == 0 && !wxTheApp->HasPendingEvents(); }
+bool program_idle() { return grid_settled() && !wxTheApp->HasPendingEvents(); }
 
 void wait_for_idle(const std::string& what) {
   for (wxLongLong start = wxGetLocalTimeMillis(); wxGetLocalTimeMillis() - start < scaled_ms(15000);) {

@@ -22,15 +22,15 @@ auto under_engine(F read) {
 }
 // The logic mode word set under the engine exclusion (the worker draws by it).
 void set_logic_mode(int mode);
-// The worker is idle: a frame was shown, no job or pending command waits, nothing runs (the worker
-// is in its wait step and has drawn the first picture there, with its analysis of the shown path).
+// The worker is idle: a frame was shown, no job, pending command or write handed over to its next
+// poll waits, nothing runs (the worker is in its wait step and has drawn the first picture there,
+// with its analysis of the shown path).
 bool grid_settled();
 // Yields until what the program handed over to the worker's next poll (a command given while
 // the worker held the exclusion longer than an event may wait) has been done; at once when
 // nothing waits or while a search or a listing runs, which keeps it until a stop.
 void wait_for_hand_overs();
-// grid_settled, and nothing waits: no write handed over to the worker's next poll (taking it may
-// start an analysis), no work queued for the GUI thread.
+// grid_settled, and no work waits queued for the GUI thread.
 bool program_idle();
 // Yields, doing the work the worker queued for the GUI thread, until the program is idle
 // (program_idle); fails the run when a hung program's

@@ -1,6 +1,7 @@
 #include "long_analysis.h"
 
 #include <wx/clipbrd.h>
+#include <wx/settings.h>
 
 #include "engine/edit_buffer.h"
 #include "engine/requests.h"
@@ -54,4 +55,41 @@ bool analysis_seen_running() {
   if (analysed) ask_for_analysis();
   engine_unlock();
   return false;
+}
+
+static wxLongLong s_last_input;   // when the panel last saw an input of input_during_analysis
+
+static void wait_out_double_click() {
+  int interval = wxSystemSettings::GetMetric(wxSYS_DCLICK_MSEC);
+  if (interval <= 0) interval = 400;   // GTK's own default
+  while (wxGetLocalTimeMillis() - s_last_input <= interval + 100) {
+    wxYield();
+    wxMilliSleep(5);
+  }
+}
+
+const HandlerClock::Timing& input_during_analysis(const std::string& name, wxEventType type,
+                                                  const std::function<void()>& give,
+                                                  const std::function<void()>& undo) {
+  constexpr int TRIES = 5;
+  for (int i = 1;; i++) {
+    wait_for_idle(name + ": before the analysis");
+    wait_out_double_click();
+    analyse_again();
+    for (wxLongLong start = wxGetLocalTimeMillis();
+         !analysis_seen_running() && wxGetLocalTimeMillis() - start < scaled_ms(60000);)
+      wxYield();
+    HandlerClock::s_timings.clear();
+    give();
+    for (wxLongLong start = wxGetLocalTimeMillis();
+         HandlerClock::s_timings[type].count == 0 && wxGetLocalTimeMillis() - start < scaled_ms(5000);)
+      wxYield();
+    s_last_input = wxGetLocalTimeMillis();
+    const HandlerClock::Timing& t = HandlerClock::s_timings[type];
+    if (t.count == 0 || t.work_at_last == WORK_ANALYSIS || i == TRIES) return t;
+    if (undo) {
+      wait_for_idle(name + ": after the input came too late");
+      undo();
+    }
+  }
 }

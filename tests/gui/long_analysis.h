@@ -4,9 +4,13 @@
 // busy one), then the wait step re-analyses the pasted path under the analysis mark (150-210 ms
 // there, several times as long in the sanitized builds and on a busy machine).
 #pragma once
+#include <wx/event.h>
+
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "handler_clock.h"
 #include "program_run.h"
 
 // A fixture home that opens on the grid.
@@ -24,3 +28,14 @@ void analyse_again();
 // GUI thread unscheduled longer than an analysis takes): it is asked for again, until one is seen
 // running. A request the program dropped leaves the mark off, and the poll stays false.
 bool analysis_seen_running();
+// Real input (give: a press or a wheel turn, the pointer placed by it) given while an analysis
+// that analyse_again asked for runs, timed by the clock on the panel (HandlerClock) as events of
+// type. The analysis ends by itself within a fraction of a second, and a busy machine can leave
+// the input unhandled until after its end: then the idle program carried the input out, undo (if
+// any) puts back what it did, and the input is given again on a fresh analysis, a few times. Each
+// input waits a double-click interval after the last, so that a press stays a press (the toolkit
+// makes a second press within the interval a double click). Returns the last input's timing:
+// count 0 when it never came, work_at_last WORK_ANALYSIS when it met the analysis.
+const HandlerClock::Timing& input_during_analysis(const std::string& name, wxEventType type,
+                                                  const std::function<void()>& give,
+                                                  const std::function<void()>& undo = {});

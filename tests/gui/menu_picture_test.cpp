@@ -57,6 +57,7 @@ TEST(MenuPictures, FrameWithToolbarAndMenusAndTheContextMenuPopup) {
       do_step("the menu was the candidate's and left it selected",
               [] {
                 s_watcher->Stop();
+                wait_for_hand_overs();   // the menu's end of the selection tint
                 wxString title = wxString::Format("Candidate %dr%dc%d", s_clicked % 9 + 1, s_clicked / 81 + 1, s_clicked / 9 % 9 + 1);
                 CHILD_EXPECT(s_watcher->m_title == title);
                 CHILD_EXPECT_EQ((int)g_can_sel[s_clicked], 1);

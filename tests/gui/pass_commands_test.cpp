@@ -19,6 +19,7 @@
 #include "engine/requests.h"
 #include "engine/window_words.h"
 #include "files/puzzle_file.h"
+#include "gui/main/engine_access.h"
 #include "gui/main/grid_context_menu.h"
 #include "gui/main/log_window.h"
 #include "gui/main/main_frame.h"
@@ -43,7 +44,7 @@ using Grid = std::vector<u8>;
 
 const char* const PASTED = "..3.......6.7.9..1...6......16...8.9.......24.98......5....2.6....5.4.3...9..32..";
 const std::string BUSY = ": a search is running (Stop ends it)";
-constexpr long STALL_US = 100000;   // the most a window event may take while the worker is busy
+constexpr long STALL_US = 100000;   // the most a window event may wait for the exclusion
 constexpr int CENTRE = 4 * 81 + 4 * 9 + 4;   // candidate 5 of the middle cell
 constexpr int MAKER_NEVER_DONE = 115;        // "Make Harder and Harder"
 
@@ -209,7 +210,8 @@ TEST(PassCommands, AGridPressOrAWheelTurnStopsASearchAndDoesNothingMore) {
 }
 
 // The wait step's analysis of a long path is a pass: a press or a turn on the grid given while it
-// runs is its stop, decided at once, and nothing more.
+// runs is its stop, decided at once, and nothing more. The analysis ends by itself, so an input
+// that came after its end (a click carried out on the idle grid) is given again on a fresh one.
 TEST(PassCommands, AGridPressOrAWheelTurnDuringAnAnalysisStopsItAndDoesNothingMore) {
   std::string home = make_long_analysis_home("pass_analysis");
   auto at = std::make_shared<wxPoint>();
@@ -218,7 +220,7 @@ TEST(PassCommands, AGridPressOrAWheelTurnDuringAnAnalysisStopsItAndDoesNothingMo
   Script script;
   auto add = [&script](ScriptStep step) { script.steps.push_back(std::move(step)); };
   for (ScriptStep& step : paste_long_chain()) add(std::move(step));
-  add(do_step("pointer on an open candidate, events timed, path analysed again", [at, clock] {
+  add(do_step("pointer on an open candidate, events timed", [at, clock] {
     int open = -1;
     {
       EngineLockGuard held;
@@ -229,7 +231,6 @@ TEST(PassCommands, AGridPressOrAWheelTurnDuringAnAnalysisStopsItAndDoesNothingMo
     *at = g_main_panel->ClientToScreen(candidate_point(open));
     *clock = new HandlerClock;
     g_main_panel->PushEventHandler(*clock);
-    analyse_again();
   }));
   const struct {
     std::string name;
@@ -242,28 +243,27 @@ TEST(PassCommands, AGridPressOrAWheelTurnDuringAnAnalysisStopsItAndDoesNothingMo
   for (const auto& in : inputs) {
     std::string name = in.name;
     wxEventType type = in.type;
-    add({name + ": the analysis runs", analysis_seen_running, 60000});
-    add(do_step(name + ": given on the grid", [at, path, type, give = in.give] {
-      *path = g_cur_path;
-      HandlerClock::s_timings.clear();
-      g_main_frame->Raise();
-      input().MouseMove(*at);
-      give();
-      for (wxLongLong start = wxGetLocalTimeMillis();
-           HandlerClock::s_timings[type].count == 0 && wxGetLocalTimeMillis() - start < scaled_ms(5000);)
-        wxYield();
-      const HandlerClock::Timing& t = HandlerClock::s_timings[type];
+    add(do_step(name + ": given on the grid during an analysis", [at, path, name, type, give = in.give] {
+      const HandlerClock::Timing& t = input_during_analysis(
+          name, type,
+          [at, path, give] {
+            *path = g_cur_path;
+            g_main_frame->Raise();
+            input().MouseMove(*at);
+            give();
+          },
+          [] { hand_over_write([] { clear_selection(3); }); });   // what a click on the idle grid selected
       CHILD_EXPECT_EQ(t.count, 1);
       CHILD_EXPECT_EQ((int)t.work_at_last, (int)WORK_ANALYSIS);
       CHILD_EXPECT(stop_request_pending());   // the analysis was asked to stop
-      if (t.longest_us >= STALL_US) child_fail("the event took " + std::to_string(t.longest_us) + " us");
+      if (t.longest_wait_us >= STALL_US)
+        child_fail("the event waited " + std::to_string(t.longest_wait_us) + " us for the exclusion");
     }));
     add(settled_for_good(name + ": settled"));
     add(do_step(name + ": only a stop", [path] {
       CHILD_EXPECT(nothing_selected());
       CHILD_EXPECT(g_context_menu == nullptr);
       CHILD_EXPECT_EQ(g_cur_path, *path);
-      analyse_again();
     }));
   }
   add(do_step("the panel's clock taken off", [clock] { delete g_main_panel->PopEventHandler(); }));

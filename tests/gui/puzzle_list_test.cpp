@@ -437,6 +437,7 @@ TEST(PuzzleList, DialogsKeepEveryOtherEntry) {
                 select_row(0);
                 wxCommandEvent button(wxEVT_MENU, 245);
                 g_main_frame->ProcessWindowEvent(button);
+                wait_for_hand_overs();   // the load words meet a picture: the worker's next poll takes them
                 CHILD_EXPECT_EQ(g_puzzle_num, 0);
               }),
       {"loaded by the button", [] { return settled() && loaded_title() == entry_title(file_entries()[0]); }, 15000},
@@ -638,6 +639,8 @@ TEST(PuzzleList, TheExplorersShiftWheelLoadAsksForTheCaseNumber) {
       do_step("boxes watched; the explorer opened",
               [] {
                 s_case_boxes.Register();
+                // Kept from drawing: an opener that meets a long picture is refused.
+                EngineLockGuard held;
                 wxCommandEvent open(wxEVT_MENU, OPEN_EXPLORER);
                 open.SetEventObject(g_main_frame);
                 g_main_frame->ProcessWindowEvent(open);

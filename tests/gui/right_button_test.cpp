@@ -141,6 +141,7 @@ TEST(RightButton, DoubleClickOnACandidateSwitchesTheViewAndASingleClickOpensTheM
       do_step("the menu was the clicked candidate's; the view stayed flat",
               [] {
                 s_watcher->Stop();
+                wait_for_hand_overs();   // the menu's end of the selection tint
                 wxString title = wxString::Format("Candidate %dr%dc%d", s_clicked % 9 + 1, s_clicked / 81 + 1,
                                                   s_clicked / 9 % 9 + 1);
                 CHILD_EXPECT(s_watcher->m_title == title);

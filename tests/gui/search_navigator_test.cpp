@@ -42,7 +42,9 @@ void click(wxWindow* w) {
   wxYield();
 }
 
+// Once what the fields and boxes handed over to the worker has been done.
 ChaosParams params() {
+  wait_for_hand_overs();
   EngineLockGuard held;
   return g_chaos_params;
 }
@@ -155,8 +157,7 @@ TEST(SearchNavigator, TypedParametersButtonsAndRefusals) {
                 CHILD_EXPECT(params().options & criteria);
                 click(g_navigator_window->m_option[12]);
                 CHILD_EXPECT_EQ(params().options & ~criteria, (options_before ^ OPT_NO_DUPLICATES) & ~criteria);
-                EngineLockGuard held;
-                CHILD_EXPECT(g_chaos_flag & CHAOS_FLAG_USE_MARKS);
+                CHILD_EXPECT(under_engine([] { return g_chaos_flag & CHAOS_FLAG_USE_MARKS; }));
               }),
       do_step("picture",
               [] {

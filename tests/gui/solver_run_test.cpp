@@ -103,6 +103,7 @@ ScriptStep open_window(const char* givens) {
     g_options.solver_options = 0x1;   // automatic mode, tree panel hidden
     g_options.solver_choice = 0;      // the native solver, all truth types
     open_solver_window(g_main_frame);
+    wait_for_hand_overs();   // the open window's mark meets a picture: the worker's next poll
     CHILD_EXPECT(g_solver_window != nullptr && g_solver_open == 1);
   });
 }
@@ -265,7 +266,10 @@ TEST(SolverRun, SolvesToTheSolutionListsEveryStepAndWalksTheSteps) {
                           }),
                   do_step("picture after the solve", [] { save_picture("solver_window_solved.png"); })};
   add_step_walk(script.steps, walk, MAX_WALK);
+  // The list's clicks and keys hand their step over to the worker: kept from drawing for the step,
+  // it takes them at once, before it draws the selection.
   script.steps.push_back(do_step("click the line of step 4", [] {
+    EngineLockGuard held;
     LTextCtrl* list = g_solver_window->m_list;
     list->SetInsertionPoint(g_step_line_pos[3] + 3);
     wxMouseEvent up(wxEVT_LEFT_UP);
@@ -283,6 +287,7 @@ TEST(SolverRun, SolvesToTheSolutionListsEveryStepAndWalksTheSteps) {
   script.steps.push_back(do_step("step 4's grid; Down moves to step 5", [walk] {
     CHILD_EXPECT_EQ(g_solver_list_line, 0);   // the drawing took the selection
     if (walk->forward.size() > 4) CHILD_EXPECT(grid() == walk->forward[3]);
+    EngineLockGuard held;
     wxKeyEvent down(wxEVT_KEY_DOWN);
     down.m_keyCode = WXK_DOWN;
     g_solver_window->OnKeyDown(down);
@@ -314,6 +319,7 @@ TEST(SolverRun, SolvesToTheSolutionListsEveryStepAndWalksTheSteps) {
     CHILD_EXPECT(text.find("Solution") == std::string::npos);
   }));
   script.steps.push_back(do_step("back to step 1", [] {
+    EngineLockGuard held;
     LTextCtrl* list = g_solver_window->m_list;
     list->SetInsertionPoint(g_step_line_pos[0] + 3);
     wxMouseEvent click(wxEVT_LEFT_UP);

@@ -42,6 +42,7 @@ TEST(SolverWindow, BuildsSettingsTreesAndSearchButtons) {
       {"settle", settled, 15000},
       do_step("open",
               [] {
+                EngineLockGuard held;   // the window's first words are handed over: done at once
                 g_options.solver_options = 0x1;  // automatic mode, tree panel hidden
                 g_options.solver_choice = 0x30 | 7;  // engine 3 is past the limit; no truth type
                 g_options.min_perms = 0;
@@ -66,8 +67,11 @@ TEST(SolverWindow, BuildsSettingsTreesAndSearchButtons) {
                 CHILD_EXPECT(!w->m_rank0->IsShown());       // automatic mode hides the manual controls
                 CHILD_EXPECT_EQ(w->m_find->GetPosition().y, solver_px(95));
               }),
+      // The window's settings are handed over to the worker, and a tree's command waits only a short
+      // hold: kept from drawing for the step, the worker lets each be done at once.
       do_step("engine 0, manual mode, numeric limits",
               [] {
+                EngineLockGuard held;
                 D_POP* w = g_solver_window;
                 w->m_engine[0]->SetValue(true);
                 wxCommandEvent radio(wxEVT_RADIOBUTTON, ID_ENGINE_RADIO);
@@ -94,6 +98,7 @@ TEST(SolverWindow, BuildsSettingsTreesAndSearchButtons) {
               }),
       do_step("tree panel and a right click in User 1",
               [] {
+                EngineLockGuard held;
                 D_POP* w = g_solver_window;
                 wxCommandEvent toggle(wxEVT_BUTTON, ID_TREE_TOGGLE);
                 w->ProcessWindowEvent(toggle);

@@ -119,6 +119,7 @@ TEST(Toolbar, MasksPicturesDigitsAndFilters) {
               [] {
                 click(7781, 0);
                 reset_toolbar(0);   // a load clears the digits and the filter word
+                wait_for_hand_overs();
                 CHILD_EXPECT_EQ(g_filter, 0);
                 CHILD_EXPECT(shows(4, 24));
                 set_toolbar_button_image(TOOLBAR_NEW_ROW, 2, 2);

@@ -18,6 +18,7 @@
 
 #include "engine/requests.h"
 #include "engine/window_words.h"
+#include "gui/main/log_window.h"
 #include "gui/main/main_frame.h"
 #include "gui/main/picture_panel.h"
 #include "gui/main/toolbar.h"
@@ -39,6 +40,37 @@ const wxPoint STORED_SOLVER(100, 100);
 
 std::string point_text(const wxPoint& p) { return std::to_string(p.x) + "," + std::to_string(p.y); }
 
+wxPoint centre_of(wxWindow* w) {
+  wxRect r = w->GetScreenRect();
+  return r.GetPosition() + wxPoint(r.width / 2, r.height / 2);
+}
+
+// A real click on the explorer button. The opener is refused, with its line "Explorer: ...",
+// when it meets the worker holding the exclusion longer than a window event waits (a picture,
+// which the thread checker makes long): then the button is clicked again, until the explorer is
+// there and placed.
+size_t s_log_at_click;
+
+void click_explorer_button() {
+  s_log_at_click = g_log_window->GetValue().length();
+  g_main_frame->Raise();
+  click_screen_at(centre_of(g_toolbar_buttons[ROW_EXPLORER]));
+}
+
+std::vector<ScriptStep> open_explorer_by_click(const std::string& placed_name) {
+  return {do_step("click the explorer button", click_explorer_button),
+          held_for(placed_name,
+                   [] {
+                     if (g_explorer_window == nullptr &&
+                         g_log_window->GetValue().find("Explorer: ", s_log_at_click) != wxString::npos) {
+                       child_note("explorer refused", g_log_window->GetValue().Mid(s_log_at_click).ToStdString());
+                       click_explorer_button();
+                     }
+                     return g_explorer_ready && placed(g_explorer_window);
+                   },
+                   PLACED_MS, 15000)};
+}
+
 // The window's outer place, noted for the parent under key.
 ScriptStep note_place(const std::string& key, std::function<wxWindow*()> window) {
   return do_step("note the place of the " + key, [key, window] {
@@ -46,11 +78,6 @@ ScriptStep note_place(const std::string& key, std::function<wxWindow*()> window)
     if (!outer_frame(window(), &outer)) child_fail(key + ": not framed by the window manager");
     child_note(key, point_text(outer.GetPosition()));
   });
-}
-
-wxPoint centre_of(wxWindow* w) {
-  wxRect r = w->GetScreenRect();
-  return r.GetPosition() + wxPoint(r.width / 2, r.height / 2);
 }
 
 // One simulator for the keys typed into an open menu (a new one moves the focus away from it).
@@ -211,12 +238,7 @@ std::vector<ScriptStep> after_the_explorer_was_closed() {
       held_for("the explorer closed", [] { return g_explorer_mode == EXPLORER_CLOSED; }, PLACED_MS, 15000)};
   for (ScriptStep& step : drag_window("main window", main_window, wxPoint(60, 0), STORED + wxPoint(60, 0))) steps.push_back(std::move(step));
   for (ScriptStep& step : drag_window("main window", main_window, wxPoint(-60, 0), STORED)) steps.push_back(std::move(step));
-  steps.push_back(do_step("click the explorer button again", [] {
-    g_main_frame->Raise();
-    click_screen_at(centre_of(g_toolbar_buttons[ROW_EXPLORER]));
-  }));
-  steps.push_back(held_for("the explorer placed again",
-                           [] { return g_explorer_ready && placed(g_explorer_window); }, PLACED_MS, 15000));
+  for (ScriptStep& step : open_explorer_by_click("the explorer placed again")) steps.push_back(std::move(step));
   steps.push_back(note_place("explorer", [] { return (wxWindow*)g_explorer_window; }));
   steps.push_back(do_step("click the close box", click_close_box));
   return steps;
@@ -231,12 +253,7 @@ RunReport start_and_close(const std::string& home, const ClosePath& path) {
   add(held_for("the main window placed", [] { return placed(g_main_frame); }, PLACED_MS, 15000));
   add(note_place("main", [] { return (wxWindow*)g_main_frame; }));
   if (path.explorer) {
-    add(do_step("click the explorer button", [] {
-      g_main_frame->Raise();
-      click_screen_at(centre_of(g_toolbar_buttons[ROW_EXPLORER]));
-    }));
-    add(held_for("the explorer placed", [] { return g_explorer_ready && placed(g_explorer_window); },
-                 PLACED_MS, 15000));
+    for (ScriptStep& step : open_explorer_by_click("the explorer placed")) add(std::move(step));
     add(note_place("explorer", [] { return (wxWindow*)g_explorer_window; }));
   }
   if (path.solver) {
@@ -286,6 +303,7 @@ TEST(WindowManagerWindowPlaces, MainWindowAndExplorerOpenWhereTheyWereOnEveryClo
   for (const ClosePath& path : paths) {
     SCOPED_TRACE(std::string("started after the previous close; closed ") + path.name);
     RunReport run = start_and_close(home, path);
+    print_notes(run, "refused");
     expect_clean_run(run);
     EXPECT_EQ(run.exit_code, 0);
     if (path.exit_command) {

@@ -208,7 +208,7 @@ TEST(WindowManagerStrayClicks, NoPressStopsTheSolverWindowsSearchAndAWheelTurnOv
 }
 
 // The wait step's analysis of a long path ends by itself within a fraction of a second, so each
-// press is given again (with the analysis asked for again) until one came while it ran.
+// press is given again on a fresh analysis until one came while it ran (input_during_analysis).
 TEST(WindowManagerStrayClicks, APressBesideTheGridLeavesAnAnalysisRunningAndOneOnTheGridStopsIt) {
   std::string home = make_long_analysis_home("wm_stray_analysis");
   auto at = std::make_shared<Targets>();
@@ -223,21 +223,15 @@ TEST(WindowManagerStrayClicks, APressBesideTheGridLeavesAnAnalysisRunningAndOneO
   const Press presses[] = {BESIDE[0], BESIDE[1], {"a left press on the grid", true, wxMOUSE_BTN_LEFT}};
   for (const Press& p : presses) {
     add(do_step(p.name, [p, at] {
-      constexpr int TRIES = 5;
-      for (int i = 0; i < TRIES; i++) {
-        wait_for_idle(p.name + ": before the analysis");
-        analyse_again();
-        for (wxLongLong start = wxGetLocalTimeMillis();
-             !analysis_seen_running() && wxGetLocalTimeMillis() - start < scaled_ms(60000);)
-          wxYield();
-        if (!analysis_runs()) continue;
-        const HandlerClock::Timing& t = click_and_wait(p.on_grid ? at->on_grid : at->beside_grid, p.button);
-        CHILD_EXPECT_EQ(t.count, 1);
-        if (t.work_at_last != WORK_ANALYSIS) continue;   // the analysis ended before the press came
-        CHILD_EXPECT_EQ(stop_request_pending(), p.on_grid);
-        return;
-      }
-      child_fail(p.name + ": no press came while an analysis ran");
+      wxPoint point = p.on_grid ? at->on_grid : at->beside_grid;
+      const HandlerClock::Timing& t = input_during_analysis(p.name, press_type(p.button), [point, p] {
+        g_main_frame->Raise();
+        input().MouseMove(point);
+        input().MouseClick(p.button);
+      });
+      CHILD_EXPECT_EQ(t.count, 1);
+      if (t.work_at_last != WORK_ANALYSIS) return child_fail(p.name + ": no press came while an analysis ran");
+      CHILD_EXPECT_EQ(stop_request_pending(), p.on_grid);
     }));
   }
   add({"settled", grid_settled, 60000});

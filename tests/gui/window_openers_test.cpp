@@ -186,6 +186,7 @@ TEST(WindowOpeners, OneSolverWindowAndTheRefreshesReachIt) {
               [] {
                 CHILD_EXPECT(g_solver_window == nullptr);
                 menu(68);
+                wait_for_hand_overs();   // the open window's mark meets a picture: the worker's next poll
                 first = g_solver_window;
                 CHILD_EXPECT(first != nullptr);
                 CHILD_EXPECT_EQ(g_solver_open, 1);
