@@ -1,5 +1,7 @@
 #include "engine/worker_thread.h"
 
+#include <pthread.h>
+
 #include <chrono>
 #include <functional>
 #include <system_error>
@@ -17,6 +19,8 @@ constexpr int WORKER_START_WAITS = 500;   // a millisecond each
 static std::thread::id g_worker_id;
 
 void worker_main() {
+  // Told from the toolkit's threads by its name, in a debugger or /proc.
+  pthread_setname_np(pthread_self(), "morva worker");
   g_worker_id = std::this_thread::get_id();
   g_worker_started = 1;
   engine_main();
