@@ -1,5 +1,6 @@
 #include "program_run.h"
 
+#include "engine/worker_thread.h"
 #include "gui/main/display_check.h"
 #include "gui/main/engine_access.h"
 #include "gui/main/gui_channel.h"
@@ -287,6 +288,7 @@ RunReport run_program_once(const std::string& home, const Script& script, int li
     int argc = 1;
     int code = program_exit_code(wxEntry(argc, argv));
     if (g_wx_asserts) child_fail("toolkit asserts: " + std::to_string(g_wx_asserts.load()));
+    child_note(WORKER_WAITS_AFTER_QUIT, std::to_string(worker_waits_after_quit_ms()));
     _exit(code);
   }
   close(fds[1]);

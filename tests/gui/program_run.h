@@ -37,6 +37,9 @@ struct Script {
   std::vector<ScriptStep> steps;
 };
 
+// The note of every run that ended: worker_waits_after_quit_ms() when the program was done.
+inline const char* const WORKER_WAITS_AFTER_QUIT = "worker_waits_after_quit_ms";
+
 struct RunReport {
   int exit_code = -1;            // -1: killed, crashed or still running at the limit
   std::vector<std::string> failures;
