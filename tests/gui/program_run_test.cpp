@@ -72,7 +72,7 @@ TEST(ProgramRun, ARunPastItsLimitSaysWhereItStood) {
                            "\nengine: engine_work() WORK_", " \"morva worker\" "})
     EXPECT_NE(report.find(part), std::string::npos) << part << " is missing:\n" << report;
   EXPECT_NE(stack_of(report, "(GUI thread)").find("hang_in_step"), std::string::npos) << report;
-  EXPECT_NE(stack_of(report, "\"morva worker\"").find("worker_main"), std::string::npos) << report;
+  EXPECT_NE(stack_of(report, "\"morva worker\"").find("engine_main"), std::string::npos) << report;
 }
 
 // Two tests for the one below, run only in the child it starts: one passes, one fails, each
