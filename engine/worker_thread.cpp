@@ -1,5 +1,7 @@
 #include "engine/worker_thread.h"
 
+#include <pthread.h>
+
 #include <chrono>
 #include <functional>
 #include <system_error>
@@ -15,8 +17,11 @@ std::atomic<int> g_quit{0};
 static std::thread g_worker;
 constexpr int WORKER_START_WAITS = 500;   // a millisecond each
 static std::thread::id g_worker_id;
+static std::atomic<long> s_waits_after_quit_ms{0};
 
 void worker_main() {
+  // Told from the toolkit's threads by its name, in a debugger or /proc.
+  pthread_setname_np(pthread_self(), "morva worker");
   g_worker_id = std::this_thread::get_id();
   g_worker_started = 1;
   engine_main();
@@ -27,6 +32,7 @@ int thread_control(int op) {
     case 1: {
       if (g_worker.joinable()) return 0;
       g_quit = 0;
+      s_waits_after_quit_ms = 0;
       try {
         g_worker = std::thread(worker_main);
       } catch (const std::system_error&) {
@@ -56,4 +62,13 @@ void log_thread_value(const char* text, int value) {
   log_printf(worker ? 3 : 0, "%s[%d] = %d\n", text, id, value);
 }
 
-void sleep_ms(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+void sleep_ms(int ms) {
+  std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+  count_wait_after_quit(ms);
+}
+
+void count_wait_after_quit(int ms) {
+  if (g_quit && is_worker_thread()) s_waits_after_quit_ms += ms;
+}
+
+long worker_waits_after_quit_ms() { return s_waits_after_quit_ms; }

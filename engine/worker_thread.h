@@ -13,3 +13,9 @@ void worker_main();
 int is_worker_thread();
 void log_thread_value(const char* text, int value);
 void sleep_ms(int ms);
+// The worker's waits that ended with the quit flag set (its sleeps and its waits for the GUI
+// thread, each by the time it asked for): how long a close waited for the worker beyond its work,
+// by a measure a busy machine does not lengthen. A wait of the worker counts itself as it ends;
+// sleep_ms does. Zero again when the worker starts.
+void count_wait_after_quit(int ms);
+long worker_waits_after_quit_ms();

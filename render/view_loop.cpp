@@ -49,6 +49,7 @@ int g_filter_drawn;
 int g_cand_box_size = 8, g_set_box_size = 6, g_box_scale = 18;
 std::atomic<int> g_list_pos{0};
 std::atomic<int> g_explorer_preview{0};
+void (*g_wait_step_entry)();
 const int g_progress_colours[PROGRESS_COLOURS] = {0xFFAB57, 0xAB8183, 0xFF57AB, 0x81AB57, 0x578183,
                                                   0xAB57FF, 0x57AB83, 0x8181FF, 0x57ABFF};
 int g_progress_on, g_progress_steps, g_progress_colour, g_progress_step, g_progress_len,
@@ -430,6 +431,7 @@ static bool something_changed() {
 }
 
 int run_view_loop(int mode) {
+  if (mode == 0 && g_wait_step_entry) g_wait_step_entry();
   EngineLockGuard held;
   enter_view(mode);
   if (mode != 0) {

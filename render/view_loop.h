@@ -39,6 +39,9 @@ extern int g_progress_on, g_progress_steps, g_progress_colour, g_progress_step, 
 // picture and records it as the last one (image export); mode 3 draws one picture and returns
 // at once after the hand-over. Both return 0; any mode but 0 skips the polling.
 int run_view_loop(int mode);
+// Fault seam for tests: when set, called by the worker at the entry of the wait step (mode 0),
+// before the step takes the exclusion and drops the request words a pass left.
+extern void (*g_wait_step_entry)();
 // After a load, paste or new puzzle: undo ring emptied, solver list reset, cursor mode 0.
 void reset_after_load();
 

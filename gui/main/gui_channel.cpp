@@ -50,7 +50,10 @@ void wait_for_gui(const std::shared_future<void>& done) {
   EngineUnlockScope waiting;
   s_waiting++;
   while (done.wait_for(WAIT_POLL) != std::future_status::ready)
-    if (g_quit) break;
+    if (g_quit) {
+      count_wait_after_quit((int)WAIT_POLL.count());
+      break;
+    }
   s_waiting--;
 }
 

@@ -1,11 +1,19 @@
 #include "program_run.h"
 
+#include "engine/worker_thread.h"
 #include "gui/main/display_check.h"
+#include "gui/main/engine_access.h"
+#include "gui/main/gui_channel.h"
 #include "gui/main/main_frame.h"
+#include "platform/engine_lock.h"
+#include "thread_places.h"
 
 #include <gtest/gtest.h>
 #include <poll.h>
+#include <pthread.h>
 #include <signal.h>
+#include <sys/mman.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -29,6 +37,60 @@ int s_report_fd = -1;
 long long monotonic_ns() {
   return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
       .count();
+}
+
+// Where the child stands, in memory the parent shares: the step the GUI thread polls, written by
+// that thread, and the engine's words, copied by a thread of the child's own every few
+// milliseconds (the GUI thread may be the one that stands still). The parent reads it when the
+// run's limit passes. Times are of the monotonic clock, which both processes share.
+struct ChildPlace {
+  std::atomic<int> step{-1};              // -1: the start, before the first step; the step count: after the last
+  std::atomic<int> polling{0};            // 1 while the GUI thread is inside the step's poll
+  std::atomic<long long> tick_ns{0};      // when the GUI thread's last tick began
+  std::atomic<int> work{WORK_IDLE}, pass{0}, gui_waits{0}, queued_writes{0};
+  std::atomic<long long> words_ns{0};     // when the engine's words were copied last
+};
+ChildPlace* s_place = nullptr;
+constexpr int WORDS_COPY_MS = 20;
+
+// In the child: a thread of its own copies the engine's words into the shared place.
+void start_copying_engine_words() {
+  std::thread([] {
+    pthread_setname_np(pthread_self(), "step watcher");
+    for (;;) {
+      s_place->work = engine_work();
+      s_place->pass = pass_running();
+      s_place->gui_waits = gui_waits_pending();
+      s_place->queued_writes = engine_posted_count();
+      s_place->words_ns = monotonic_ns();
+      std::this_thread::sleep_for(std::chrono::milliseconds(WORDS_COPY_MS));
+    }
+  }).detach();
+}
+
+const char* work_name(int work) {
+  static const char* const names[] = {"WORK_IDLE", "WORK_STEP", "WORK_PASS", "WORK_ANALYSIS", "WORK_LOAD", "WORK_LISTING"};
+  return work >= 0 && work < (int)std::size(names) ? names[work] : "?";
+}
+
+std::string ms_since(long long ns) { return std::to_string((monotonic_ns() - ns) / 1000000) + " ms"; }
+
+// The step that was running and the words of the engine, as the child last wrote them.
+std::string place_text(const ChildPlace& place, const Script& script) {
+  int step = place.step;
+  int steps = (int)script.steps.size();
+  std::string text = step < 0        ? "the start, before the first step"
+                     : step >= steps ? "after the last step: closing"
+                                     : "step " + std::to_string(step + 1) + " of " + std::to_string(steps) + " \"" +
+                                           script.steps[step].name + "\"";
+  if (step >= 0 && step < steps && place.tick_ns)
+    text += place.polling ? ", the GUI thread inside its poll for " + ms_since(place.tick_ns)
+                          : ", its last poll begun " + ms_since(place.tick_ns) + " ago";
+  text += "\nengine: engine_work() " + std::string(work_name(place.work)) + ", pass_running() " +
+          std::to_string(place.pass.load()) + ", gui_waits_pending() " + std::to_string(place.gui_waits.load()) +
+          ", writes queued " + std::to_string(place.queued_writes.load());
+  text += place.words_ns ? " (copied " + ms_since(place.words_ns) + " ago)" : " (never copied)";
+  return text;
 }
 
 void report_line(const std::string& kind, const std::string& text) {
@@ -64,13 +126,18 @@ class ScriptedApp : public MyApp {
     ScriptStep& step = m_script.steps[m_next];
     // A step's time counts from its first poll: a busy machine may start the event loop late.
     if (m_step_started == std::chrono::steady_clock::time_point()) m_step_started = std::chrono::steady_clock::now();
+    s_place->step = (int)m_next;
+    s_place->tick_ns = monotonic_ns();
     if (!m_busy) {
       m_busy = true;   // a step that opens a modal loop must not be polled again from inside it
+      s_place->polling = 1;
       bool done = step.poll();
+      s_place->polling = 0;
       m_busy = false;
       if (done) {
         report_line("STEP", step.name);
         m_next++;
+        s_place->step = (int)m_next;
         m_step_started = std::chrono::steady_clock::time_point();
         if (m_next >= m_script.steps.size()) m_timer.Stop();
         return;
@@ -175,6 +242,8 @@ ScriptStep do_step(const std::string& name, std::function<void()> action) {
 
 // Unscaled: what a start or a shutdown may take before a run counts as hung.
 constexpr int START_ALLOWANCE_MS = 120000;
+// Unscaled: what gdb may take to print the stacks of a hung child.
+constexpr int STACKS_ALLOWANCE_MS = 30000;
 
 // The exit code of a child that could not open its display: its toolkit never started.
 constexpr int NO_DISPLAY_EXIT = 121;
@@ -191,12 +260,21 @@ RunReport run_program_once(const std::string& home, const Script& script, int li
   }
   std::string stderr_path = stderr_capture_path();
   int stderr_fd = open(stderr_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  void* shared = mmap(nullptr, sizeof(ChildPlace), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
+  if (shared == MAP_FAILED) {
+    report.failures.push_back("no memory shared with the child");
+    return report;
+  }
+  s_place = new (shared) ChildPlace;
   fflush(stderr);
   pid_t pid = fork();
   if (pid == 0) {
     close(fds[0]);
     if (stderr_fd >= 0) dup2(stderr_fd, 2);
     s_report_fd = fds[1];
+    // gdb, started by the parent when the run's limit passes, may read this process's stacks.
+    prctl(PR_SET_PTRACER, PR_SET_PTRACER_ANY);
+    start_copying_engine_words();
     // As the program's own entry does, before the toolkit: the toolkit would only fail in a box.
     std::string problem = display_open_problem();
     if (!problem.empty()) {
@@ -210,6 +288,7 @@ RunReport run_program_once(const std::string& home, const Script& script, int li
     int argc = 1;
     int code = program_exit_code(wxEntry(argc, argv));
     if (g_wx_asserts) child_fail("toolkit asserts: " + std::to_string(g_wx_asserts.load()));
+    child_note(WORKER_WAITS_AFTER_QUIT, std::to_string(worker_waits_after_quit_ms()));
     _exit(code);
   }
   close(fds[1]);
@@ -264,12 +343,18 @@ RunReport run_program_once(const std::string& home, const Script& script, int li
   long long exit_ns = monotonic_ns();
   close(fds[0]);
   if (done == 0) {
+    // What the run stood at, and where its threads stand, before it is ended.
+    std::string place = place_text(*s_place, script);
+    std::string threads = thread_places(pid, scaled_ms(STACKS_ALLOWANCE_MS));
     kill(pid, SIGKILL);
     waitpid(pid, &status, 0);
-    report.failures.push_back("the program did not end within " + std::to_string(allowed_ms) + " ms of its last step");
+    munmap(shared, sizeof(ChildPlace));
+    report.failures.push_back("the program did not end within " + std::to_string(allowed_ms) +
+                              " ms of its last step; running: " + place + "\n" + threads);
     check_child_stderr(stderr_path, report);
     return report;
   }
+  munmap(shared, sizeof(ChildPlace));
   check_child_stderr(stderr_path, report);
   if (WIFEXITED(status)) report.exit_code = WEXITSTATUS(status);
   else report.failures.push_back("the program ended by signal " + std::to_string(WTERMSIG(status)));

@@ -37,6 +37,9 @@ struct Script {
   std::vector<ScriptStep> steps;
 };
 
+// The note of every run that ended: worker_waits_after_quit_ms() when the program was done.
+inline const char* const WORKER_WAITS_AFTER_QUIT = "worker_waits_after_quit_ms";
+
 struct RunReport {
   int exit_code = -1;            // -1: killed, crashed or still running at the limit
   std::vector<std::string> failures;
@@ -46,6 +49,9 @@ struct RunReport {
 
 // Runs the script in a child process whose home directory is home; the child is killed once
 // limit_ms (scaled) pass after its start or its last step done without another step done or its end.
+// That failure names the step that was running (or the start, or the close after the last step),
+// the engine's words (engine_work(), pass_running(), gui_waits_pending()) and where each thread of
+// the child stood (thread_places.h).
 // A child that cannot open its display ends before its toolkit starts, and is started again, three
 // starts in all, each restart said on stdout; a child that started keeps whatever it reports.
 RunReport run_program(const std::string& home, Script script, int limit_ms = 30000);

@@ -1,5 +1,5 @@
 // The runner of the GUI tests: its time limits are the written ones times MORVA_TEST_TIME_SCALE;
-// a fixture home outlives only a test that failed.
+// a run past its limit says where it stood; a fixture home outlives only a test that failed.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -40,6 +40,39 @@ TEST(ProgramRun, TimeLimitsAreScaled) {
   ASSERT_EQ(run.failures.size(), 1u);
   EXPECT_EQ(run.failures[0], "step \"never done\" timed out after " + std::to_string(300 * scale) + " ms");
   EXPECT_GT(seconds, (WRITTEN_MS + 100 + 300 * scale) / 1000.0);
+}
+
+[[gnu::noinline]] void hang_in_step() {
+  for (;;) sleep(1);
+}
+
+// The lines of one thread's stack in a report of thread_places: from the header that holds mark
+// to the next thread's.
+std::string stack_of(const std::string& report, const std::string& mark) {
+  size_t stacks = report.find("\nstacks:\n");
+  if (stacks == std::string::npos) return "";
+  size_t at = report.find(mark, stacks);
+  if (at == std::string::npos) return "";
+  size_t end = report.find("\n  Thread ", at);
+  return report.substr(at, end == std::string::npos ? std::string::npos : end - at);
+}
+
+// A step that never ends: the run's limit passes, and its failure names the step and tells where
+// the GUI thread (inside the step) and the worker (in its loop) stood, with the engine's words.
+TEST(ProgramRun, ARunPastItsLimitSaysWhereItStood) {
+  Script script;
+  script.steps = {do_step("a first step", [] {}), {"a step that never ends", [] {
+                                                     hang_in_step();
+                                                     return true;
+                                                   }}};
+  RunReport run = run_program(make_fixture_home("hung_step"), script, 2000);
+  ASSERT_EQ(run.failures.size(), 1u);
+  const std::string& report = run.failures[0];
+  for (const char* part : {"running: step 2 of 2 \"a step that never ends\", the GUI thread inside its poll for ",
+                           "\nengine: engine_work() WORK_", " \"morva worker\" "})
+    EXPECT_NE(report.find(part), std::string::npos) << part << " is missing:\n" << report;
+  EXPECT_NE(stack_of(report, "(GUI thread)").find("hang_in_step"), std::string::npos) << report;
+  EXPECT_NE(stack_of(report, "\"morva worker\"").find("engine_main"), std::string::npos) << report;
 }
 
 // Two tests for the one below, run only in the child it starts: one passes, one fails, each

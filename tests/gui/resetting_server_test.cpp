@@ -7,6 +7,7 @@
 #include <X11/Xutil.h>
 #include <fcntl.h>
 #include <poll.h>
+#include <sched.h>
 #include <signal.h>
 #include <sys/prctl.h>
 #include <sys/wait.h>
@@ -24,6 +25,7 @@
 #include <vector>
 
 #include "program_run.h"
+#include "thread_places.h"
 
 namespace fs = std::filesystem;
 
@@ -92,13 +94,29 @@ std::string file_text(const std::string& path) {
   return text.str();
 }
 
-// Twice as many processes as the machine has cores, each spinning.
+// Twice as many processes as this process has cores to run on (all of the machine's, or those a
+// taskset left it), each spinning.
 std::vector<std::unique_ptr<Child>> busy_processes() {
   std::vector<std::unique_ptr<Child>> busy;
-  unsigned cores = std::max(1u, std::thread::hardware_concurrency());
-  for (unsigned i = 0; i < 2 * cores; i++)
+  cpu_set_t usable;
+  int cores = sched_getaffinity(0, sizeof usable, &usable) == 0 ? CPU_COUNT(&usable) : 1;
+  for (int i = 0; i < 2 * std::max(1, cores); i++)
     busy.push_back(std::make_unique<Child>([] { exec_command({"sh", "-c", "while :; do :; done"}, "/dev/null"); }));
   return busy;
+}
+
+// The processor time the process has used, all its threads, in milliseconds; -1 when it is gone.
+long processor_ms(pid_t pid) {
+  std::string stat = file_text("/proc/" + std::to_string(pid) + "/stat");
+  size_t close = stat.rfind(") ");
+  if (close == std::string::npos) return -1;
+  std::istringstream fields(stat.substr(close + 2));
+  std::string field;
+  long user = 0, system = 0;
+  // After the name: the state and ten more fields, then utime and stime.
+  for (int i = 0; i < 11; i++) fields >> field;
+  if (!(fields >> user >> system)) return -1;
+  return (user + system) * 1000 / sysconf(_SC_CLK_TCK);
 }
 
 // The connections the server's audit log says it set up for the process.
@@ -128,8 +146,9 @@ bool main_window_shown(Display* display) {
   return shown;
 }
 
-// One start on a server of its own: "" when the main window was shown, else what happened.
-std::string start_on_a_resetting_server(const std::string& folder, const std::string& program, int start) {
+// One start on a server of its own: "" when the main window was shown, else what happened; *used
+// gets the processor time the program used.
+std::string start_on_a_resetting_server(const std::string& folder, const std::string& program, int start, long* used) {
   int fds[2];
   if (pipe(fds) != 0) return "no pipe";
   std::string server_log = folder + "/xvfb_" + std::to_string(start) + ".log";
@@ -157,10 +176,15 @@ std::string start_on_a_resetting_server(const std::string& folder, const std::st
   });
   // Only once the toolkit's connection is set up (the check's is the first) does this test connect:
   // a watcher that came and went while the program connects would itself reset the server.
-  auto limit = std::chrono::steady_clock::now() + std::chrono::milliseconds(scaled_ms(30000));
+  // Beside busy processes a start may take long by the clock: it has hung only once the program
+  // used START_PROCESSOR_MS of processor time, or neither it nor its server used any for STILL_MS.
+  const int START_PROCESSOR_MS = scaled_ms(60000), STILL_MS = scaled_ms(30000);
+  long progress = 0;
+  *used = 0;
+  auto still_since = std::chrono::steady_clock::now();
   Display* watcher = nullptr;
-  std::string result = "the main window was not shown within " + std::to_string(scaled_ms(30000)) + " ms";
-  while (std::chrono::steady_clock::now() < limit) {
+  std::string result;
+  for (;;) {
     if (int status = morva.ended(); status >= 0) {
       std::string output = file_text(program_log);
       result = "the program ended (" +
@@ -172,6 +196,20 @@ std::string start_on_a_resetting_server(const std::string& folder, const std::st
     if (!watcher && connections_set_up(file_text(server_log), morva.pid()) >= 2) watcher = XOpenDisplay(display.c_str());
     if (watcher && main_window_shown(watcher)) {
       result = "";
+      break;
+    }
+    long program_ms = processor_ms(morva.pid()), server_ms = processor_ms(server.pid());
+    if (program_ms + server_ms > progress) {
+      progress = program_ms + server_ms;
+      still_since = std::chrono::steady_clock::now();
+    }
+    *used = std::max(*used, program_ms);
+    bool still = std::chrono::steady_clock::now() - still_since > std::chrono::milliseconds(STILL_MS);
+    if (*used > START_PROCESSOR_MS || still) {
+      result = "the main window was not shown: the program " +
+               (still ? "and its server used no processor time for " + std::to_string(STILL_MS) + " ms"
+                      : "used " + std::to_string(*used) + " ms of processor time") +
+               "; " + thread_places(morva.pid(), scaled_ms(30000));
       break;
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
@@ -192,16 +230,19 @@ TEST(Program, StartsAsTheOnlyClientOfAServerThatResetsBesideBusyProcesses) {
   auto busy = busy_processes();
   auto began = std::chrono::steady_clock::now();
   int failed = 0;
+  long most_used = 0;
   for (int start = 1; start <= STARTS; start++) {
-    std::string problem = start_on_a_resetting_server(home, program, start);
+    long used = 0;
+    std::string problem = start_on_a_resetting_server(home, program, start, &used);
+    most_used = std::max(most_used, used);
     if (!problem.empty()) {
       failed++;
       ADD_FAILURE() << "start " << start << ": " << problem;
     }
   }
   busy.clear();
-  std::printf("%d of %d starts failed, %.1f s\n", failed, STARTS,
-              std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count());
+  std::printf("%d of %d starts failed, %.1f s; a start used %ld ms of processor time at most\n", failed, STARTS,
+              std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count(), most_used);
 }
 
 // The picture command (scripts/screenshot.sh) on a busy machine: each run makes a PNG picture.

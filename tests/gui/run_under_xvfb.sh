@@ -10,11 +10,17 @@
 # of a runner started by the command and killed before its own cleanup), the server and the manager
 # are ended and its folder removed; a signal that comes during that cleanup does not cut it short.
 # A runner started under this one makes its folder inside this one's, so it goes with it too.
-# A server or manager that cannot start ends the script at once with its log. A manager that ends
-# before it manages the screen is started again, three starts in all, each restart said on stderr.
+# A runner that cannot make its folder, or a server or manager that cannot start, ends the script
+# at once with a line (and the log). A manager that ends before it manages the screen is started
+# again, three starts in all, each restart said on stderr.
 # No -e: every failure is handled where it happens, and the cleanup runs to its end.
 set -uo pipefail
-home=$(mktemp -d -p "${MORVA_RUNNER_FOLDERS:-${TMPDIR:-/tmp}}")
+folders=${MORVA_RUNNER_FOLDERS:-${TMPDIR:-/tmp}}
+# Without a folder of its own it runs nothing: the display file and the command's HOME lie there.
+home=$(mktemp -d -p "$folders") && [ -d "$home" ] || {
+  echo "run_under_xvfb: no folder of its own could be made in $folders: nothing run" >&2
+  exit 1
+}
 mark="MORVA_RUNNER_MARK_$$_${EPOCHREALTIME/[.,]/}=1"
 server=""
 manager=""

@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
-# The GUI runner (run_under_xvfb.sh): whatever ends it, even a second signal during its cleanup, its
-# X server, its window manager and the command with every process the command started end with it
-# and its folder is gone; a manager that cannot start fails the run at once, with its log; one that
-# failed once, or ended after it named itself on the root window, is started again; the wrapped
-# command's exit code is the run's.
+# The GUI runner (run_under_xvfb.sh): one that cannot make its folder runs nothing; whatever ends
+# it, even a second signal during its cleanup, its X server, its window manager and the command with
+# every process the command started end with it and its folder is gone; a manager that cannot start
+# fails the run at once, with its log; one that failed once, or ended after it named itself on the
+# root window, is started again; the wrapped command's exit code is the run's.
 # Each case runs under `timeout`, a limit only a hung runner reaches.
 set -uo pipefail
 runner="$(cd "$(dirname "$0")" && pwd)/run_under_xvfb.sh"
@@ -56,6 +56,7 @@ servers_left() {
 }
 
 # case NAME MANAGER FAILS EXPECTED_EXIT EXPECTED_STARTS OUTPUT_PATTERN -- COMMAND...
+# The runner makes its folder in the case's temp folder, or in RUNNER_FOLDERS when that is set.
 # The command and the stand-in write the pids of their processes into $work/pids: none may be left
 # running.
 run_case() {
@@ -66,7 +67,7 @@ run_case() {
   mkdir -p "$tmp"
   local started=$SECONDS
   TMPDIR="$tmp" PATH="$work/bin:$PATH" MORVA_WINDOW_MANAGER="$manager" STAND_IN_FAILS="$fails" STAND_IN_DIES="${STAND_IN_DIES:-}" \
-    PIDS="$work/pids" timeout -k 10 300 "$runner" "$@" >"$work/out" 2>&1
+    MORVA_RUNNER_FOLDERS="${RUNNER_FOLDERS:-$tmp}" PIDS="$work/pids" timeout -k 10 300 "$runner" "$@" >"$work/out" 2>&1
   local code=$? problems=""
   local starts=0
   [ -s "$work/displays" ] && starts=$(wc -l <"$work/displays")
@@ -100,6 +101,10 @@ grep -q "the command ran" "$work/out" && { failures=$((failures + 1)); echo "FAI
 run_case manager_fails_once openbox 1 3 2 "openbox started again \(start 2 of 3\)" -- \
   sh -c "$check_display && exit 3"
 run_case no_manager "" 0 0 0 "display reached" -- sh -c "$check_display"
+# A runner that cannot make its folder (the folder it makes it in is gone) runs nothing.
+RUNNER_FOLDERS="$work/gone" run_case no_folder "" 0 1 0 "^run_under_xvfb: no folder of its own could be made in $work/gone" -- \
+  sh -c 'echo "the command ran"'
+grep -q "the command ran" "$work/out" && { failures=$((failures + 1)); echo "FAILED: the command ran without a folder"; }
 run_case command_fails "" 0 5 0 "display reached" -- sh -c "$check_display; exit 5"
 # Clients that come and go side by side, as test programs and the manager's readiness poll do: none
 # finds its display closed (a server that resets when its last client leaves drops those connecting

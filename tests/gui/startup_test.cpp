@@ -39,6 +39,7 @@
 #include "grid_events.h"
 #include "program_run.h"
 #include "render/pixel_buffers.h"
+#include "render/view_loop.h"
 #include "solver/undo_history.h"
 
 namespace fs = std::filesystem;
@@ -369,8 +370,12 @@ TEST(Program, ClosingStoresThePositionWritesTheSettingsAndEndsPromptly) {
     expect_clean_run(run);
     EXPECT_EQ(run.exit_code, 0);
     EXPECT_GE(run.close_to_exit_ms, 0.0);
-    EXPECT_LT(run.close_to_exit_ms, scaled_ms(2000));
+    // The close waits for nothing: the worker, whatever it waited for, saw the quit at the end of
+    // its wait and ended, so the close waited for one of its waits at most.
+    ASSERT_EQ(run.notes.count(WORKER_WAITS_AFTER_QUIT), 1u);
+    EXPECT_LE(std::stol(run.notes[WORKER_WAITS_AFTER_QUIT]), IDLE_SLEEP_MS);
     RecordProperty(std::string(c.name) + "_ms", std::to_string((int)run.close_to_exit_ms));
+    RecordProperty(std::string(c.name) + "_worker_waits_ms", run.notes[WORKER_WAITS_AFTER_QUIT]);
     std::vector<unsigned char> settings = read_file_bytes(home + "/morva.dfs");
     ASSERT_EQ(settings.size(), 808u);
     EXPECT_EQ(settings[752] | (settings[753] << 8), 37);

@@ -135,34 +135,61 @@ TEST_F(ViewLoop, WordsArePolledInTheirOrder) {
   }
 }
 
+// The wait step's entries the worker reached, and those the test has met: the worker waits at
+// each entry until the test has tried the exclusion there (at most 10 s, so that a test that
+// stopped looking never hangs it).
+std::atomic<int> s_entries_reached{0};
+std::atomic<int> s_entries_met{0};
+
+void wait_to_be_met() {
+  int entry = ++s_entries_reached;
+  auto give_up = std::chrono::steady_clock::now() + 10s;
+  while (s_entries_met < entry && !g_quit && std::chrono::steady_clock::now() < give_up) sleep_ms(1);
+}
+
 // The worker goes from one wait step to the next holding the exclusion, as it does around its
 // passes: a window that takes the exclusion the moment it is free writes its request into a wait
-// step that carries it out, never just before a step's entry drops what a pass left.
+// step that carries it out, never just before a step's entry drops what a pass left. Each request
+// is tried at a step's entry, where a step that let the exclusion go would take it, and written
+// then or at the first take after; every one is carried out before the next is written.
 TEST_F(ViewLoop, ARequestWrittenTheMomentTheExclusionIsFreeIsCarriedOut) {
+  constexpr int REQUESTS = 20;
+  s_entries_reached = 0;
+  s_entries_met = 0;
+  g_wait_step_entry = wait_to_be_met;
   std::atomic<int> carried_out{0};
   auto worker = std::async(std::launch::async, [&carried_out] {
     EngineLockGuard pass;
     while (!g_quit)
       if (engine_wait_step() == CMD_RECOMPUTE) carried_out++;
   });
-  bool waiting = wait_pictures(1);
-  EXPECT_TRUE(waiting);
-  // Each request is written at the first take of the exclusion after the last one was carried out.
-  int sent = 0, lost_at = -1;
-  auto written = std::chrono::steady_clock::now();
-  while (waiting && sent < 200 && lost_at < 0) {
-    if (!engine_try_lock()) continue;
-    if (carried_out.load() == sent) {
-      g_pending_cmd = PENDING_RECOMPUTE;
-      sent++;
-      written = std::chrono::steady_clock::now();
-    }
+  auto within_10s = [](auto done) {
+    auto end = std::chrono::steady_clock::now() + 10s;
+    while (!done() && std::chrono::steady_clock::now() < end) sleep_ms(1);
+    return done();
+  };
+  auto write_request = [] {
+    if (!engine_try_lock()) return false;
+    g_pending_cmd = PENDING_RECOMPUTE;
     engine_unlock();
-    if (carried_out.load() < sent && std::chrono::steady_clock::now() - written > 10s) lost_at = sent - 1;
+    return true;
+  };
+  int lost_at = -1;
+  for (int request = 0; request < REQUESTS && lost_at < 0; request++) {
+    int entry = s_entries_met + 1;
+    bool reached = within_10s([entry] { return s_entries_reached >= entry; });
+    EXPECT_TRUE(reached) << "the worker did not come back to the wait step before request " << request;
+    if (!reached) break;
+    bool written = write_request();
+    s_entries_met = entry;
+    if (!written) within_10s(write_request);
+    if (!within_10s([&carried_out, request] { return carried_out == request + 1; })) lost_at = request;
   }
   g_quit = 1;
   worker.wait();
+  g_wait_step_entry = nullptr;
   EXPECT_EQ(lost_at, -1) << "request " << lost_at << " was dropped";
+  EXPECT_EQ(carried_out.load(), lost_at < 0 ? REQUESTS : lost_at);
   g_pending_cmd = 0;
 }
 
