@@ -86,7 +86,7 @@ std::vector<int> first_entry_true_candidates(const std::string& file) {
   return found;
 }
 
-// The panel's picture against the display buffer, and what the screen shows of it.
+// The panel's picture against the display buffer: the one the worker handed over last.
 void check_picture_is_the_display() {
   wxImage picture = g_main_panel->Picture().ConvertToImage();
   CHILD_EXPECT_EQ(picture.GetWidth(), DISPLAY_WIDTH);
@@ -96,10 +96,17 @@ void check_picture_is_the_display() {
   for (int i = 0; i < DISPLAY_WIDTH * DISPLAY_HEIGHT; i++)
     colours.insert((g_display[3 * i] << 16) | (g_display[3 * i + 1] << 8) | g_display[3 * i + 2]);
   CHILD_EXPECT(colours.size() > 20);   // the grid, its digits and candidates, not an empty board
-  // The visible part of the picture on the screen, as painted.
+}
+
+// The rows of the panel's visible picture that the screen does not show as painted. A busy
+// machine may paint late, so a step polls this until it is 0.
+int rows_not_on_screen() {
+  wxImage picture = g_main_panel->Picture().ConvertToImage();
+  if (picture.GetWidth() != DISPLAY_WIDTH || picture.GetHeight() != DISPLAY_HEIGHT) return -1;
   g_main_panel->Update();
   wxSize panel = g_main_panel->GetClientSize();
   int w = std::min(DISPLAY_WIDTH, panel.x - g_panel_x), h = std::min(DISPLAY_HEIGHT, panel.y - g_panel_y);
+  if (w <= 0 || h <= 0) return -1;
   wxPoint at = g_main_panel->ClientToScreen(wxPoint(g_panel_x, g_panel_y));
   wxBitmap shot(w, h, 24);
   {
@@ -111,7 +118,7 @@ void check_picture_is_the_display() {
   int differing = 0;
   for (int y = 0; y < h; y++)
     differing += memcmp(seen.GetData() + 3 * y * w, picture.GetData() + 3 * y * DISPLAY_WIDTH, 3 * (size_t)w) != 0;
-  CHILD_EXPECT_EQ(differing, 0);
+  return differing;
 }
 
 std::string log_text() { return g_log_window ? g_log_window->GetValue().ToStdString() : ""; }
@@ -125,9 +132,18 @@ TEST(Program, StartsInItsHomeAndShowsTheFirstPuzzle) {
   Script script;
   script.steps = {
       settle(),
+      {"the screen shows the picture",
+       [] {
+         EngineLockGuard held;   // the worker cannot start a picture meanwhile
+         if (gui_waits_pending() != 0) return false;
+         int rows = rows_not_on_screen();
+         child_note("rows_not_on_screen", std::to_string(rows));
+         return rows == 0;
+       },
+       30000},
       {"look",
        [givens] {
-         EngineLockGuard held;   // the worker cannot start a picture meanwhile
+         EngineLockGuard held;
          if (gui_waits_pending() != 0) return false;
          check_picture_is_the_display();
          CHILD_EXPECT_EQ(g_puzzle_num, 0);
@@ -150,6 +166,7 @@ TEST(Program, StartsInItsHomeAndShowsTheFirstPuzzle) {
   };
   RunReport run = run_program(home, script);
   expect_clean_run(run);
+  EXPECT_EQ(run.notes["rows_not_on_screen"], "0");
   EXPECT_EQ(run.notes["started"], "1");
   EXPECT_EQ(run.exit_code, 0);
   EXPECT_TRUE(fs::exists(home + "/puzzle/morvan.sud"));   // made from the template
