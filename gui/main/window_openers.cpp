@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -220,7 +221,9 @@ static std::vector<std::string> browser_words(const char* setting) {
   return words;
 }
 
-int explorer_goto_url() {
+// The entry's URL is written by the worker when it loads an entry: it is read with the exclusion
+// held.
+static int goto_url_held() {
   char url[PUZZLE_URL_LEN];
   if (!url_for_browser(browser_set(), g_puzzle_url, PUZZLE_URL_LEN, url, sizeof url))
     return 0;
@@ -243,6 +246,12 @@ int explorer_goto_url() {
     return 0;
   }
   return 1;
+}
+
+int explorer_goto_url() {
+  auto started = std::make_shared<int>(0);
+  run_or_refuse("Goto URL", [started] { *started = goto_url_held(); });
+  return *started;
 }
 
 void refresh_solver_solution() {

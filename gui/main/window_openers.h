@@ -22,7 +22,7 @@ bool ensure_image_dir(wxWindow* parent);
 // name is saved without asking, and only while g_image_saving is set.
 void save_frame_image(wxWindow* parent, int kind);
 // Opens the current puzzle's URL in the browser: 1 when the browser was started, else 0 (the
-// reason logged).
+// reason logged; also 0 when a long hold handed the command over to the worker's next poll).
 int explorer_goto_url();
 // The browser command line dialog ("Edit Browser Setting") on parent; OK stores the text.
 void edit_browser_dialog(wxWindow* parent);

@@ -17,6 +17,7 @@
 #include "files/puzzle_file.h"
 #include "files/settings.h"
 #include "gui/main/command_requests.h"
+#include "gui/main/engine_access.h"
 #include "gui/main/gui_channel.h"
 #include "gui/main/log_window.h"
 #include "gui/main/main_frame.h"
@@ -457,7 +458,8 @@ TEST(WindowOpeners, GotoUrlAndTheBrowserBoxSeeTheBrowserJustSetWhateverTheWorker
                   occupy();
                   store_browser_text(browser.c_str());
                   wxTEST_DIALOG(menu(227), ExpectBrowser(browser));
-                  snprintf(g_puzzle_url, sizeof g_puzzle_url, "http://localhost/p");
+                  // The entry's URL as a load writes it, before Goto URL reads it.
+                  hand_over_write([] { snprintf(g_puzzle_url, sizeof g_puzzle_url, "http://localhost/p"); });
                   menu(226);
                 }),
         {"Goto URL answered", [] { return logged("Invalid URL") || logged("Please Set Browser"); }, 10000},
