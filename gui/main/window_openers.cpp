@@ -221,15 +221,13 @@ static std::vector<std::string> browser_words(const char* setting) {
   return words;
 }
 
-// The entry's URL is written by the worker when it loads an entry: it is read with the exclusion
-// held.
-static int goto_url_held() {
+// The browser as it was set when the command was given; the entry's URL, which the worker writes
+// when it loads an entry, read with the exclusion held.
+static int goto_url_held(bool browser_is_set, const std::string& setting) {
   char url[PUZZLE_URL_LEN];
-  if (!url_for_browser(browser_set(), g_puzzle_url, PUZZLE_URL_LEN, url, sizeof url))
+  if (!url_for_browser(browser_is_set, g_puzzle_url, PUZZLE_URL_LEN, url, sizeof url))
     return 0;
-  char setting[sizeof g_options.browser];
-  snprintf(setting, sizeof setting, "%.*s", (int)sizeof setting - 1, g_options.browser);
-  std::vector<std::string> words = browser_words(setting);
+  std::vector<std::string> words = browser_words(setting.c_str());
   if (words.empty()) return wxLaunchDefaultBrowser(wxString::FromUTF8(url)) ? 1 : 0;
   if (!program_exists(words[0])) {
     log_printf(3, "Browser not found: %s\n", words[0].c_str());
@@ -250,7 +248,9 @@ static int goto_url_held() {
 
 int explorer_goto_url() {
   auto started = std::make_shared<int>(0);
-  run_or_refuse("Goto URL", [started] { *started = goto_url_held(); });
+  bool browser_is_set = browser_set();
+  std::string setting(g_options.browser, strnlen(g_options.browser, sizeof g_options.browser));
+  run_or_refuse("Goto URL", [started, browser_is_set, setting] { *started = goto_url_held(browser_is_set, setting); });
   return *started;
 }
 

@@ -376,16 +376,18 @@ TEST(WindowOpeners, GotoUrlPassesTheUrlAsOneArgument) {
                 // "Set Browser" proposes the empty entry, the desktop's default browser.
                 wxTEST_DIALOG(menu(227), ExpectBrowser(""));
                 CHILD_EXPECT(!browser_set());
-                snprintf(g_puzzle_url, sizeof g_puzzle_url, "http://example.org/p");
+                // The entry's URL as a load writes it; a picture under way hands both commands over.
+                hand_over_write([] { snprintf(g_puzzle_url, sizeof g_puzzle_url, "http://example.org/p"); });
                 menu(226);
                 store_browser_text((browser + " --new-window").c_str());
-                snprintf(g_puzzle_url, sizeof g_puzzle_url, "http://localhost/p");
+                hand_over_write([] { snprintf(g_puzzle_url, sizeof g_puzzle_url, "http://localhost/p"); });
                 menu(226);
                 CHILD_EXPECT(!fs::exists(dir + "/args"));
               }),
       {"both refusals logged", [] { return logged("Please Set Browser") && logged("Invalid URL"); }, 3000},
       do_step("a URL that a shell would have run commands from",
               [] {
+                EngineLockGuard held;   // no picture hands the command over
                 // Commands without blanks, on names relative to the directory the browser starts
                 // in, so the URL is the same on every machine.
                 snprintf(g_puzzle_url, sizeof g_puzzle_url, "%s", SHELL_URL);
@@ -405,6 +407,7 @@ TEST(WindowOpeners, GotoUrlPassesTheUrlAsOneArgument) {
                 CHILD_EXPECT_EQ(second, std::string("http://a.b/x;touch${IFS}hit;`touch${IFS}hit2`;$(touch${IFS}hit3)"));
                 CHILD_EXPECT(!std::getline(in, more));
                 for (const char* name : {"/hit", "/hit2", "/hit3"}) CHILD_EXPECT(!fs::exists(dir + name));
+                EngineLockGuard held;
                 store_browser_text((dir + "/no such browser").c_str());
                 snprintf(g_puzzle_url, sizeof g_puzzle_url, "http://a.b/");
                 CHILD_EXPECT_EQ(explorer_goto_url(), 0);
