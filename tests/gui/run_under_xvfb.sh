@@ -73,6 +73,7 @@ stop_command() {
   local pids
   [ -n "$command" ] && kill -- "-$command" 2>/dev/null
   pids=$(marked)
+  local signalled=$pids
   [ -n "$pids" ] && kill $pids 2>/dev/null
   local deadline=$((${EPOCHREALTIME/[.,]/} + 5000000))
   while { { [ -n "$command" ] && group_running "$command"; } || [ -n "$(marked)" ]; } &&
@@ -83,10 +84,18 @@ stop_command() {
   while :; do
     [ -n "$command" ] && kill -9 -- "-$command" 2>/dev/null
     pids=$(marked)
+    signalled="$signalled $pids"
     [ -n "$pids" ] && kill -9 $pids 2>/dev/null
     { [ -n "$command" ] && group_running "$command"; } || [ -n "$pids" ] || break
     [ "${EPOCHREALTIME/[.,]/}" -lt "$deadline" ] || break
     sleep 0.05
+  done
+  # A killed process shows no environment once its memory is freed, before it has ended: each one
+  # signalled is waited for until it has ended.
+  local pid
+  deadline=$((${EPOCHREALTIME/[.,]/} + 5000000))
+  for pid in $signalled; do
+    while running "$pid" && [ "${EPOCHREALTIME/[.,]/}" -lt "$deadline" ]; do sleep 0.05; done
   done
   [ -n "$command" ] && wait "$command" 2>/dev/null
   return 0
