@@ -425,12 +425,17 @@ TEST(WindowOpeners, GotoUrlPassesTheUrlAsOneArgument) {
 // asked for.
 TEST(WindowOpeners, GotoUrlAndTheBrowserBoxSeeTheBrowserJustSetWhateverTheWorkerDoes) {
   static EngineHold hold;
+  static bool held_as_a_picture;   // the hold's thread is joined before the program ends
   static std::string browser;
   const struct {
     const char* name;
     std::function<void()> occupy_worker;
   } cases[] = {
-      {"browser_during_picture", [] { hold.start(WORK_STEP, 1500); }},
+      {"browser_during_picture",
+       [] {
+         held_as_a_picture = true;
+         hold.start(WORK_STEP, 1500);
+       }},
       {"browser_during_load",
        [] {
          wait_for_idle("before the load");
@@ -471,9 +476,10 @@ TEST(WindowOpeners, GotoUrlAndTheBrowserBoxSeeTheBrowserJustSetWhateverTheWorker
                   CHILD_EXPECT(logged("Invalid URL"));
                   CHILD_EXPECT(!logged("Please Set Browser"));
                 }),
-        {"the worker settled", settled, 15000},
+        {"the worker settled", [] { return (!held_as_a_picture || hold.ended()) && settled(); }, 15000},
         close_program(),
     };
+    held_as_a_picture = false;
     RunReport run = run_program(home, script);
     expect_clean_run(run);
   }
