@@ -14,6 +14,8 @@
 #include "engine/core_types.h"
 #include "files/puzzle_file.h"
 #include "files/settings_block.h"
+#include "gui/main/main_frame.h"
+#include "gui/tools/explorer_window.h"
 #include "platform/engine_lock.h"
 #include "tools/home_data.h"
 
@@ -70,6 +72,11 @@ void write_explorer_fixture(const std::string& home) {
     damaged.write((const char*)header, 12);
   }
   std::ofstream((puzzle / "notes.txt").string()) << "not a puzzle file\n";
+}
+
+void open_explorer_kept_from_drawing(int id) {
+  EngineLockGuard held;
+  open_explorer_window(g_main_frame, id);
 }
 
 void click_at(wxWindow* window, int x, int y) {

@@ -24,6 +24,11 @@ int fixture_digit(int k, int place);
 //   notes.txt (not a puzzle file)
 void write_explorer_fixture(const std::string& home);
 
+// Opens the explorer's window for the main window's command id (165 the explorer, 71 the library
+// viewer) with the worker kept from drawing: the opener is refused when a picture outlasts a
+// window event's patience, as it can on a busy machine.
+void open_explorer_kept_from_drawing(int id);
+
 // Real input at a window's point (client coordinates), through the toolkit's input simulator.
 void click_at(wxWindow* window, int x, int y);
 // A point of a tree item's label inside the tree's client area; false when the item is not shown.

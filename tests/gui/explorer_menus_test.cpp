@@ -221,7 +221,7 @@ std::string titles() {
 }
 
 ScriptStep open_explorer() {
-  return do_step("open the explorer", [] { open_explorer_window(g_main_frame, 165); });
+  return do_step("open the explorer", [] { open_explorer_kept_from_drawing(165); });
 }
 // The explorer shown where the toolkit put it, so clicks land on it.
 ScriptStep explorer_placed() {
@@ -745,7 +745,7 @@ void right_press_on_another_file(int opener, const std::string& selected, const 
   };
   std::vector<ScriptStep> steps = {
       {"settle", settled, 15000},
-      do_step("open the window", [] { open_explorer_window(g_main_frame, s_opener); }),
+      do_step("open the window", [] { open_explorer_kept_from_drawing(s_opener); }),
       {"ready", [] { return explorer_ready() && entry(s_other) > 0; }, 10000},
       explorer_placed(),
       {"the selected file opened by a click on its tree entry",

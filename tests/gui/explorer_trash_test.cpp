@@ -223,7 +223,7 @@ std::vector<ScriptStep> explorer_opened(const std::string& rel) {
           do_step("the dialog hook on; the explorer opened",
                   [] {
                     s_question.Register();
-                    open_explorer_window(g_main_frame, 165);
+                    open_explorer_kept_from_drawing(165);
                   }),
           held_for("the explorer shown with its tree",
                    [rel] { return g_explorer_window && g_explorer_ready && pane0().tree && g_explorer_window->IsShownOnScreen() && entry(rel) >= 0; },
@@ -252,7 +252,7 @@ TEST(WindowManagerExplorerTrash, QuestionsAboutABufferedCutNameItWhereItWasCut) 
               [] {
                 s_question.Register();
                 setenv("XDG_DATA_HOME", (s_home + "/data").c_str(), 1);
-                open_explorer_window(g_main_frame, 165);
+                open_explorer_kept_from_drawing(165);
               }),
       held_for("the explorer shown with its tree",
                [] { return g_explorer_window && g_explorer_ready && pane0().tree && g_explorer_window->IsShownOnScreen() && entry("d2/c.sud") > 0; },

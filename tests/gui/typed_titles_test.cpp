@@ -105,7 +105,7 @@ ScriptStep typed_and_closed(const wxString& text) {
 
 ScriptStep open_explorer_on(int entries) {
   return {"the explorer shows the file", [entries] {
-            if (!g_explorer_window) open_explorer_window(g_main_frame, 165);
+            if (!g_explorer_window) open_explorer_kept_from_drawing(165);
             return g_explorer_window && g_explorer_ready && pane0().list && pane0().file_open &&
                    pane0().puzzle_count == entries && g_explorer_window->IsShownOnScreen();
           },

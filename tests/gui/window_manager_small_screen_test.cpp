@@ -22,6 +22,7 @@
 #include "gui/tools/search_navigator.h"
 #include "gui/main/toolbar.h"
 #include "gui/tools/solver_window.h"
+#include "explorer_fixture.h"
 #include "grid_events.h"
 #include "menu_on_screen.h"
 #include "program_run.h"
@@ -176,7 +177,7 @@ TEST(WindowManagerSmallScreen, EveryWindowFitsAn800x600Screen) {
   add_solver_steps(steps, true);
   for (int id : {165, 71}) {
     std::string name = id == 71 ? "library viewer" : "explorer";
-    steps.push_back(do_step("open the " + name, [id] { open_explorer_window(g_main_frame, id); }));
+    steps.push_back(do_step("open the " + name, [id] { open_explorer_kept_from_drawing(id); }));
     steps.push_back(shown(name, [] { return (wxTopLevelWindow*)g_explorer_window; }, [] { return g_explorer_ready != 0; }));
     steps.push_back(fits(name, [] { return (wxTopLevelWindow*)g_explorer_window; }));
     steps.push_back(do_step("close the " + name, [] { g_explorer_window->Close(true); }));

@@ -14,6 +14,7 @@
 #include "gui/main/picture_panel.h"
 #include "gui/main/toolbar.h"
 #include "gui/tools/explorer_window.h"
+#include "explorer_fixture.h"
 #include "gui/tools/solver_window.h"
 #include "grid_events.h"
 #include "program_run.h"
@@ -106,7 +107,7 @@ TEST(WindowManagerToolWindows, ExplorerCloseBoxIsRefusedDuringAPass) {
       do_step("open the explorer; solves repeat until a stop",
               [] {
                 g_search_repeat = 1;
-                open_explorer_window(g_main_frame, 165);
+                open_explorer_kept_from_drawing(165);
               }),
       held_for("the explorer shown", [] { return g_explorer_window && g_explorer_window->IsShownOnScreen() && g_explorer_ready; },
                PLACED_MS),
