@@ -55,6 +55,13 @@ servers_left() {
   echo "$left"
 }
 
+# A process that has not ended. Its state is read once: a zombie whose parent reaps it (the init
+# process, which is slow on a busy machine) may be gone between two reads of its /proc folder.
+still_running() {
+  local state
+  state=$(awk '{print $3}' "/proc/$1/stat" 2>/dev/null) && [ -n "$state" ] && [ "$state" != Z ]
+}
+
 # case NAME MANAGER FAILS EXPECTED_EXIT EXPECTED_STARTS OUTPUT_PATTERN -- COMMAND...
 # The runner makes its folder in the case's temp folder, or in RUNNER_FOLDERS when that is set.
 # The command and the stand-in write the pids of their processes into $work/pids: none may be left
@@ -80,7 +87,7 @@ run_case() {
   [ -z "$left" ] || { problems="$problems X servers left:$left;"; kill $left; }
   left=""
   for pid in $(cat "$work/pids" 2>/dev/null); do
-    [ -d "/proc/$pid" ] && [ "$(awk '{print $3}' "/proc/$pid/stat" 2>/dev/null)" != Z ] && left="$left $pid"
+    still_running "$pid" && left="$left $pid"
   done
   [ -z "$left" ] || { problems="$problems processes left running:$left;"; kill -9 $left; }
   if [ -n "$problems" ]; then
