@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cctype>
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "files/settings.h"
@@ -285,6 +286,61 @@ int frame_width() {
   return outer_frame(g_solver_window, &frame) ? frame.width : -1;
 }
 
+// Real clicks near the right end of the bar below the content until the Default tree's selector
+// is in sight. Each click pages the content; the next is given only once the content has stood
+// still for PLACED_MS since the last click or move, and the step ends only then: clicks given
+// faster than a busy toolkit takes them would page on past the point this step saw.
+ScriptStep default_selector_scrolled_into_sight(const std::string& mode) {
+  struct Seen {
+    int view = -1;
+    wxLongLong change = 0;
+  };
+  auto seen = std::make_shared<Seen>();
+  return {mode + ": the Default tree's selector scrolled into sight with the scroll bar",
+          [seen] {
+            D_POP* w = g_solver_window;
+            int view = 0;
+            w->m_scroller->GetViewStart(&view, nullptr);
+            wxLongLong now = wxGetLocalTimeMillis();
+            if (view != seen->view) {
+              seen->view = view;
+              seen->change = now;
+              return false;
+            }
+            if (now - seen->change < PLACED_MS) return false;
+            if (body_in_sight().Contains(w->m_tree_sel[2]->GetScreenRect())) return true;
+            wxRect bar = client_on_screen(w->m_scroller);
+            int bar_height = w->m_scroller->GetSize().y - bar.height;
+            if (bar_height <= 0) return false;
+            w->Raise();
+            click_screen_at(wxPoint(bar.GetRight() - 4, bar.GetBottom() + 1 + bar_height / 2));
+            seen->change = now;
+            return false;
+          },
+          15000};
+}
+
+// A real click on the Default tree's selector, given again while the tree is not chosen a second
+// after the last: a click that a busy toolkit delivers after the content moved lands beside it.
+ScriptStep default_tree_chosen_by_click(const std::string& mode) {
+  auto last_click = std::make_shared<wxLongLong>(0);
+  return {mode + ": the Default tree chosen with a click on its selector",
+          [last_click] {
+            if (g_tree_sel == 2 && g_method_trees[2]->IsShown()) return true;
+            wxLongLong now = wxGetLocalTimeMillis();
+            if (*last_click != 0 && now - *last_click < scaled_ms(1000)) return false;
+            wxWindow* selector = g_solver_window->m_tree_sel[2];
+            if (!body_in_sight().Contains(selector->GetScreenRect())) return false;
+            if (*last_click != 0)
+              child_note("the Default tree's selector clicked again", rect_text(selector->GetScreenRect()));
+            wxGetTopLevelParent(selector)->Raise();
+            click_screen_at(middle_of(selector->GetScreenRect()));
+            *last_click = now;
+            return false;
+          },
+          15000};
+}
+
 // The tree panel opened and closed with real clicks on its toggle; with the panel, the third
 // tree's selector, beyond the right edge, is brought into sight by real clicks on the scroll bar
 // below the content and chosen. Closed again, the window is as wide as before.
@@ -296,21 +352,8 @@ void add_panel_steps(std::vector<ScriptStep>& steps, const std::string& mode) {
   steps.push_back(solver_seen(mode + " with the panel", true));
   steps.push_back(click_solver("User 1's selector", [] { return g_solver_window->m_tree_sel[0]; }));
   steps.push_back({mode + ": User 1's tree chosen", [] { return g_tree_sel == 0 && g_method_trees[0]->IsShown(); }});
-  steps.push_back({mode + ": the Default tree's selector scrolled into sight with the scroll bar",
-                   [] {
-                     D_POP* w = g_solver_window;
-                     if (body_in_sight().Contains(w->m_tree_sel[2]->GetScreenRect())) return true;
-                     // Near the right end of the bar below the content.
-                     wxRect bar = client_on_screen(w->m_scroller);
-                     int bar_height = w->m_scroller->GetSize().y - bar.height;
-                     if (bar_height <= 0) return false;
-                     w->Raise();
-                     click_screen_at(wxPoint(bar.GetRight() - 4, bar.GetBottom() + 1 + bar_height / 2));
-                     return false;
-                   },
-                   15000});
-  steps.push_back(click_solver("the Default tree's selector", [] { return g_solver_window->m_tree_sel[2]; }));
-  steps.push_back({mode + ": the Default tree chosen", [] { return g_tree_sel == 2 && g_method_trees[2]->IsShown(); }});
+  steps.push_back(default_selector_scrolled_into_sight(mode));
+  steps.push_back(default_tree_chosen_by_click(mode));
   steps.push_back(click_solver("the panel toggle again", [] { return g_solver_window->m_toggle; }));
   steps.push_back(solver_placed(mode + " without the panel again", false));
   steps.push_back(solver_seen(mode + " without the panel again", false));
