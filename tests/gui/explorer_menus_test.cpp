@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -242,12 +243,18 @@ void without_dialog(const std::function<void()>& code) {
   code();
 }
 
-// A real click on the check box "No File Confirmation".
+// A real click on the check box "No File Confirmation", given again only when a second has
+// passed without the box taking the one before: a click a busy toolkit has not yet delivered,
+// clicked again, would toggle the box back.
 ScriptStep click_no_confirm(int want) {
+  auto last_click = std::make_shared<wxLongLong>(0);
   return {"a real click on \"No File Confirmation\"",
-          [want] {
+          [want, last_click] {
             wxCheckBox* box = g_explorer_window->m_no_confirm;
             if (g_no_file_confirm == want && box->GetValue() == (want != 0)) return true;
+            wxLongLong now = wxGetLocalTimeMillis();
+            if (*last_click != 0 && now - *last_click < scaled_ms(1000)) return false;
+            *last_click = now;
             g_explorer_window->Raise();
             wxUIActionSimulator mouse;
             mouse.MouseMove(box->ClientToScreen(wxPoint(8, box->GetSize().y / 2)));
