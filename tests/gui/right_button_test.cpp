@@ -69,7 +69,7 @@ ScriptStep pointer_to(const std::string& name, std::function<wxPoint()> where) {
             // The worker back in its wait step: the click that follows meets no pass.
             return g_mouse_x == target->x && g_mouse_y == target->y && engine_work() <= WORK_STEP;
           },
-          5000};
+          15000};
 }
 
 ScriptStep right_double_click() {
@@ -135,9 +135,10 @@ TEST(RightButton, DoubleClickOnACandidateSwitchesTheViewAndASingleClickOpensTheM
                    return candidate_point(std::max(s_clicked, 0));
                  }),
       do_step("a single right click", [] { mouse().MouseClick(wxMOUSE_BTN_RIGHT); }),
-      // The tint's end may be handed over to the worker's next poll.
-      {"its menu opened and closed",
-       [] { return s_watcher->m_seen == 1 && g_context_menu == nullptr && program_idle(); }, 5000},
+      // The menu and the idle program that follows have a wait each: the tint's end may be handed
+      // over to the worker's next poll, and the picture it asks for is long under the thread checker.
+      {"its menu opened and closed", [] { return s_watcher->m_seen == 1 && g_context_menu == nullptr; }, 15000},
+      {"the program idle after the menu", program_idle, 30000},
       do_step("the menu was the clicked candidate's; the view stayed flat",
               [] {
                 s_watcher->Stop();
@@ -316,20 +317,20 @@ TEST(RightButton, PictureOfTheTiltedCubeWithALogic) {
                 wxUIActionSimulator keys;
                 keys.Char('M');
               }),
-      {"the tilt scale halved", [] { return under_engine([] { return grid_settled() && g_tilt_scale == 0.5f; }); }, 5000},
+      {"the tilt scale halved", [] { return under_engine([] { return grid_settled() && g_tilt_scale == 0.5f; }); }, 15000},
       // The pointer steers the cube: a little right of and below the grid's centre is a shallow tilt.
       pointer_to("steer to a shallow tilt",
                  [] { return wxPoint(g_panel_x + g_grid_side - g_view_left - 60 + 35, g_grid_side + g_panel_y - g_view_top - 60 + 22); }),
       {"the cube follows",
-       [] { return under_engine([] { return grid_settled() && g_angle_a < -0.3f && g_angle_b > 0.2f; }); }, 5000},
+       [] { return under_engine([] { return grid_settled() && g_angle_a < -0.3f && g_angle_b > 0.2f; }); }, 15000},
       do_step("a right click holds the tilt", [] { mouse().MouseClick(wxMOUSE_BTN_RIGHT); }),
-      {"steering stopped", [] { return grid_settled() && g_steering == 0; }, 5000},
+      {"steering stopped", [] { return grid_settled() && g_steering == 0; }, 15000},
       do_step("ask for a fresh picture",
               [] {
                 s_frames_before = g_frames_presented;
                 g_dirty = 1;
               }),
-      {"a fresh picture", [] { return grid_settled() && g_frames_presented > s_frames_before; }, 5000},
+      {"a fresh picture", [] { return grid_settled() && g_frames_presented > s_frames_before; }, 15000},
       do_step("picture of the tilted cube",
               [] {
                 CHILD_EXPECT_EQ(g_view3d, 1);
