@@ -1,7 +1,5 @@
 #include "gui/main/grid_context_menu.h"
 
-#include <dlfcn.h>
-#include <wx/app.h>
 
 #include <cstdio>
 #include <cstring>
@@ -18,6 +16,7 @@
 #include "gui/main/main_frame.h"
 #include "gui/main/menu_item_images.h"
 #include "gui/main/picture_panel.h"
+#include "gui/main/popup_close.h"
 #include "gui/main/right_button_gestures.h"
 #include "gui/main/toolbar.h"
 #include "render/cell_commands.h"
@@ -257,16 +256,6 @@ wxPoint grid_context_menu_position() {
 }
 
 static bool s_menus_refused;   // the main window closes
-enum CloseAfterMenu { NO_CLOSE, CLOSE, FORCED_CLOSE };
-static CloseAfterMenu s_close_after_menu;
-
-// Takes the open popup off the screen; the toolkit's loop in PopupMenu ends with it.
-static void pop_down(wxMenu* menu) {
-  // The toolkit calls come with the toolkit's own libraries, whose headers the build does not have.
-  using PopDown = void (*)(void*);
-  static auto menu_popdown = (PopDown)dlsym(RTLD_DEFAULT, "gtk_menu_popdown");
-  if (menu_popdown && menu->m_menu) menu_popdown(menu->m_menu);
-}
 
 void show_grid_context_menu(wxWindow* panel, int state) {
   wxWindow* owner = g_main_frame ? (wxWindow*)g_main_frame : panel;
@@ -277,22 +266,7 @@ void show_grid_context_menu(wxWindow* panel, int state) {
   owner->PopupMenu(menu, grid_context_menu_position());
   g_context_menu = nullptr;
   delete menu;
-  if (s_close_after_menu != NO_CLOSE) {
-    bool forced = s_close_after_menu == FORCED_CLOSE;
-    s_close_after_menu = NO_CLOSE;
-    // From the event loop: the caller may hold the engine exclusion, which the close's end of the
-    // worker needs.
-    wxTheApp->CallAfter([forced] {
-      if (g_main_frame) g_main_frame->Close(forced);
-    });
-  }
-}
-
-bool grid_menu_delays_close(bool forced) {
-  if (!g_context_menu) return false;
-  if (forced || s_close_after_menu == NO_CLOSE) s_close_after_menu = forced ? FORCED_CLOSE : CLOSE;
-  pop_down(g_context_menu);
-  return true;
+  give_close_delayed_by_popup();
 }
 
 void refuse_grid_menus(bool refused) {

@@ -53,11 +53,6 @@ wxPoint grid_context_menu_position();
 // Builds the menu and pops it up on the main frame; returns when it has closed. Refused while
 // the main frame closes.
 void show_grid_context_menu(wxWindow* panel, int state);
-// For the main frame's close, which comes from inside the popup's loop when the menu is open: the
-// loop runs on the frame, which must outlive it. Then the menu is closed, the close is given again
-// (forced or not, as this one) once the popup has returned, and true comes back: this close does
-// nothing more.
-bool grid_menu_delays_close(bool forced);
 // While the main frame closes no menu opens, and the one waiting for the double-click interval is
 // dropped; a close called off ends the refusal.
 void refuse_grid_menus(bool refused);

@@ -22,9 +22,11 @@
 #include "gui/main/log_window.h"
 #include "gui/main/menu_bar.h"
 #include "gui/main/picture_panel.h"
+#include "gui/main/popup_close.h"
 #include "gui/main/puzzle_file_dialogs.h"
 #include "gui/main/puzzle_list.h"
 #include "gui/main/toolbar.h"
+#include "gui/tools/explorer_menus.h"
 #include "platform/engine_lock.h"
 #include "render/logic_drawing.h"
 #include "render/pixel_buffers.h"
@@ -373,7 +375,9 @@ static bool abandon_changes(wxWindow* parent, const char* question) {
 }
 
 void QelFrame::OnClose(wxCloseEvent& event) {
-  if (grid_menu_delays_close(!event.CanVeto())) {
+  // Only one popup menu is open at a time: the grid's or one of the explorer's.
+  wxMenu* open_popup = g_context_menu ? (wxMenu*)g_context_menu : g_explorer_popup;
+  if (popup_delays_close(open_popup, !event.CanVeto())) {
     if (event.CanVeto()) event.Veto();
     return;
   }

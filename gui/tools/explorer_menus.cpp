@@ -18,6 +18,7 @@
 #include "files/puzzle_file.h"
 #include "gui/main/engine_access.h"
 #include "gui/main/grid_context_menu.h"
+#include "gui/main/popup_close.h"
 #include "gui/main/puzzle_list.h"
 #include "gui/main/typed_text.h"
 #include "gui/main/window_openers.h"
@@ -47,6 +48,7 @@ static void popup(wxWindow* owner, wxMenu& menu, const wxPoint& click) {
   owner->PopupMenu(&menu, click + wxPoint(MENU_OFFSET, MENU_OFFSET));
   g_explorer_popup = nullptr;
   for (auto& [w, text] : tips) w->SetToolTip(text);
+  give_close_delayed_by_popup();
 }
 
 static ExplorerPane& current_pane() { return g_explorer_panes[g_explorer_pane & 1]; }

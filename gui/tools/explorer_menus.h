@@ -4,7 +4,7 @@
 class D_POP5;
 class wxMenu;
 
-// The explorer's context menu while it is open (the GUI tests read it), else null.
+// The explorer's context menu while it is open, else null.
 extern wxMenu* g_explorer_popup;
 
 // The frame's commands of the two context menus and the "Set Browser" button (ids 17906-17928

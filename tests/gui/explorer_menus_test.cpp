@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "engine/requests.h"
+#include "engine/window_ops.h"
 #include "engine/window_words.h"
 #include "files/puzzle_file.h"
 #include "files/settings.h"
@@ -95,6 +96,13 @@ void note_right_press(wxMouseEvent& event) {
   event.Skip();
 }
 
+// A real right click at a point of a window's client area.
+void real_right_click(wxWindow* w, wxPoint client) {
+  wxUIActionSimulator mouse;
+  mouse.MouseMove(w->ClientToScreen(client));
+  mouse.MouseClick(wxMOUSE_BTN_RIGHT);
+}
+
 // A real right click at a point of a window's client area, with a new popup note waiting for its
 // menu.
 void right_click(wxWindow* w, wxPoint client, const std::string& shot = "") {
@@ -106,9 +114,7 @@ void right_click(wxWindow* w, wxPoint client, const std::string& shot = "") {
   s_note->Start(NOTE_POLL_MS);
   w->Unbind(wxEVT_RIGHT_DOWN, note_right_press);
   w->Bind(wxEVT_RIGHT_DOWN, note_right_press);
-  wxUIActionSimulator mouse;
-  mouse.MouseMove(at);
-  mouse.MouseClick(wxMOUSE_BTN_RIGHT);
+  real_right_click(w, client);
 }
 ScriptStep popup_closed() {
   return {"the right press handled, its menu (if any) noted and closed",
@@ -691,6 +697,42 @@ TEST(ExplorerMenus, ListMenuOpensOnTheSelectedLineUnderThePointer) {
               [] { CHILD_EXPECT_EQ(s_note->title, std::string()); }),
   };
   run_with_explorer([] { return explorer_ready() && pane0().file_open && pane0().puzzle_count == 80; }, steps);
+}
+
+// The worker's quit (a quit key, or a Chaos pass that places every cell) asks the windows to
+// close; given while the list's menu is open, it takes the menu off the screen first and the
+// program ends.
+TEST(ExplorerMenus, AQuitWhileItsMenuIsOpenEndsTheProgram) {
+  s_home = make_fixture_home("explorer_menu_quit");
+  write_numbered_puzzle_file(puzzle_dir() + "/morvan.sud", 8);
+  Script script;
+  script.steps = {
+      {"settle", settled, 15000},
+      open_explorer(),
+      {"explorer ready", [] { return explorer_ready() && pane0().file_open && pane0().puzzle_count == 8; }, 10000},
+      explorer_placed(),
+      do_step("line 2 selected", [] { select_lines({2}); }),
+      {"a right click on line 2",
+       [] {
+         if (!list_line_rows(pane0().list, 2, &s_rows)) return false;
+         g_explorer_window->Raise();
+         real_right_click(pane0().list, wxPoint(s_rows.width / 3, s_rows.y + s_rows.height / 2));
+         return true;
+       },
+       10000},
+      // Polled from inside the popup's own loop.
+      {"the quit given in the menu's loop",
+       [] {
+         if (!g_explorer_popup) return false;
+         g_close_confirmed = 1;
+         request_app_close();
+         return true;
+       },
+       15000},
+  };
+  RunReport run = run_program(s_home, script, 60000);
+  expect_clean_run(run);
+  EXPECT_EQ(run.exit_code, 0);
 }
 
 // "Paste After Here" on the closing "<new case N>" line of a file that shows no current puzzle
