@@ -1,6 +1,5 @@
 #include "gui/main/grid_context_menu.h"
 
-
 #include <cstdio>
 #include <cstring>
 
